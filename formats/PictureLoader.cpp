@@ -1,0 +1,203 @@
+#include "formats/PictureLoader.h"
+
+#include "formats/IconFormat.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <mutex>
+
+namespace tessary {
+
+namespace {
+
+// A photo from a good camera is 50 megapixels; this leaves room for panoramas while
+// keeping one decoded picture (4 bytes a pixel) under half a gigabyte.
+constexpr qint64 MaxPixels = 100'000'000;
+// Decoded pixels may take 4 bytes each; Qt's readers count in megabytes.
+constexpr int ReaderAllocationLimitMB = 512;
+// A file larger than this is not a picture the program can use.
+constexpr qint64 MaxFileBytes = 512LL * 1024 * 1024;
+// A metafile's helper gets this long to turn it into pixels.
+constexpr int MetafileTimeoutMs = 8000;
+
+AppError invalidPicture() {
+    return {ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture")};
+}
+
+AppError tooLarge(QSize size) {
+    return {ErrorNumber::InvalidPicture,
+            QStringLiteral("The picture is %1 x %2 pixels; the largest picture Tessary opens "
+                           "is 100 megapixels")
+                .arg(size.width())
+                .arg(size.height())};
+}
+
+bool fitsLimit(QSize size) {
+    return size.width() > 0 && size.height() > 0 &&
+           qint64(size.width()) * qint64(size.height()) <= MaxPixels;
+}
+
+enum class Kind { Unknown, Icon, Bmp, Jpeg, Gif, Png, Metafile };
+
+bool startsWith(QByteArrayView bytes, QByteArrayView prefix) {
+    return bytes.size() >= prefix.size() && bytes.first(prefix.size()) == prefix;
+}
+
+// The format is found from the first bytes: a file named .jpg that holds a PNG is read
+// as the PNG it is.
+Kind detect(QByteArrayView b) {
+    using namespace Qt::Literals::StringLiterals;
+    if (b.size() >= 6 && b[0] == 0 && b[1] == 0 && (b[2] == 1 || b[2] == 2) && b[3] == 0)
+        return Kind::Icon;
+    if (startsWith(b, "BM")) return Kind::Bmp;
+    if (startsWith(b, "\xFF\xD8\xFF")) return Kind::Jpeg;
+    if (startsWith(b, "GIF87a") || startsWith(b, "GIF89a")) return Kind::Gif;
+    if (startsWith(b, "\x89PNG\r\n\x1A\n")) return Kind::Png;
+    // Placeable metafile key, or the plain header (type 1 or 2, 9 words, version 1 or 3).
+    if (startsWith(b, "\xD7\xCD\xC6\x9A")) return Kind::Metafile;
+    if (b.size() >= 6 && (b[0] == 1 || b[0] == 2) && b[1] == 0 && b[2] == 9 && b[3] == 0 &&
+        b[4] == 0 && (b[5] == 1 || b[5] == 3))
+        return Kind::Metafile;
+    return Kind::Unknown;
+}
+
+void raiseReaderLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (QImageReader::allocationLimit() < ReaderAllocationLimitMB)
+            QImageReader::setAllocationLimit(ReaderAllocationLimitMB);
+    });
+}
+
+QImage asWorkingFormat(QImage image) {
+    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                         : QImage::Format_RGB32);
+}
+
+Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format) {
+    raiseReaderLimit();
+    // The reader only reads: a const view of the caller's bytes is enough.
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    if (!reader.canRead()) return invalidPicture();
+    // The size from the header decides before any pixel is decoded.
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return invalidPicture();
+    if (!fitsLimit(size)) return tooLarge(size);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) return invalidPicture();
+    return asWorkingFormat(std::move(image));
+}
+
+Result<QImage> decodeIconFile(QByteArrayView bytes) {
+    auto icon = decodeIcon(bytes);
+    if (!icon.ok()) return icon.error();
+    if (icon->images.isEmpty()) return invalidPicture();
+    QImage image = icon->preferred().image;
+    if (image.isNull()) return invalidPicture();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The metafile's size in pixels from its placeable header, at 96 dots per inch.
+QSize placeableSize(QByteArrayView b) {
+    if (b.size() < 22 || !startsWith(b, "\xD7\xCD\xC6\x9A")) return {};
+    auto word = [&](int at) { return qint16(quint8(b[at]) | (quint8(b[at + 1]) << 8)); };
+    const int left = word(6), top = word(8), right = word(10), bottom = word(12);
+    const int inch = quint16(word(14));
+    if (inch == 0) return {};
+    const qint64 w = qAbs(qint64(right) - left), h = qAbs(qint64(bottom) - top);
+    return QSize(int((w * 96 + inch / 2) / inch), int((h * 96 + inch / 2) / inch));
+}
+
+QString metafileHelperPath() {
+    const QString fromEnv = qEnvironmentVariable("TESSARY_WMF_HELPER");
+    if (!fromEnv.isEmpty()) return fromEnv;
+    const QString name = QStringLiteral("tessary-wmf");
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+        if (QFileInfo(beside).isExecutable()) return beside;
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+// libwmf has a long record of memory-safety faults, so metafiles are rendered in a
+// separate, resource-limited process; whatever goes wrong there is just an invalid
+// picture here.
+Result<QImage> decodeMetafile(QByteArrayView bytes) {
+    const QSize size = placeableSize(bytes);
+    if (size.isValid() && !size.isEmpty() && !fitsLimit(size)) return tooLarge(size);
+    const QString helper = metafileHelperPath();
+    if (helper.isEmpty()) return invalidPicture();
+    QProcess process;
+    process.setProgram(helper);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QIODevice::ReadWrite);
+    if (!process.waitForStarted(MetafileTimeoutMs)) return invalidPicture();
+    process.write(bytes.data(), bytes.size());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(MetafileTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return invalidPicture();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return invalidPicture();
+    const QByteArray png = process.readAllStandardOutput();
+    if (!startsWith(png, "\x89PNG\r\n\x1A\n")) return invalidPicture();
+    return decodeWithQt(png, "png");
+}
+
+} // namespace
+
+Result<QImage> decodePicture(QByteArrayView bytes) {
+    switch (detect(bytes)) {
+    case Kind::Icon:
+        return decodeIconFile(bytes);
+    case Kind::Bmp:
+        return decodeWithQt(bytes, "bmp");
+    case Kind::Jpeg:
+        return decodeWithQt(bytes, "jpeg");
+    case Kind::Gif:
+        return decodeWithQt(bytes, "gif");
+    case Kind::Png:
+        return decodeWithQt(bytes, "png");
+    case Kind::Metafile:
+        return decodeMetafile(bytes);
+    case Kind::Unknown:
+        break;
+    }
+    return invalidPicture();
+}
+
+Result<QImage> LoadPicture(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return AppError{ErrorNumber::FileNotFound, QStringLiteral("File not found")};
+    if (info.isDir())
+        return AppError{ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error")};
+    if (info.size() > MaxFileBytes) return invalidPicture();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
+            return AppError{ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
+        return AppError{ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error")};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return AppError{ErrorNumber::DeviceIO, QStringLiteral("Device I/O error")};
+    return decodePicture(bytes);
+}
+
+} // namespace tessary
