@@ -1,0 +1,382 @@
+#include "app/Form1.h"
+
+#include "app/ImageButton.h"
+#include "app/ViewGeometry.h"
+#include "formats/IconFormat.h"
+#include "platform/Settings.h"
+#include "platform/UserPaths.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace tessary {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Tessary");
+
+// The window's client area: the fixed layout every position is measured in.
+class ClientArea : public QWidget {
+  public:
+    explicit ClientArea(Form1& form) : QWidget(&form), form_(form) {
+        setMouseTracking(true);
+        setFixedSize(616, 452);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        // Line1 along the top edge.
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(0, 0, width(), 0);
+        // Shape2: a 10-pixel frame drawn inside its 331 x 331 bounds around the view.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(224, 224, 224));
+        p.drawRect(64, 52, 331, 331);
+        // The frame PaintDown draws around picReal.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QColor(toQRgb(form_.frameColour)));
+        p.drawRect(210, 5, 33, 33);
+    }
+    void mouseMoveEvent(QMouseEvent*) override { form_.backgroundMouseMove(); }
+
+  private:
+    Form1& form_;
+};
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y, bool bold) {
+    auto* label = new QLabel(text, parent);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+Form1::Form1(Dialogs& dialogs_, Desktop& desktop_, QWidget* parent)
+    : QMainWindow(parent), dialogs(dialogs_), desktop(desktop_) {
+    // Creation: caption, views, palettes.
+    setWindowTitle(QStringLiteral("Tessary Version 1.1"));
+    createViews();
+    createMenus();
+    createToolsBar();
+    createPalettes();
+    setFixedSize(sizeHint());
+}
+
+Form1::~Form1() = default;
+
+void Form1::createViews() {
+    client = new ClientArea(*this);
+    setCentralWidget(client);
+
+    picReal = new ImageView(doc.image, client);
+    picReal->setGeometry(211, 6, 32, 32);
+    picReal->setToolTip(QStringLiteral("Dbl Clik for 16x16 view"));
+    connect(picReal, &ImageView::doubleClicked, this, &Form1::ShowPreview16);
+
+    picReal16 = new ImageView(picReal16Surface, client);
+    picReal16->setGeometry(188, 6, 16, 16);
+
+    picContainer = new ExpandedView(client);
+    picContainer->move(69, 57);
+    connect(picContainer, &ExpandedView::pressed, this, &Form1::picContainer_MouseDown);
+    connect(picContainer, &ExpandedView::moved, this, &Form1::picContainer_MouseMove);
+    connect(picContainer, &ExpandedView::released, this, &Form1::picContainer_MouseUp);
+
+    picTest.setAutoSize(true);
+
+    makeLabel(client, QStringLiteral("Edit View of Image"), 246, 3, true);
+    makeLabel(client, QStringLiteral("编辑扩展视图"), 250, 389, true);
+    makeLabel(client, QStringLiteral("图标编辑"), 6, 424, true);
+    lblMsePos = makeLabel(client, QString(), 66, 389, true);
+    lblMsePos->setFixedWidth(170);
+    lblRGB = makeLabel(client, QString(), 408, 384, true);
+    lblRGB->setFixedSize(196, 16);
+    lblPath = makeLabel(client, UntitledPath, 64, 424, false);
+    lblPath->setFixedWidth(540);
+    Label6 = makeLabel(client, QStringLiteral("Powered by Quillmere 赞助支持"), 440, 430, false);
+    Label6->setCursor(Qt::PointingHandCursor);
+    Label6->installEventFilter(this);
+
+    cmdUndo = new QPushButton(QStringLiteral("撤销"), client);
+    cmdUndo->setGeometry(6, 244, 48, 26);
+    cmdUndo->hide();
+    connect(cmdUndo, &QPushButton::clicked, this, [this] {
+        UndoStep();
+        picContainer->setFocus();
+    });
+    cmdRedo = new QPushButton(QStringLiteral("重做"), client);
+    cmdRedo->setGeometry(6, 276, 48, 26);
+    cmdRedo->hide();
+    connect(cmdRedo, &QPushButton::clicked, this, [this] {
+        RedoStep();
+        picContainer->setFocus();
+    });
+}
+
+void Form1::createMenus() {
+    mnuFile = menuBar()->addMenu(QStringLiteral("文件"));
+    mnuNew = mnuFile->addAction(QStringLiteral("新建"), this, &Form1::New);
+    mnuOpen = mnuFile->addAction(QStringLiteral("打开存在图标文件"), this, &Form1::Open);
+    mnuSave = mnuFile->addAction(QStringLiteral("另存为"), this, &Form1::SaveAs);
+    mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction(QStringLiteral("退出"), this, &Form1::Exit);
+
+    MnuEdit = menuBar()->addMenu(QStringLiteral("编辑"));
+    const char* captions[10] = {"撤销", "重做", "-",    "剪切", "复制",
+                                "粘贴", "-",    "删除", "清空", "取消选择"};
+    for (int i = 0; i < 10; ++i) {
+        MnuEditOpts[i] = QString::fromUtf8(captions[i]) == QLatin1String("-")
+                             ? MnuEdit->addSeparator()
+                             : MnuEdit->addAction(QString::fromUtf8(captions[i]));
+    }
+    MnuEditOpts[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    MnuEditOpts[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    MnuEditOpts[4]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    MnuEditOpts[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    MnuEditOpts[7]->setShortcut(QKeySequence(Qt::Key_Delete));
+    // A shortcut runs its command only when the entry's rule holds at that moment;
+    // the steps check for themselves.
+    connect(MnuEditOpts[0], &QAction::triggered, this, &Form1::UndoStep);
+    connect(MnuEditOpts[1], &QAction::triggered, this, &Form1::RedoStep);
+    connect(MnuEdit, &QMenu::aboutToShow, this, &Form1::refreshEditMenu);
+    connect(MnuEdit, &QMenu::aboutToHide, this, [this] {
+        MnuEditOpts[0]->setEnabled(true);
+        MnuEditOpts[1]->setEnabled(true);
+    });
+    // The selection and clipboard commands are not part of this version yet.
+    for (int i : {3, 4, 5, 7, 8, 9})
+        MnuEditOpts[i]->setEnabled(false);
+
+    nmuEffects = menuBar()->addMenu(QStringLiteral("参数"));
+    mnuHorz = nmuEffects->addAction(QStringLiteral("翻转水平"));
+    mnuVert = nmuEffects->addAction(QStringLiteral("翻转垂直"));
+    mnuRotateRight = nmuEffects->addAction(QStringLiteral("向右旋转90度"));
+    mnuRotateLeft = nmuEffects->addAction(QStringLiteral("向左旋转90度"));
+
+    mnuOther = menuBar()->addMenu(QStringLiteral("其他选项"));
+    mnuChgPix = mnuOther->addAction(QStringLiteral("改变透明"));
+    mnuAni = mnuOther->addAction(QStringLiteral("创建光标"));
+    nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"));
+    mnuExtract = mnuOther->addAction(QStringLiteral("从文件解压图标"));
+    mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"));
+    for (QAction* a : {mnuHorz, mnuVert, mnuRotateRight, mnuRotateLeft, mnuChgPix, mnuAni, nmuAni,
+                       mnuExtract, mnuAssoc})
+        a->setEnabled(false);
+
+    mnuAbout = menuBar()->addAction(QStringLiteral("支持帮助"), this, &Form1::ShowSupportPage);
+}
+
+void Form1::refreshEditMenu() {
+    MnuEditOpts[0]->setEnabled(history.canUndo());
+    MnuEditOpts[1]->setEnabled(history.canRedo());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmdMore && event->type() == QEvent::MouseButtonPress) {
+        cmdMore_Press(buttonNumber(static_cast<QMouseEvent*>(event)->button()));
+        return true;
+    }
+    if (watched == Label6 && event->type() == QEvent::MouseButtonRelease) {
+        ShowSupportPage();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Views ----
+
+void Form1::CommitImage() {
+    doc.commit();
+}
+
+void Form1::PaintDown() {
+    Surface& view = picContainer->surface;
+    // The scheme carries over: the probe reads the grid line the last call drew.
+    const bool light = view.pixel(0, 0) == LightGrid;
+    paintEnlarged(view.image(), doc.image.image(), light ? LightGrid : StandardGrid);
+    frameColour = light ? White : Black;
+    picContainer->update();
+    client->update(QRect(210, 5, 34, 34));
+}
+
+void Form1::ShowPreview16() {
+    picReal16Surface.setEmptyPicture();
+    CommitImage();
+    QImage reduced = filledImage(QSize(16, 16), RGB(192, 192, 192));
+    // Each 2 x 2 block shows its top-left pixel: the preview stays crisp.
+    stretchCopy(reduced, QRect(0, 0, 16, 16), doc.image.picture(), QRect(0, 0, 32, 32));
+    picReal16Surface.setPicture(reduced);
+    picReal16->update();
+}
+
+void Form1::drawGrid() {
+    Surface& view = picContainer->surface;
+    for (int y = 0; y <= ViewSize - 1; y += CellSize)
+        view.line({0, y}, {ViewSize, y}, StandardGrid);
+    for (int x = 0; x <= ViewSize - 1; x += CellSize)
+        view.line({x, 0}, {x, ViewSize}, StandardGrid);
+}
+
+void Form1::refresh() {
+    picReal->update();
+    picContainer->update();
+    client->update();
+}
+
+void Form1::backgroundMouseMove() {
+    lblRGB->clear();
+    lblMsePos->clear();
+    for (ImageButton* b : {imgNewButton, imgOpenButton, imgSaveButton})
+        if (b) b->showNormal();
+}
+
+// ---- Start-up ----
+
+bool Form1::Load(const QString& commandLine) {
+    if (dialogs.message(QStringLiteral("软件由Quillmere赞助支持"), QStringLiteral("软件支持"),
+                        Buttons::OK) == Answer::OK)
+        ShowSupportPage();
+    if (!CheckDisplay()) return false;
+    InitIconHeader();
+    picTransparentSurface.setBackground(TransparentKey);
+    doc.image.setBackground(TransparentKey);
+    picContainer->surface.setBackground(TransparentKey);
+    drawGrid();
+    doc.image.setEmptyPicture();
+    PaintDown();
+    refresh();
+    RecordUndoState();
+
+    if (!commandLine.isEmpty()) loadStartupPicture(commandLine);
+    show();
+    cmdPaint_Click();
+    doc.ImageModified = false;
+    return true;
+}
+
+bool Form1::CheckDisplay() {
+    if (!CheckScreenResolution()) {
+        dialogs.message(ProgramTitle +
+                            " requires a screen resolution of at least 640 x 480 pixels.\n\n"
+                            "Please adjust your screen resolution and try again.",
+                        ProgramTitle + " - Error", Buttons::OK, MsgIcon::Critical);
+        return false;
+    }
+    if (!CheckColorDepth()) {
+        dialogs.message(ProgramTitle + " requires at least high color mode.\n\n"
+                                       "Please adjust your color mode and try again.",
+                        ProgramTitle + " - Error", Buttons::OK, MsgIcon::Critical);
+        return false;
+    }
+    show();
+    return true;
+}
+
+bool Form1::CheckScreenResolution() {
+    const QSize s = desktop.screenSize();
+    return s.width() >= 640 && s.height() >= 480;
+}
+
+bool Form1::CheckColorDepth() {
+    return desktop.screenDepth() > 8;
+}
+
+void Form1::ShowSupportPage() {
+    desktop.openUrl(ReadSetting(AppName, SupportSection, SupportPageSetting));
+}
+
+// ---- History ----
+
+void Form1::updateHistoryButtons() {
+    cmdUndo->setVisible(history.canUndo());
+    cmdRedo->setVisible(history.canRedo());
+}
+
+void Form1::ClearHistory() {
+    history.clear();
+    cmdUndo->hide();
+    cmdRedo->hide();
+}
+
+void Form1::RecordUndoState() {
+    CommitImage();
+    history.record(doc.image.picture());
+    updateHistoryButtons();
+}
+
+void Form1::UndoStep() {
+    if (auto image = history.undo()) {
+        doc.setPicture(*image);
+        picReal->update();
+        PaintDown();
+        refresh();
+    }
+    updateHistoryButtons();
+}
+
+void Form1::RedoStep() {
+    if (auto image = history.redo()) {
+        doc.setPicture(*image);
+        picReal->update();
+        PaintDown();
+        refresh();
+    }
+    updateHistoryButtons();
+}
+
+// ---- Closing ----
+
+bool Form1::QueryClose() {
+    bool cancelled = false;
+    if (doc.ImageModified) {
+        switch (dialogs.message(QStringLiteral("Do you wish to save current image?"),
+                                QStringLiteral("File Not Saved"), Buttons::YesNoCancel)) {
+        case Answer::Cancel:
+            cancelled = true;
+            break;
+        case Answer::Yes:
+            SaveAs();
+            break;
+        default:
+            break;
+        }
+    }
+    QFile::remove(TempIconPath());
+    // The secondary windows are children of this window and close with it.
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w->isVisible()) w->close();
+    if (!cancelled && tools.PickTransparentMode)
+        std::exit(0); // the pick's waiting loop must not hold the program open
+    return !cancelled;
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (QueryClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form1::Exit() {
+    // close() runs the closing steps through closeEvent.
+    if (close()) QApplication::quit();
+}
+
+void Form1::showError(const AppError& error) {
+    dialogs.message(error.message(), ProgramTitle, Buttons::OK);
+}
+
+} // namespace tessary

@@ -1,0 +1,247 @@
+#pragma once
+// The main window: owns the document and its three views, the tool state, the current
+// colours, the history and the shared file/colour dialog object ComDia. Its handlers
+// are split by concern: Form1.cpp (creation, views, start-up, closing),
+// Form1_File.cpp (New, Open, Save As), Form1_Tools.cpp (tools bar),
+// Form1_Palette.cpp (colours), Form1_Canvas.cpp (pointer handlers and drawing tools).
+#include "app/ExpandedView.h"
+#include "app/History.h"
+#include "app/IconDocument.h"
+#include "app/ImageView.h"
+#include "platform/Dialogs.h"
+#include "platform/Services.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace tessary {
+
+class ImageButton;
+
+// The tool flags; several can be True at once (the eraser raises two).
+struct ToolFlags {
+    bool PixelPaintMode = false;
+    bool EraserMode = false;
+    bool LineMode = false;
+    bool RectMode = false;
+    bool FilledRectMode = false;
+    bool EllipseMode = false;
+    bool FilledEllipseMode = false;
+    bool TextMode = false;
+    bool FloodMode = false;
+    bool RegionMode = false;
+    bool RegionArmed = false;
+    bool RegionDragging = false;
+    bool SelectionDragging = false;
+    bool FloatingSelection = false;
+    bool PickColorMode = false;
+    bool PickTransparentMode = false;
+};
+
+// Per-drag state of the pointer handlers.
+struct DragState {
+    bool PaintButtonDown = false;
+    bool LineDragging = false;
+    bool RectDragging = false;
+    bool EllipseDragging = false;
+    double DragStartX = 0;
+    double DragStartY = 0;
+};
+
+enum class FillStyle { Transparent, Solid };
+
+// The large-picture seam: shows the import window for the picture at path (file mode)
+// and returns when it has closed; the chosen area is then in the document image.
+using LargeImportHandler = std::function<void(const QString& path)>;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    Form1(Dialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Start-up: notice, display checks, empty image, the command-line file, pixel paint.
+    // False when a display check failed and the program must end.
+    bool Load(const QString& commandLine);
+
+    // Views (document and its three views).
+    void PaintDown();
+    void CommitImage();
+    void ShowPreview16();
+
+    // Start-up, New and shutdown.
+    void New();
+    void PromptSaveChanges();
+    // The closing steps; true when the window may close.
+    bool QueryClose();
+    void Exit();
+    void ShowSupportPage();
+    bool CheckDisplay();
+    bool CheckScreenResolution();
+    bool CheckColorDepth();
+
+    // History.
+    void ClearHistory();
+    void RecordUndoState();
+    void UndoStep();
+    void RedoStep();
+
+    // Files.
+    void Open();
+    void SaveAs();
+    void OpenNonImageFile();
+    void setPath(const QString& path);
+    void setLargeImportHandler(LargeImportHandler handler) { largeImport_ = std::move(handler); }
+
+    // Tools bar.
+    void ResetToolState();
+    void cmdPaint_Click();
+    void cmdErase_Click();
+    void cmdLine_Click();
+    void cmdFlood_Click();
+    void cmdCircleDraw_Click();
+    void cmdFillCircleDraw_Click();
+    void cmdRect_Click();
+    void cmdFillBox_Click();
+    void cmdText_Click();
+    void cmdRegion_Click();
+
+    // Colours.
+    void cmdPicker_Click();
+    void cmdMore_Press(int button);
+    void paletteMouseDown(Surface& palette, int button, int x, int y);
+    void picTransparent_MouseDown(int button, int x, int y);
+    void showColorReadout(ColorRef colour);
+    static QString colorReadout(ColorRef colour);
+    ColorRef LeftColor() const { return PicMseColor.background(); }
+    ColorRef RightColor() const { return PicMseColorR.background(); }
+    void setLeftColor(ColorRef c);
+    void setRightColor(ColorRef c);
+
+    // Pointer handlers of the enlarged view.
+    void picContainer_MouseDown(int button, int shift, double x, double y);
+    void picContainer_MouseMove(int button, int shift, double x, double y);
+    void picContainer_MouseUp(int button, int shift, double x, double y);
+    // Pointer over the window background: readouts cleared, image buttons normal.
+    void backgroundMouseMove();
+
+    // ---- state ----
+    IconDocument doc;
+    History history;
+    CommonDialog ComDia;
+    QString StartupPath;
+    ToolFlags tools;
+    DragState drag;
+    FillStyle fillStylePicReal = FillStyle::Transparent;
+    FillStyle fillStylePicContainer = FillStyle::Transparent;
+    ColorRef fillColorPicReal = Black;
+    ColorRef frameColour = Black; // of the frame around picReal, set by PaintDown
+    ColorRef PickedPixelColor = 0;
+    bool ImportFinished = false;
+    bool ImportForPaste = false;
+
+    // Surfaces of the views and swatches.
+    Surface picReal16Surface{16, 16, RGB(192, 192, 192)};
+    Surface picTest{0, 0, White};
+    Surface pic16Color{150, 43, RGB(192, 192, 192)};
+    Surface picBasic{150, 114, RGB(192, 192, 192)};
+    Surface picTransparentSurface{22, 19, TransparentKey};
+    Surface PicMseColor{25, 22, RGB(255, 0, 0)};
+    Surface PicMseColorR{25, 22, RGB(255, 255, 0)};
+
+    // ---- controls ----
+    QWidget* client = nullptr;
+    ImageView* picReal = nullptr;
+    ImageView* picReal16 = nullptr;
+    ExpandedView* picContainer = nullptr;
+    QLabel* lblMsePos = nullptr;
+    QLabel* lblRGB = nullptr;
+    QLabel* lblPath = nullptr;
+    QLabel* Label6 = nullptr;
+    QPushButton* cmdUndo = nullptr;
+    QPushButton* cmdRedo = nullptr;
+    QPushButton* cmdPaint = nullptr;
+    QPushButton* cmdErase = nullptr;
+    QPushButton* cmdLine = nullptr;
+    QPushButton* cmdFlood = nullptr;
+    QPushButton* cmdFillCircleDraw = nullptr;
+    QPushButton* cmdCircleDraw = nullptr;
+    QPushButton* cmdFillBox = nullptr;
+    QPushButton* cmdRect = nullptr;
+    QPushButton* cmdText = nullptr;
+    QPushButton* cmdRegion = nullptr;
+    QWidget* shSel = nullptr;
+    ImageView* pic16ColorView = nullptr;
+    ImageView* picBasicView = nullptr;
+    ImageView* picTransparent = nullptr;
+    ImageView* PicMseColorView = nullptr;
+    ImageView* PicMseColorRView = nullptr;
+    QPushButton* cmdMore = nullptr;
+    QPushButton* cmdPicker = nullptr;
+    ImageButton* imgNewButton = nullptr;
+    ImageButton* imgOpenButton = nullptr;
+    ImageButton* imgSaveButton = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* MnuEdit = nullptr;
+    std::array<QAction*, 10> MnuEditOpts{};
+    QMenu* nmuEffects = nullptr;
+    QAction* mnuHorz = nullptr;
+    QAction* mnuVert = nullptr;
+    QAction* mnuRotateRight = nullptr;
+    QAction* mnuRotateLeft = nullptr;
+    QMenu* mnuOther = nullptr;
+    QAction* mnuChgPix = nullptr;
+    QAction* mnuAni = nullptr;
+    QAction* nmuAni = nullptr;
+    QAction* mnuExtract = nullptr;
+    QAction* mnuAssoc = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    Dialogs& dialogs;
+    Desktop& desktop;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void createViews();
+    void createMenus();
+    void createToolsBar();
+    void createPalettes();
+    void drawPalettes();
+    void drawGrid();
+    void updateHistoryButtons();
+    void refreshEditMenu();
+    void selectTool(QPushButton* button, const QCursor& pointer, bool focus = true);
+    void showError(const AppError& error);
+    void loadStartupPicture(const QString& commandLine);
+    void showLargePicture(const QString& path);
+    void pixelPaintStep(int button, double x, double y);
+    void lineRelease(int button, double x, double y);
+    void rectRelease(int button, double x, double y);
+    void ellipseRelease(int button, double x, double y);
+    void floodFill(int button, double x, double y);
+    ColorRef colourFor(int button) const { return button == 1 ? LeftColor() : RightColor(); }
+    void refresh();
+    // Sets the pointer shown over the enlarged view (only when it changes).
+    void setViewPointer(const QCursor& pointer);
+    const QCursor* viewPointer_ = nullptr;
+
+    LargeImportHandler largeImport_;
+};
+
+} // namespace tessary

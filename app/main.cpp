@@ -1,0 +1,25 @@
+#include "app/Form1.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtServices.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessary"));
+    QApplication::setOrganizationName(QStringLiteral("Tessary"));
+
+    tessary::QtDialogs dialogs;
+    tessary::QtDesktop desktop;
+    tessary::Form1 form(dialogs, desktop);
+    dialogs.setParent(&form);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
+
+    // The command line is taken as one text, as the user typed it after the program.
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (!form.Load(args.join(' '))) return 1;
+    return app.exec();
+}

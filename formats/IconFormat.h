@@ -1,0 +1,76 @@
+#pragma once
+// The ICO/CUR file layouts this program writes (module WriteIconMod) and the decoder that
+// reads them back together with everyone else's icons and cursors. Codecs are pure
+// functions over bytes; reading and writing files happens in FileIO.
+#include "platform/Color.h"
+#include "platform/ErrorInfo.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QPoint>
+#include <QVector>
+
+namespace tessary {
+
+// The icon directory (header and one entry) and the bitmap header, field by field.
+struct IconHeader {
+    quint16 idReserved = 0, idType = 1, idCount = 1;
+    quint8 bWidth = 32, bHeight = 32, bColorCount = 0, bReserved = 0;
+    quint16 wPlanes = 1, wBitCount = 24; // a cursor keeps its hotspot here
+    quint32 dwBytesInRes = 0, dwImageOffset = 22;
+    quint32 biSize = 40;
+    qint32 biWidth = 32, biHeight = 64;
+    quint16 biPlanes = 1, biBitCount = 24;
+    quint32 biCompression = 0, biSizeImage = 0;
+    qint32 biXPelsPerMeter = 0, biYPelsPerMeter = 0;
+    quint32 biClrUsed = 0, biClrImportant = 0;
+};
+
+// The default record that SaveImageFile writes (3262-byte 24-bit layout).
+IconHeader InitIconHeader();
+
+// The whole .ico file for a 32 x 32 picture at 1, 4, 8 or 24 bits per pixel; pixels of
+// exactly TransparentKey become transparent. Any other depth gives an empty array.
+QByteArray WriteIconFile(const QImage& source, int depth);
+
+// Copies the width x height area at (x, y) of source to (x, y) of destination, with
+// every pixel equal to keyColor replaced by newColor. False when the area is empty.
+bool ChangePixels(const QImage& source, int x, int y, int width, int height, ColorRef keyColor,
+                  ColorRef newColor, QImage& destination);
+
+// The 3262-byte 24-bit icon written pixel by pixel from a colour picture and a mask
+// picture (white where transparent), with the default header of InitIconHeader.
+QByteArray SaveImageFile(const QImage& picImage, const QImage& picMask);
+
+// "10000000" -> 128: eight characters "0" or "1", most significant bit first.
+quint8 BitStringToByte(const QString& bits);
+
+// The cursor file made from an icon file's bytes: idType 2 and the hotspot in the
+// planes and bit-count words; everything else is the icon's.
+QByteArray CursorFromIcon(QByteArrayView iconFile, QPoint hotspot);
+
+// One image of an icon or cursor file.
+struct IconImage {
+    QImage image;  // ARGB32: transparent pixels have alpha 0
+    QImage colour; // RGB32: the colour bits as stored (the XOR image)
+    QImage mask;   // RGB32: white where the AND mask is 1, black elsewhere
+    int bitCount = 0;
+    bool png = false;
+    QPoint hotspot; // cursors only
+};
+
+struct IconFile {
+    int type = 1; // 1 icon, 2 cursor
+    QVector<IconImage> images;
+    // The image the program works with: the deepest 32 x 32 one, otherwise the first.
+    int preferredIndex() const;
+    const IconImage& preferred() const { return images.at(preferredIndex()); }
+};
+
+// Reads any ICO or CUR: 1, 4, 8, 16, 24 and 32 bits, PNG entries, several entries.
+// Every size, count and offset is checked against the bytes present; damage is an
+// InvalidPicture error.
+Result<IconFile> decodeIcon(QByteArrayView data);
+
+} // namespace tessary

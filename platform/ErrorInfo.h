@@ -1,0 +1,59 @@
+#pragma once
+// Errors that reach the user, numbered as the classic run-time errors, and a small
+// result type for operations that either give a value or fail with such an error.
+#include <QString>
+#include <utility>
+#include <variant>
+
+namespace tessary {
+
+namespace ErrorNumber {
+constexpr int OutOfMemory = 7;
+constexpr int FileNotFound = 53;
+constexpr int DeviceIO = 57;
+constexpr int DiskFull = 61;
+constexpr int PermissionDenied = 70;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+constexpr int InvalidPicture = 481;
+constexpr int Cancelled = 32755; // a dialog the user cancelled; callers end silently
+} // namespace ErrorNumber
+
+struct AppError {
+    int number = 0;
+    QString description;
+
+    bool cancelled() const { return number == ErrorNumber::Cancelled; }
+    // The program's message form: "Error # 481 - Invalid picture".
+    QString message() const {
+        return QStringLiteral("Error # %1 - %2").arg(number).arg(description);
+    }
+    static AppError cancel() {
+        return {ErrorNumber::Cancelled, QStringLiteral("Cancel was selected.")};
+    }
+};
+
+// Either a value or an AppError.
+template <class T> class Result {
+  public:
+    Result(T value) : v_(std::move(value)) {}
+    Result(AppError error) : v_(std::move(error)) {}
+    bool ok() const { return v_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return std::get<0>(v_); }
+    T& value() { return std::get<0>(v_); }
+    const T& operator*() const { return value(); }
+    const T* operator->() const { return &value(); }
+    const AppError& error() const { return std::get<1>(v_); }
+
+  private:
+    std::variant<T, AppError> v_;
+};
+
+// Success, or the error that stopped an operation without a value.
+using Status = Result<std::monostate>;
+inline Status success() {
+    return Status(std::monostate{});
+}
+
+} // namespace tessary

@@ -1,0 +1,49 @@
+#include "platform/QtServices.h"
+
+#include "formats/PictureLoader.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+
+namespace tessary {
+
+void QtDesktop::openUrl(const QString& address) {
+    if (!address.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+QImage QtDesktop::fileIcon(const QString& path) {
+    // An icon or cursor file is its own icon.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("ico") || suffix == QLatin1String("cur")) {
+        if (auto picture = LoadPicture(path)) return picture->copy(0, 0, 32, 32);
+    }
+    // Otherwise the icon of the file's type from the icon theme, as file managers show it.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
+    if (icon.isNull()) return {};
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, QRect(0, 0, 32, 32));
+    return image;
+}
+
+QSize QtDesktop::screenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+int QtDesktop::screenDepth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 0;
+}
+
+} // namespace tessary

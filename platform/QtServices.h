@@ -1,0 +1,15 @@
+#pragma once
+// The desktop as Qt and the freedesktop icon theme offer it.
+#include "platform/Services.h"
+
+namespace tessary {
+
+class QtDesktop : public Desktop {
+  public:
+    void openUrl(const QString& address) override;
+    QImage fileIcon(const QString& path) override;
+    QSize screenSize() override;
+    int screenDepth() override;
+};
+
+} // namespace tessary

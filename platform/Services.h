@@ -1,0 +1,22 @@
+#pragma once
+// The desktop facilities the program uses, behind one seam so tests can stand in.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace tessary {
+
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+    // Asks the desktop to open an address; the outcome is ignored.
+    virtual void openUrl(const QString& address) = 0;
+    // The 32 x 32 icon a file manager shows for the file, with transparency;
+    // a null image when there is none.
+    virtual QImage fileIcon(const QString& path) = 0;
+    // Screen size in pixels and colour depth in bits per pixel.
+    virtual QSize screenSize() = 0;
+    virtual int screenDepth() = 0;
+};
+
+} // namespace tessary

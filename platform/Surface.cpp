@@ -1,0 +1,387 @@
+#include "platform/Surface.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tessary {
+
+namespace {
+
+// Text sizes are in points at 96 dots per inch, as on the desktops icons are made for.
+constexpr int DotsPerMeterAt96Dpi = 3780;
+
+QImage asSurfaceFormat(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ? image
+                                                  : image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+QImage filledImage(QSize size, ColorRef colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(toQRgb(colour));
+    return image;
+}
+
+Surface::Surface(int width, int height, ColorRef background)
+    : image_(filledImage(QSize(width, height), background)), background_(background) {}
+
+void Surface::resize(int width, int height) {
+    image_ = QImage(width, height, QImage::Format_RGB32);
+    redraw();
+}
+
+void Surface::setBackground(ColorRef colour) {
+    background_ = colour;
+    redraw();
+}
+
+void Surface::setPicture(const QImage& picture) {
+    picture_ = picture;
+    if (autoSize_ && !picture.isNull()) image_ = QImage(picture.size(), QImage::Format_RGB32);
+    redraw();
+}
+
+void Surface::clear() {
+    redraw();
+}
+
+void Surface::redraw() {
+    image_.fill(toQRgb(background_));
+    if (picture_.isNull()) return;
+    if (!picture_.hasAlphaChannel()) {
+        copyImage(image_, QPoint(0, 0), asSurfaceFormat(picture_));
+        return;
+    }
+    QPainter painter(&image_);
+    painter.drawImage(0, 0, picture_);
+}
+
+ColorRef Surface::pixel(int x, int y) const {
+    if (!image_.valid(x, y)) return NoColor;
+    return fromQRgb(image_.pixel(x, y));
+}
+
+void Surface::setPixel(int x, int y, ColorRef colour) {
+    if (image_.valid(x, y)) image_.setPixel(x, y, toQRgb(colour));
+}
+
+void Surface::line(QPoint a, QPoint b, ColorRef colour) {
+    // Bresenham's algorithm; like the classic LineTo, the last point is not drawn.
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), sx = x < b.x() ? 1 : -1;
+    const int dy = -std::abs(b.y() - y), sy = y < b.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x != b.x() || y != b.y()) {
+        setPixel(x, y, colour);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void Surface::box(QPoint a, QPoint b, ColorRef colour) {
+    const int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
+    const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
+    for (int x = left; x <= right; ++x) {
+        setPixel(x, top, colour);
+        setPixel(x, bottom, colour);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        setPixel(left, y, colour);
+        setPixel(right, y, colour);
+    }
+}
+
+void Surface::filledBox(QPoint a, QPoint b, ColorRef colour) {
+    const QRect r = QRect(a, b).normalized().intersected(image_.rect());
+    if (r.isEmpty()) return;
+    const QRgb rgb = toQRgb(colour);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(row + r.left(), row + r.right() + 1, rgb);
+    }
+}
+
+void Surface::boxAtPoint(QPoint p, int penWidth, ColorRef colour) {
+    const int half = penWidth / 2;
+    filledBox(p - QPoint(half, half), p + QPoint(penWidth - half - 1, penWidth - half - 1), colour);
+}
+
+void Surface::ellipse(QPointF centre, double rx, double ry, ColorRef outline,
+                      std::optional<ColorRef> fill) {
+    // Pixel-centre test: a pixel belongs to the ellipse when its centre lies inside the
+    // ellipse grown by half a pixel on each axis, so a semi-axis of 0 still gives a
+    // one-pixel line and a semi-axis of 3 spans 7 pixels. The outline is every inside
+    // pixel with a 4-neighbour outside; the rest is the inside.
+    const double ax = rx + 0.5, ay = ry + 0.5;
+    auto inside = [&](int x, int y) {
+        const double u = (x - centre.x()) / ax, v = (y - centre.y()) / ay;
+        return u * u + v * v <= 1.0 + 1e-9;
+    };
+    const int x0 = int(std::floor(centre.x() - ax)), x1 = int(std::ceil(centre.x() + ax));
+    const int y0 = int(std::floor(centre.y() - ay)), y1 = int(std::ceil(centre.y() + ay));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (!inside(x, y)) continue;
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            if (edge)
+                setPixel(x, y, outline);
+            else if (fill)
+                setPixel(x, y, *fill);
+        }
+    }
+}
+
+void Surface::floodFill(QPoint p, ColorRef fill) {
+    if (!image_.valid(p)) return;
+    const QRgb target = image_.pixel(p), replacement = toQRgb(fill);
+    if (target == replacement) return;
+    const int w = image_.width(), h = image_.height();
+    auto at = [&](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(image_.scanLine(y))[x]; };
+    // Scan-line fill: fill a whole run, then queue the runs above and below it.
+    std::vector<QPoint> stack{p};
+    while (!stack.empty()) {
+        const QPoint s = stack.back();
+        stack.pop_back();
+        int y = s.y(), left = s.x();
+        if (at(left, y) != target) continue;
+        while (left > 0 && at(left - 1, y) == target)
+            --left;
+        int right = s.x();
+        while (right + 1 < w && at(right + 1, y) == target)
+            ++right;
+        for (int x = left; x <= right; ++x)
+            at(x, y) = replacement;
+        for (int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            for (int x = left; x <= right; ++x) {
+                if (at(x, ny) == target && (x == left || at(x - 1, ny) != target))
+                    stack.emplace_back(x, ny);
+            }
+        }
+    }
+}
+
+void Surface::invert(QRect r) {
+    r = r.normalized().intersected(image_.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            row[x] = row[x] ^ 0x00FFFFFF;
+    }
+}
+
+void Surface::text(QPoint topLeft, const QString& text, const FontSpec& spec, ColorRef colour) {
+    if (text.isEmpty()) return;
+    image_.setDotsPerMeterX(DotsPerMeterAt96Dpi);
+    image_.setDotsPerMeterY(DotsPerMeterAt96Dpi);
+    QFont font(spec.name);
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikethrough);
+    // Icons are drawn pixel by pixel: every text pixel gets exactly the chosen colour.
+    font.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&image_);
+    painter.setFont(font);
+    painter.setPen(QColor(toQRgb(colour)));
+    const int ascent = painter.fontMetrics().ascent();
+    painter.drawText(topLeft + QPoint(0, ascent), text);
+}
+
+void Surface::sunkenEdge(QRect r, ColorRef shadow, ColorRef highlight) {
+    const int left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
+    for (int x = left; x <= right; ++x) {
+        setPixel(x, top, shadow);
+        setPixel(x, bottom, highlight);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        setPixel(left, y, shadow);
+        setPixel(right, y, highlight);
+    }
+    setPixel(left, bottom, shadow);
+    setPixel(right, top, highlight);
+}
+
+void stretchCopy(QImage& dst, QRect dstRect, const QImage& src, QRect srcRect, RasterOp op) {
+    const int dw = dstRect.width(), dh = dstRect.height();
+    const int sw = srcRect.width(), sh = srcRect.height();
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0 || src.isNull()) return;
+    // A negative extent on one side only mirrors: the copy runs backwards.
+    const bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
+    const int adw = std::abs(dw), adh = std::abs(dh), asw = std::abs(sw), ash = std::abs(sh);
+    const int dLeft = dw < 0 ? dstRect.x() + dw + 1 : dstRect.x();
+    const int dTop = dh < 0 ? dstRect.y() + dh + 1 : dstRect.y();
+    const int sLeft = sw < 0 ? srcRect.x() + sw + 1 : srcRect.x();
+    const int sTop = sh < 0 ? srcRect.y() + sh + 1 : srcRect.y();
+    const QImage source = asSurfaceFormat(src);
+    for (int j = 0; j < adh; ++j) {
+        const int dy = dTop + j;
+        if (dy < 0 || dy >= dst.height()) continue;
+        int sj = int((qint64(j) * ash) / adh);
+        if (mirrorY) sj = ash - 1 - sj;
+        const int sy = sTop + sj;
+        auto* drow = reinterpret_cast<QRgb*>(dst.scanLine(dy));
+        const bool srcRowValid = sy >= 0 && sy < source.height();
+        const auto* srow =
+            srcRowValid ? reinterpret_cast<const QRgb*>(source.constScanLine(sy)) : nullptr;
+        for (int i = 0; i < adw; ++i) {
+            const int dx = dLeft + i;
+            if (dx < 0 || dx >= dst.width()) continue;
+            int si = int((qint64(i) * asw) / adw);
+            if (mirrorX) si = asw - 1 - si;
+            const int sx = sLeft + si;
+            const QRgb s = (srow && sx >= 0 && sx < source.width()) ? srow[sx] : 0xFF000000u;
+            switch (op) {
+            case RasterOp::Copy:
+                drow[dx] = s | 0xFF000000u;
+                break;
+            case RasterOp::And:
+                drow[dx] = (drow[dx] & s) | 0xFF000000u;
+                break;
+            case RasterOp::Or:
+                drow[dx] = (drow[dx] | s) | 0xFF000000u;
+                break;
+            }
+        }
+    }
+}
+
+QImage maskByColour(const QImage& src, ColorRef key) {
+    QImage mask(src.size(), QImage::Format_Mono);
+    mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mask.fill(0);
+    const QImage source = asSurfaceFormat(src);
+    const QRgb k = toQRgb(key) & 0x00FFFFFF;
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x)
+            if ((row[x] & 0x00FFFFFF) == k) mask.setPixel(x, y, 1);
+    }
+    return mask;
+}
+
+QImage cutOut(const QImage& src, QRect r) {
+    QImage out = filledImage(r.size(), Black);
+    copyImage(out, QPoint(0, 0), src.copy(r));
+    return out;
+}
+
+namespace {
+
+QVector<QRgb> makePalette(int depth) {
+    // The 16 colours of the standard VGA palette, black first and white last.
+    const QVector<QRgb> vga = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    switch (depth) {
+    case 1:
+        return {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    case 4:
+        return vga;
+    case 8: {
+        // The 16 VGA colours but white, a 6 x 6 x 6 colour cube, 23 greys, then white.
+        QVector<QRgb> p(vga.begin(), vga.end() - 1);
+        for (int r = 0; r < 6; ++r)
+            for (int g = 0; g < 6; ++g)
+                for (int b = 0; b < 6; ++b)
+                    p.append(qRgb(51 * r, 51 * g, 51 * b));
+        for (int i = 1; p.size() < 255; ++i)
+            p.append(qRgb(10 * i, 10 * i, 10 * i));
+        p.append(qRgb(255, 255, 255));
+        return p;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+const QVector<QRgb>& fixedPalette(int depth) {
+    static const QVector<QRgb> p1 = makePalette(1), p4 = makePalette(4), p8 = makePalette(8), none;
+    switch (depth) {
+    case 1:
+        return p1;
+    case 4:
+        return p4;
+    case 8:
+        return p8;
+    default:
+        return none;
+    }
+}
+
+int nearestPaletteIndex(const QVector<QRgb>& palette, QRgb colour) {
+    int best = 0, bestDistance = INT_MAX;
+    for (int i = 0; i < palette.size(); ++i) {
+        const int dr = qRed(palette[i]) - qRed(colour), dg = qGreen(palette[i]) - qGreen(colour),
+                  db = qBlue(palette[i]) - qBlue(colour);
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+            if (d == 0) break;
+        }
+    }
+    return best;
+}
+
+ReadOut readOut(const QImage& src, int depth) {
+    ReadOut out;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24) return out;
+    const QImage source = asSurfaceFormat(src);
+    const int w = source.width(), h = source.height();
+    const int stride = ((w * depth + 31) / 32) * 4;
+    out.bits = QByteArray(stride * h, '\0');
+    if (depth != 24) out.palette = fixedPalette(depth);
+    // Colours repeat a lot in icons; remember the last lookup.
+    QRgb lastColour = 0;
+    int lastIndex = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* dst = reinterpret_cast<uchar*>(out.bits.data()) + (h - 1 - y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = row[x] & 0x00FFFFFF;
+            if (depth == 24) {
+                dst[3 * x] = uchar(qBlue(c));
+                dst[3 * x + 1] = uchar(qGreen(c));
+                dst[3 * x + 2] = uchar(qRed(c));
+                continue;
+            }
+            if (lastIndex < 0 || c != lastColour) {
+                lastColour = c;
+                lastIndex = nearestPaletteIndex(out.palette, c);
+            }
+            const int bitPos = x * depth;
+            const int shift = 8 - depth - (bitPos % 8);
+            dst[bitPos / 8] |= uchar(lastIndex << shift);
+        }
+    }
+    return out;
+}
+
+QByteArray encodeBmp(const QImage& src) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    asSurfaceFormat(src).convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace tessary

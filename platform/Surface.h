@@ -1,0 +1,124 @@
+#pragma once
+// A drawing surface: 24-bit RGB pixels, (0,0) top left, keeping what is drawn on it.
+// It has a background colour, a committed picture drawn over the background, and the
+// working drawing on top. Every view, buffer and swatch of the program is one.
+#include "platform/Color.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+namespace tessary {
+
+enum class RasterOp { Copy, And, Or };
+
+struct FontSpec {
+    QString name;
+    double size = 8.25; // points, at 96 dots per inch
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethrough = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+class Surface {
+  public:
+    explicit Surface(int width = 0, int height = 0, ColorRef background = White);
+
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    QSize size() const { return image_.size(); }
+    // Changes the size; the surface is redrawn as background plus committed picture.
+    void resize(int width, int height);
+    // An auto-sizing surface takes the size of each picture it is given.
+    void setAutoSize(bool on) { autoSize_ = on; }
+
+    ColorRef background() const { return background_; }
+    // Fills the surface: the drawing is gone, the committed picture stays.
+    void setBackground(ColorRef colour);
+
+    // Replaces the committed picture and redraws: background, then the picture at
+    // (0,0) at its own size, its transparent parts showing the background.
+    void setPicture(const QImage& picture);
+    void setEmptyPicture() { setPicture(QImage()); }
+    const QImage& picture() const { return picture_; }
+
+    // The working drawing, always Format_RGB32.
+    const QImage& image() const { return image_; }
+    QImage& image() { return image_; }
+    // The committed picture becomes what the surface shows now.
+    void commit() { picture_ = image_; }
+    // Back to background plus committed picture.
+    void clear();
+
+    ColorRef pixel(int x, int y) const;
+    void setPixel(int x, int y, ColorRef colour);
+
+    // Line from a to b, 1 pixel wide, leaving the end pixel out.
+    void line(QPoint a, QPoint b, ColorRef colour);
+    // Rectangle outline or filled rectangle, both corners included, in either order.
+    void box(QPoint a, QPoint b, ColorRef colour);
+    void filledBox(QPoint a, QPoint b, ColorRef colour);
+    // A box drawn at a single point with a wide pen: a penWidth x penWidth square
+    // centred on the point (x - penWidth/2 .. x + penWidth/2 - 1).
+    void boxAtPoint(QPoint p, int penWidth, ColorRef colour);
+    // Ellipse by centre and semi-axes (halves and zero allowed); the inside is filled
+    // with fill when one is given.
+    void ellipse(QPointF centre, double rx, double ry, ColorRef outline,
+                 std::optional<ColorRef> fill = std::nullopt);
+    // Every pixel 4-connected to p that has exactly p's colour takes the fill colour.
+    void floodFill(QPoint p, ColorRef fill);
+    void invert(QRect r);
+    // One line of text with its top-left corner at topLeft; the background stays.
+    void text(QPoint topLeft, const QString& text, const FontSpec& font, ColorRef colour);
+    // A one-pixel sunken frame on r (right and bottom edges exclusive): shadow on the
+    // top and left sides, highlight on the bottom and right sides.
+    void sunkenEdge(QRect r, ColorRef shadow, ColorRef highlight);
+
+  private:
+    void redraw();
+
+    QImage image_;
+    QImage picture_;
+    ColorRef background_;
+    bool autoSize_ = false;
+};
+
+// Copies src's srcRect into dstRect of dst with a raster operation. A destination of
+// another size stretches (enlarging replicates pixels); a negative width or height of
+// either rectangle mirrors. Parts falling outside dst are dropped.
+void stretchCopy(QImage& dst, QRect dstRect, const QImage& src, QRect srcRect,
+                 RasterOp op = RasterOp::Copy);
+inline void copyImage(QImage& dst, QPoint at, const QImage& src, RasterOp op = RasterOp::Copy) {
+    stretchCopy(dst, QRect(at, src.size()), src, src.rect(), op);
+}
+
+// A 1-bit picture of src: 1 (white) where the pixel equals key, 0 (black) elsewhere.
+QImage maskByColour(const QImage& src, ColorRef key);
+
+// A rectangle of a picture as a new picture; parts outside read as black.
+QImage cutOut(const QImage& src, QRect r);
+
+// The fixed palette used when a surface is read out at 1, 4 or 8 bits per pixel.
+// Each contains black at index 0; white is the last entry.
+const QVector<QRgb>& fixedPalette(int depth);
+// Index of the palette entry nearest to the colour (smallest RGB distance, first wins).
+int nearestPaletteIndex(const QVector<QRgb>& palette, QRgb colour);
+
+struct ReadOut {
+    QVector<QRgb> palette; // empty at 24 bits
+    QByteArray bits;       // rows bottom-up, each padded to a multiple of 4 bytes
+};
+// Reads a picture out as device-independent bits at 1, 4, 8 or 24 bits per pixel.
+ReadOut readOut(const QImage& src, int depth);
+
+// An uncompressed 24-bit BMP file holding the picture's colours exactly.
+QByteArray encodeBmp(const QImage& src);
+
+// Picture of a given size in the surface pixel format, filled with one colour.
+QImage filledImage(QSize size, ColorRef colour);
+
+} // namespace tessary

@@ -1,0 +1,14 @@
+list(APPEND TESSARY_CORE_SOURCES
+  platform/Color.h
+  platform/Surface.h platform/Surface.cpp
+  platform/Settings.h platform/Settings.cpp
+  platform/Dialogs.h
+  platform/ErrorInfo.h
+  platform/Services.h
+  platform/UserPaths.h platform/UserPaths.cpp
+)
+list(APPEND TESSARY_UI_SOURCES
+  platform/BusyPointer.h
+  platform/QtDialogs.h platform/QtDialogs.cpp
+  platform/QtServices.h platform/QtServices.cpp
+)

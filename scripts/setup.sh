@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what Tessary needs from Debian's packages, only when something is missing,
+# so a second run costs a few dpkg queries.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  libwmf-dev libwmf-bin
+  xvfb xauth xdotool x11-utils x11-apps xclip
+  fonts-wqy-microhei adwaita-icon-theme
+  icoutils imagemagick
+  clang-14 libclang-rt-14-dev libbenchmark-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

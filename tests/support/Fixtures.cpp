@@ -1,0 +1,43 @@
+#include "support/Fixtures.h"
+
+#include "platform/Settings.h"
+#include "platform/Surface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace tessary::test {
+
+namespace {
+QTemporaryDir& runFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+} // namespace
+
+void isolateUserFiles() {
+    setSettingsFolder(runFolder().filePath("settings"));
+    qputenv("TESSARY_TEMP_DIR", runFolder().filePath("temp").toUtf8());
+}
+
+QString scratchFolder() {
+    static int n = 0;
+    const QString path = runFolder().filePath(QString("scratch%1").arg(++n));
+    QDir().mkpath(path);
+    return path;
+}
+
+QImage solidImage(int width, int height, ColorRef colour) {
+    return filledImage(QSize(width, height), colour);
+}
+
+QString writeScratchFile(const QString& name, const QByteArray& bytes) {
+    const QString path = scratchFolder() + '/' + name;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+} // namespace tessary::test

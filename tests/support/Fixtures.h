@@ -1,0 +1,19 @@
+#pragma once
+// Shared test helpers: isolated user files, pictures to load, paths of the source tree.
+#include "platform/Color.h"
+
+#include <QImage>
+#include <QString>
+
+namespace tessary::test {
+
+// Points the settings store and the temporary icon at a fresh folder of this run.
+void isolateUserFiles();
+// A fresh empty folder that lives until the test program ends.
+QString scratchFolder();
+// A picture of the given size filled with one colour.
+QImage solidImage(int width, int height, ColorRef colour);
+// Writes bytes to a file in the scratch folder and gives its path.
+QString writeScratchFile(const QString& name, const QByteArray& bytes);
+
+} // namespace tessary::test

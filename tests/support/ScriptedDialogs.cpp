@@ -1,0 +1,89 @@
+#include "support/ScriptedDialogs.h"
+
+namespace tessary::test {
+
+void ScriptedDialogs::answer(Answer a) {
+    steps_.push_back({Kind::Answer, false, a});
+}
+
+void ScriptedDialogs::chooseFile(const QString& path, std::optional<int> filterIndex) {
+    Step s{Kind::File};
+    s.path = path;
+    s.filterIndex = filterIndex;
+    steps_.push_back(s);
+}
+
+void ScriptedDialogs::cancelFile() {
+    steps_.push_back({Kind::File, true});
+}
+
+void ScriptedDialogs::chooseColor(ColorRef colour) {
+    Step s{Kind::Color};
+    s.colour = colour;
+    steps_.push_back(s);
+}
+
+void ScriptedDialogs::cancelColor() {
+    steps_.push_back({Kind::Color, true});
+}
+
+void ScriptedDialogs::chooseFont(const FontSpec& font) {
+    Step s{Kind::Font};
+    s.font = font;
+    steps_.push_back(s);
+}
+
+void ScriptedDialogs::cancelFont() {
+    steps_.push_back({Kind::Font, true});
+}
+
+QStringList ScriptedDialogs::texts() const {
+    QStringList t;
+    for (const Shown& s : shown)
+        t << s.text;
+    return t;
+}
+
+std::optional<ScriptedDialogs::Step> ScriptedDialogs::next(Kind kind, const QString& what) {
+    if (steps_.empty() || steps_.front().kind != kind) {
+        unexpected << what;
+        return std::nullopt;
+    }
+    Step s = steps_.front();
+    steps_.pop_front();
+    return s;
+}
+
+Answer ScriptedDialogs::message(const QString& text, const QString& title, Buttons buttons,
+                                MsgIcon icon) {
+    shown.append({text, title, buttons, icon});
+    if (buttons == Buttons::OK && (steps_.empty() || steps_.front().kind != Kind::Answer))
+        return Answer::OK;
+    if (auto s = next(Kind::Answer, "message: " + text)) return s->answer;
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+Status ScriptedDialogs::file(CommonDialog& dialog, const char* kind) {
+    fileDialogs.append(dialog);
+    auto s = next(Kind::File, QString("%1 dialog: %2").arg(kind, dialog.filter));
+    if (!s || s->cancel) return AppError::cancel();
+    dialog.fileName = s->path;
+    if (s->filterIndex) dialog.filterIndex = *s->filterIndex;
+    return success();
+}
+
+Status ScriptedDialogs::showColor(CommonDialog& dialog) {
+    auto s = next(Kind::Color, "colour dialog");
+    if (!s || s->cancel) return AppError::cancel();
+    dialog.color = s->colour;
+    return success();
+}
+
+Status ScriptedDialogs::showFont(CommonDialog& dialog) {
+    auto s = next(Kind::Font, "font dialog");
+    if (!s || s->cancel) return AppError::cancel();
+    dialog.font = s->font;
+    return success();
+}
+
+} // namespace tessary::test
