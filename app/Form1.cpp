@@ -25,7 +25,7 @@ class ClientArea : public QWidget {
   public:
     explicit ClientArea(Form1& form) : QWidget(&form), form_(form) {
         setMouseTracking(true);
-        setFixedSize(616, 452);
+        setFixedSize(640, 452);
     }
 
   protected:
@@ -106,7 +106,8 @@ void Form1::createViews() {
     lblRGB->setFixedSize(196, 16);
     lblPath = makeLabel(client, UntitledPath, 64, 424, false);
     lblPath->setFixedWidth(540);
-    Label6 = makeLabel(client, QStringLiteral("Powered by Quillmere 赞助支持"), 440, 430, false);
+    Label6 = makeLabel(client, QStringLiteral("Powered by Quillmere 赞助支持"), 0, 430, false);
+    Label6->move(client->width() - Label6->width() - 6, 430);
     Label6->setCursor(Qt::PointingHandCursor);
     Label6->installEventFilter(this);
 
@@ -295,7 +296,9 @@ bool Form1::CheckColorDepth() {
 }
 
 void Form1::ShowSupportPage() {
-    desktop.openUrl(ReadSetting(AppName, SupportSection, SupportPageSetting));
+    // The address is a setting, empty by default: then there is nothing to open.
+    const QString address = ReadSetting(AppName, SupportSection, SupportPageSetting);
+    if (!address.isEmpty()) desktop.openUrl(address);
 }
 
 // ---- History ----
