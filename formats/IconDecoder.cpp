@@ -1,0 +1,334 @@
+// Reads icons and cursors: our own files with their odd header values and everyone
+// else's (1 to 32 bits, bit fields, PNG entries, several sizes). Nothing in the file is
+// taken on trust: every count, size and offset is checked against the bytes present
+// before it is used, so a damaged file is an error and never a read past the end.
+#include "formats/IconFormat.h"
+
+#include <QtEndian>
+#include <bit>
+#include <optional>
+
+namespace tessary {
+
+namespace {
+
+constexpr int DirectoryHeaderSize = 6;
+constexpr int DirectoryEntrySize = 16;
+constexpr quint32 MinBitmapHeaderSize = 40;
+// Icons stop at 256 x 256; the cap leaves room for odd files while keeping a hostile
+// header from asking for gigabytes.
+constexpr int MaxSide = 1024;
+// All entries of one file together: enough for dozens of large images, small enough
+// that a directory of thousands of entries pointing at one bitmap cannot stall us.
+constexpr qint64 MaxTotalPixels = 16LL * 1024 * 1024;
+constexpr quint32 MaxColourTable = 256;
+constexpr quint32 BI_RGB = 0, BI_BITFIELDS = 3;
+constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
+
+AppError invalid(const char* why) {
+    return {ErrorNumber::InvalidPicture,
+            QStringLiteral("Invalid picture (%1)").arg(QLatin1String(why))};
+}
+
+quint16 u16At(QByteArrayView d, qsizetype at) {
+    return qFromLittleEndian<quint16>(d.data() + at);
+}
+quint32 u32At(QByteArrayView d, qsizetype at) {
+    return qFromLittleEndian<quint32>(d.data() + at);
+}
+qint32 i32At(QByteArrayView d, qsizetype at) {
+    return qFromLittleEndian<qint32>(d.data() + at);
+}
+
+// One colour channel described by a bit mask: where it sits and how to widen it to 8 bits.
+struct Channel {
+    quint32 mask = 0;
+    int shift = 0;
+    int width = 0;
+
+    static Channel of(quint32 mask) {
+        Channel c;
+        c.mask = mask;
+        if (mask) {
+            c.shift = std::countr_zero(mask);
+            // The span up to the highest bit, so that a value never exceeds its maximum
+            // even when a hostile mask has holes.
+            c.width = std::bit_width(mask >> c.shift);
+        }
+        return c;
+    }
+    int value(quint32 pixel) const {
+        if (!mask) return 0;
+        const quint32 v = (pixel & mask) >> shift;
+        if (width >= 8) return int(v >> (width - 8));
+        // Spread a narrow value over 0..255 so that full scale stays full scale.
+        const quint32 max = (1u << width) - 1;
+        return int((v * 255 + max / 2) / max);
+    }
+};
+
+struct Bitfields {
+    Channel red, green, blue, alpha;
+};
+
+IconImage fromMaskedColour(QImage colour, QImage mask, int bitCount) {
+    IconImage out;
+    out.bitCount = bitCount;
+    out.image = QImage(colour.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < colour.height(); ++y) {
+        const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        auto* o = reinterpret_cast<QRgb*>(out.image.scanLine(y));
+        for (int x = 0; x < colour.width(); ++x)
+            o[x] = (m[x] & 0x00FFFFFF) ? (c[x] & 0x00FFFFFF) : (c[x] | 0xFF000000);
+    }
+    out.colour = std::move(colour);
+    out.mask = std::move(mask);
+    return out;
+}
+
+// Pixels every image may still take; an image over it is refused before it is decoded.
+bool takeFromBudget(qint64& budget, qint64 width, qint64 height) {
+    if (width * height > budget) return false;
+    budget -= width * height;
+    return true;
+}
+
+Result<IconImage> decodePng(QByteArrayView block, qint64& pixelBudget) {
+    // The size comes from the IHDR chunk, checked before anything is allocated.
+    if (block.size() < 33 || block.sliced(12, 4) != QByteArrayView("IHDR"))
+        return invalid("PNG image without a header");
+    const quint32 width = qFromBigEndian<quint32>(block.data() + 16);
+    const quint32 height = qFromBigEndian<quint32>(block.data() + 20);
+    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
+        return invalid("PNG image too large");
+    if (!takeFromBudget(pixelBudget, width, height)) return invalid("images too large in total");
+    const int bitDepth = quint8(block[24]);
+    const int colourType = quint8(block[25]);
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+
+    QImage decoded = QImage::fromData(block, "PNG");
+    if (decoded.isNull() || decoded.width() != int(width) || decoded.height() != int(height))
+        return invalid("damaged PNG image");
+    IconImage out;
+    out.png = true;
+    out.bitCount = bitDepth * channels;
+    out.image = decoded.convertToFormat(QImage::Format_ARGB32);
+    out.colour = out.image.convertToFormat(QImage::Format_RGB32);
+    out.mask = QImage(out.image.size(), QImage::Format_RGB32);
+    for (int y = 0; y < out.image.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(out.image.constScanLine(y));
+        auto* m = reinterpret_cast<QRgb*>(out.mask.scanLine(y));
+        for (int x = 0; x < out.image.width(); ++x)
+            m[x] = qAlpha(a[x]) == 0 ? 0xFFFFFFFF : 0xFF000000;
+    }
+    return out;
+}
+
+Result<IconImage> decodeBitmap(QByteArrayView block, qint64& pixelBudget) {
+    if (block.size() < qsizetype(MinBitmapHeaderSize)) return invalid("bitmap header cut short");
+    const quint32 biSize = u32At(block, 0);
+    if (biSize < MinBitmapHeaderSize || biSize > quint32(block.size()))
+        return invalid("bad bitmap header size");
+    const qint32 biWidth = i32At(block, 4);
+    const qint32 biHeight = i32At(block, 8);
+    const int bitCount = u16At(block, 14);
+    const quint32 compression = u32At(block, 16);
+    const quint32 clrUsed = u32At(block, 32);
+
+    // The height counts the colour image and the mask together.
+    if (biWidth <= 0 || biWidth > MaxSide) return invalid("bad width");
+    if (biHeight <= 0 || biHeight % 2 != 0 || biHeight / 2 > MaxSide) return invalid("bad height");
+    const int width = biWidth, height = biHeight / 2;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32)
+        return invalid("unsupported bit count");
+    if (compression != BI_RGB && !(compression == BI_BITFIELDS && bitCount >= 16))
+        return invalid("unsupported compression");
+    if (clrUsed > MaxColourTable) return invalid("colour table too large");
+
+    qint64 offset = biSize;
+    Bitfields fields;
+    if (bitCount == 16) {
+        fields = {Channel::of(0x7C00), Channel::of(0x03E0), Channel::of(0x001F), Channel{}};
+    } else if (bitCount == 32) {
+        fields = {Channel::of(0x00FF0000), Channel::of(0x0000FF00), Channel::of(0x000000FF),
+                  Channel::of(0xFF000000)};
+    }
+    if (compression == BI_BITFIELDS) {
+        // The three masks follow a 40-byte header, or are part of a longer one.
+        if (offset + 12 > block.size()) return invalid("bit fields cut short");
+        const qint64 at = MinBitmapHeaderSize;
+        const quint32 r = u32At(block, at), g = u32At(block, at + 4), b = u32At(block, at + 8);
+        quint32 a = 0;
+        if (biSize >= 56)
+            a = u32At(block, at + 12);
+        else if (bitCount == 32 && ((r | g | b) & 0xFF000000) == 0)
+            a = 0xFF000000;
+        fields = {Channel::of(r), Channel::of(g), Channel::of(b), Channel::of(a)};
+        if (biSize == MinBitmapHeaderSize) offset += 12;
+    }
+
+    // Depths up to 8 bits index a table of 2^bits entries unless the header says fewer;
+    // deeper pixels carry their colour, and any table announced before them is skipped.
+    quint32 tableEntries = clrUsed;
+    if (bitCount <= 8 && tableEntries == 0) tableEntries = 1u << bitCount;
+    if (offset + qint64(tableEntries) * 4 > block.size()) return invalid("colour table cut short");
+    QVector<QRgb> table;
+    if (bitCount <= 8) {
+        table.reserve(1 << bitCount);
+        for (quint32 i = 0; i < tableEntries; ++i) {
+            const auto* e = reinterpret_cast<const uchar*>(block.data() + offset + 4 * i);
+            table.append(qRgb(e[2], e[1], e[0]));
+        }
+        // Indices past a short table show black.
+        while (table.size() < (1 << bitCount))
+            table.append(qRgb(0, 0, 0));
+    }
+    offset += qint64(tableEntries) * 4;
+
+    const qint64 colourStride = ((qint64(width) * bitCount + 31) / 32) * 4;
+    const qint64 maskStride = ((qint64(width) + 31) / 32) * 4;
+    const qint64 colourOffset = offset, maskOffset = offset + colourStride * height;
+    if (maskOffset > block.size()) return invalid("colour bits cut short");
+    // Some converters leave the AND mask out of 32-bit images, whose alpha says it all.
+    const bool hasMask = maskOffset + maskStride * height <= block.size();
+    if (!hasMask && bitCount != 32) return invalid("mask bits cut short");
+    if (!takeFromBudget(pixelBudget, width, height)) return invalid("images too large in total");
+
+    const auto* bytes = reinterpret_cast<const uchar*>(block.data());
+    QImage colour(width, height, QImage::Format_RGB32);
+    QImage mask(width, height, QImage::Format_RGB32);
+    if (colour.isNull() || mask.isNull())
+        return AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
+    QImage alpha; // 32 bits only
+    bool anyAlpha = false;
+    if (bitCount == 32) {
+        alpha = QImage(width, height, QImage::Format_Alpha8);
+        if (alpha.isNull())
+            return AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
+    }
+
+    for (int y = 0; y < height; ++y) {
+        // Rows are stored bottom-up.
+        const uchar* row = bytes + colourOffset + (height - 1 - y) * colourStride;
+        auto* out = reinterpret_cast<QRgb*>(colour.scanLine(y));
+        uchar* a = bitCount == 32 ? alpha.scanLine(y) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            switch (bitCount) {
+            case 1:
+            case 4:
+            case 8: {
+                const int bitPos = x * bitCount;
+                const int shift = 8 - bitCount - bitPos % 8;
+                const int index = (row[bitPos / 8] >> shift) & ((1 << bitCount) - 1);
+                out[x] = table[index] | 0xFF000000;
+                break;
+            }
+            case 16: {
+                const quint32 p = quint32(row[2 * x]) | quint32(row[2 * x + 1]) << 8;
+                out[x] = qRgb(fields.red.value(p), fields.green.value(p), fields.blue.value(p));
+                break;
+            }
+            case 24:
+                out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+                break;
+            case 32: {
+                const quint32 p = qFromLittleEndian<quint32>(row + 4 * x);
+                out[x] = qRgb(fields.red.value(p), fields.green.value(p), fields.blue.value(p));
+                a[x] = uchar(fields.alpha.mask ? fields.alpha.value(p) : 255);
+                anyAlpha = anyAlpha || a[x] != 0;
+                break;
+            }
+            }
+        }
+        auto* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        if (hasMask) {
+            const uchar* mrow = bytes + maskOffset + (height - 1 - y) * maskStride;
+            for (int x = 0; x < width; ++x)
+                m[x] = (mrow[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFF : 0xFF000000;
+        } else {
+            for (int x = 0; x < width; ++x)
+                m[x] = alpha.constScanLine(y)[x] == 0 ? 0xFFFFFFFF : 0xFF000000;
+        }
+    }
+
+    if (bitCount != 32 || !anyAlpha) {
+        // Old-style transparency: the AND mask alone (an all-zero alpha channel is
+        // what 24-bit-era writers leave in 32-bit images).
+        if (bitCount == 32 && !hasMask) return invalid("mask bits cut short");
+        return fromMaskedColour(std::move(colour), std::move(mask), bitCount);
+    }
+    IconImage out;
+    out.bitCount = bitCount;
+    out.image = QImage(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        const uchar* a = alpha.constScanLine(y);
+        auto* o = reinterpret_cast<QRgb*>(out.image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            o[x] = (c[x] & 0x00FFFFFF) | (QRgb(a[x]) << 24);
+    }
+    out.colour = std::move(colour);
+    out.mask = std::move(mask);
+    return out;
+}
+
+} // namespace
+
+int IconFile::preferredIndex() const {
+    int best = -1;
+    for (int i = 0; i < images.size(); ++i) {
+        const IconImage& candidate = images.at(i);
+        if (candidate.image.size() != QSize(32, 32)) continue;
+        if (best < 0 || candidate.bitCount > images.at(best).bitCount) best = i;
+    }
+    if (best >= 0) return best;
+    return images.isEmpty() ? -1 : 0;
+}
+
+Result<IconFile> decodeIcon(QByteArrayView data) {
+    if (data.size() < DirectoryHeaderSize) return invalid("file too short for an icon directory");
+    const quint16 reserved = u16At(data, 0), type = u16At(data, 2), count = u16At(data, 4);
+    if (reserved != 0 || (type != 1 && type != 2)) return invalid("not an icon or cursor file");
+    if (count == 0) return invalid("no images in the file");
+    const qint64 directoryEnd = DirectoryHeaderSize + qint64(count) * DirectoryEntrySize;
+    if (directoryEnd > data.size()) return invalid("icon directory cut short");
+
+    IconFile file;
+    file.type = type;
+    qint64 pixelBudget = MaxTotalPixels;
+    std::optional<AppError> firstError;
+    for (int i = 0; i < count; ++i) {
+        const qint64 entry = DirectoryHeaderSize + qint64(i) * DirectoryEntrySize;
+        // The entry's colour count, planes and bit count are often wrong in the wild; the
+        // bitmap header is what counts. Only the offset and, for cursors, the hotspot are
+        // taken from here. dwBytesInRes is not trusted either: the bitmap's own header
+        // says how many bytes it needs, and those must be present.
+        const qint16 hotspotX = qint16(u16At(data, entry + 4));
+        const qint16 hotspotY = qint16(u16At(data, entry + 6));
+        const quint32 offset = u32At(data, entry + 12);
+        Result<IconImage> decoded = invalid("image offset past the end of the file");
+        if (offset >= directoryEnd && offset < quint64(data.size())) {
+            const QByteArrayView block = data.sliced(offset);
+            if (block.startsWith(QByteArrayView(PngSignature, 8)))
+                decoded = decodePng(block, pixelBudget);
+            else
+                decoded = decodeBitmap(block, pixelBudget);
+        } else if (offset < directoryEnd && offset < quint64(data.size())) {
+            decoded = invalid("image offset inside the icon directory");
+        }
+        if (!decoded.ok()) {
+            if (!firstError) firstError = decoded.error();
+            continue;
+        }
+        IconImage image = std::move(decoded.value());
+        if (type == 2) image.hotspot = QPoint(hotspotX, hotspotY);
+        file.images.append(std::move(image));
+    }
+    // One broken entry among good ones does not spoil the file; the program uses one image.
+    if (file.images.isEmpty()) return *firstError;
+    return file;
+}
+
+} // namespace tessary

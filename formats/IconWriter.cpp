@@ -1,0 +1,266 @@
+// The icon and cursor files this program writes. Every header value is fixed per depth,
+// including the odd ones (planes 5 and bit count 7 at 1 bit, the constant image sizes,
+// the one-entry colour table at 24 bits): other programs and our own animated-cursor
+// builder have been reading exactly these files for years.
+#include "formats/IconFormat.h"
+
+#include "platform/Surface.h"
+
+#include <QtEndian>
+#include <array>
+
+namespace tessary {
+
+namespace {
+
+constexpr int IconSide = 32;
+constexpr int DirectorySize = 22;
+constexpr int BitmapHeaderSize = 40;
+constexpr int MaskBytes = IconSide * IconSide / 8; // 32 rows of 4 bytes
+
+// The values that differ between the four depths.
+struct DepthLayout {
+    int depth;
+    quint8 bColorCount;
+    quint16 wPlanes, wBitCount;
+    quint32 dwBytesInRes;
+    quint32 biSizeImage;
+    quint32 biClrUsed;
+};
+
+constexpr std::array<DepthLayout, 4> Layouts = {{
+    {1, 0, 5, 7, 304, 128, 0},
+    {4, 16, 0, 0, 744, 2, 0},
+    {8, 0, 0, 0, 2216, 1152, 256},
+    {24, 0, 0, 0, 3244, 1153, 1},
+}};
+
+const DepthLayout* layoutFor(int depth) {
+    for (const auto& l : Layouts)
+        if (l.depth == depth) return &l;
+    return nullptr;
+}
+
+// Little-endian output, one field at a time.
+class ByteWriter {
+  public:
+    explicit ByteWriter(qsizetype reserve) { bytes_.reserve(reserve); }
+    void u8(quint8 v) { bytes_.append(char(v)); }
+    void u16(quint16 v) {
+        u8(quint8(v));
+        u8(quint8(v >> 8));
+    }
+    void u32(quint32 v) {
+        u16(quint16(v));
+        u16(quint16(v >> 16));
+    }
+    void i32(qint32 v) { u32(quint32(v)); }
+    void raw(const QByteArray& b) { bytes_.append(b); }
+    QByteArray take() { return std::move(bytes_); }
+
+  private:
+    QByteArray bytes_;
+};
+
+void writeDirectory(ByteWriter& out, const IconHeader& h) {
+    out.u16(h.idReserved);
+    out.u16(h.idType);
+    out.u16(h.idCount);
+    out.u8(h.bWidth);
+    out.u8(h.bHeight);
+    out.u8(h.bColorCount);
+    out.u8(h.bReserved);
+    out.u16(h.wPlanes);
+    out.u16(h.wBitCount);
+    out.u32(h.dwBytesInRes);
+    out.u32(h.dwImageOffset);
+}
+
+void writeBitmapHeader(ByteWriter& out, const IconHeader& h) {
+    out.u32(h.biSize);
+    out.i32(h.biWidth);
+    out.i32(h.biHeight);
+    out.u16(h.biPlanes);
+    out.u16(h.biBitCount);
+    out.u32(h.biCompression);
+    out.u32(h.biSizeImage);
+    out.i32(h.biXPelsPerMeter);
+    out.i32(h.biYPelsPerMeter);
+    out.u32(h.biClrUsed);
+    out.u32(h.biClrImportant);
+}
+
+// The AND mask: 1-bit rows, bottom row first, bit 7 of a row's first byte leftmost;
+// 1 where the picture holds exactly the key colour.
+QByteArray keyMaskBits(const QImage& picture) {
+    const QImage mask = maskByColour(picture, TransparentKey);
+    QByteArray bits(MaskBytes, '\0');
+    for (int y = 0; y < IconSide; ++y) {
+        auto* row = reinterpret_cast<uchar*>(bits.data()) + (IconSide - 1 - y) * 4;
+        for (int x = 0; x < IconSide; ++x)
+            if (mask.pixelIndex(x, y) == 1) row[x / 8] |= uchar(0x80 >> (x % 8));
+    }
+    return bits;
+}
+
+// The picture as a 32 x 32 surface; a picture of another size is cut off or padded
+// with the key colour, so the padding comes out transparent.
+QImage asIconSurface(const QImage& source) {
+    if (source.size() == QSize(IconSide, IconSide) && source.format() == QImage::Format_RGB32)
+        return source;
+    QImage surface = filledImage(QSize(IconSide, IconSide), TransparentKey);
+    if (!source.isNull())
+        copyImage(surface, QPoint(0, 0), source.convertToFormat(QImage::Format_RGB32));
+    return surface;
+}
+
+// Reads a pixel the way SaveImageFile expects: 24-bit value, red in the low byte; a
+// pixel outside the picture reads as black.
+ColorRef colourAt(const QImage& image, int x, int y) {
+    if (x >= image.width() || y >= image.height()) return Black;
+    return fromQRgb(image.pixel(x, y));
+}
+
+} // namespace
+
+IconHeader InitIconHeader() {
+    IconHeader h;
+    h.idReserved = 0;
+    h.idType = 1;
+    h.idCount = 1;
+    h.bWidth = 32;
+    h.bHeight = 32;
+    h.bColorCount = 0;
+    h.bReserved = 0;
+    h.wPlanes = 1;
+    h.wBitCount = 24;
+    h.dwBytesInRes = 3240;
+    h.dwImageOffset = 22;
+    h.biSize = 40;
+    h.biWidth = 32;
+    h.biHeight = 64;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    h.biCompression = 0;
+    h.biSizeImage = 3200;
+    h.biXPelsPerMeter = 0;
+    h.biYPelsPerMeter = 0;
+    h.biClrUsed = 0;
+    h.biClrImportant = 0;
+    return h;
+}
+
+bool ChangePixels(const QImage& source, int x, int y, int width, int height, ColorRef keyColor,
+                  ColorRef newColor, QImage& destination) {
+    if (width <= 0 || height <= 0 || source.isNull() || destination.isNull()) return false;
+    if (destination.format() != QImage::Format_RGB32)
+        destination = destination.convertToFormat(QImage::Format_RGB32);
+    const QImage src = source.format() == QImage::Format_RGB32
+                           ? source
+                           : source.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = toQRgb(keyColor) & 0x00FFFFFF;
+    const QRgb replacement = toQRgb(newColor);
+    // Only the part of the area that lies on both pictures is copied.
+    const QRect area =
+        QRect(x, y, width, height).intersected(src.rect()).intersected(destination.rect());
+    for (int py = area.top(); py <= area.bottom(); ++py) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(py));
+        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(py));
+        for (int px = area.left(); px <= area.right(); ++px)
+            out[px] = (in[px] & 0x00FFFFFF) == key ? replacement : (in[px] | 0xFF000000);
+    }
+    return true;
+}
+
+QByteArray WriteIconFile(const QImage& source, int depth) {
+    const DepthLayout* layout = layoutFor(depth);
+    if (!layout) return {};
+    const QImage picture = asIconSurface(source);
+
+    // Key pixels are written black under a mask bit of 1: mask 1 over any other colour
+    // would invert the screen behind the icon instead of showing it.
+    QImage colour = filledImage(QSize(IconSide, IconSide), Black);
+    ChangePixels(picture, 0, 0, IconSide, IconSide, TransparentKey, Black, colour);
+
+    IconHeader h;
+    h.bColorCount = layout->bColorCount;
+    h.wPlanes = layout->wPlanes;
+    h.wBitCount = layout->wBitCount;
+    h.dwBytesInRes = layout->dwBytesInRes;
+    h.dwImageOffset = DirectorySize;
+    h.biBitCount = quint16(depth);
+    h.biSizeImage = layout->biSizeImage;
+    h.biClrUsed = layout->biClrUsed;
+
+    const ReadOut bits = readOut(colour, depth);
+    ByteWriter out(DirectorySize + qsizetype(layout->dwBytesInRes));
+    writeDirectory(out, h);
+    writeBitmapHeader(out, h);
+    if (depth == 24) {
+        out.u32(0x20202020);
+    } else {
+        for (QRgb c : bits.palette) {
+            out.u8(quint8(qBlue(c)));
+            out.u8(quint8(qGreen(c)));
+            out.u8(quint8(qRed(c)));
+            out.u8(0);
+        }
+    }
+    out.raw(bits.bits);
+    out.raw(keyMaskBits(picture));
+    return out.take();
+}
+
+QByteArray SaveImageFile(const QImage& picImage, const QImage& picMask) {
+    const IconHeader h = InitIconHeader();
+    ByteWriter out(3262);
+    writeDirectory(out, h);
+    writeBitmapHeader(out, h);
+    for (int y = IconSide - 1; y >= 0; --y) {
+        for (int x = 0; x < IconSide; ++x) {
+            if (colourAt(picMask, x, y) == White) {
+                out.u8(0);
+                out.u8(0);
+                out.u8(0);
+                continue;
+            }
+            const ColorRef c = colourAt(picImage, x, y);
+            out.u8(quint8(blueOf(c)));
+            out.u8(quint8(greenOf(c)));
+            out.u8(quint8(redOf(c)));
+        }
+    }
+    QString bitText;
+    for (int y = IconSide - 1; y >= 0; --y) {
+        for (int x = 0; x < IconSide; ++x) {
+            bitText += colourAt(picMask, x, y) == White ? QLatin1Char('1') : QLatin1Char('0');
+            if (bitText.size() == 8) {
+                out.u8(BitStringToByte(bitText));
+                bitText.clear();
+            }
+        }
+    }
+    return out.take();
+}
+
+quint8 BitStringToByte(const QString& bits) {
+    quint8 value = 0;
+    for (int i = 0; i < 8 && i < bits.size(); ++i)
+        if (bits.at(i) == QLatin1Char('1')) value |= quint8(1u << (7 - i));
+    return value;
+}
+
+QByteArray CursorFromIcon(QByteArrayView iconFile, QPoint hotspot) {
+    // The image block is the dwBytesInRes bytes right after the 22-byte directory, where
+    // our icons put it; an icon too short for its own directory gives no cursor.
+    if (iconFile.size() < DirectorySize) return {};
+    const quint32 bytesInRes = qFromLittleEndian<quint32>(iconFile.data() + 14);
+    if (bytesInRes > quint64(iconFile.size() - DirectorySize)) return {};
+    QByteArray cursor(iconFile.data(), DirectorySize + qsizetype(bytesInRes));
+    qToLittleEndian<quint16>(2, cursor.data() + 2);
+    qToLittleEndian<qint16>(qint16(hotspot.x()), cursor.data() + 10);
+    qToLittleEndian<qint16>(qint16(hotspot.y()), cursor.data() + 12);
+    return cursor;
+}
+
+} // namespace tessary
