@@ -1,0 +1,280 @@
+// Drawing on the enlarged view with real mouse events at exact view coordinates.
+#include "app/Artwork.h"
+#include "app/ViewGeometry.h"
+#include "support/FormHarness.h"
+#include "support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+constexpr ColorRef Red = RGB(255, 0, 0), Yellow = RGB(255, 255, 0);
+
+// The image pixels of one colour, as a set of points.
+QSet<QPoint> pixelsOf(const Surface& s, ColorRef c) {
+    QSet<QPoint> points;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.pixel(x, y) == c) points.insert({x, y});
+    return points;
+}
+
+QSet<QPoint> rectPoints(int left, int top, int right, int bottom, bool outlineOnly) {
+    QSet<QPoint> points;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (!outlineOnly || x == left || x == right || y == top || y == bottom)
+                points.insert({x, y});
+    return points;
+}
+
+} // namespace
+
+class DrawingTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void pixelPaintStroke() {
+        FormHarness h;
+        Form1& f = h.start();
+        ExpandedView* v = f.picContainer;
+        press(v, 15, 27);
+        for (QPointF p : {QPointF(10, 27), QPointF(15, 20), QPointF(320, 5), QPointF(15, 27)})
+            move(v, p.x(), p.y(), 1);
+        release(v, 15, 27);
+        QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{1, 2}}));
+        QCOMPARE(pixelsOf(f.doc.image, TransparentKey).size(), 1023);
+        for (int y = 21; y <= 29; ++y)
+            for (int x = 11; x <= 19; ++x)
+                QCOMPARE(v->surface.pixel(x, y), Red);
+        QCOMPARE(v->surface.pixel(10, 25), StandardGrid);
+        QCOMPARE(f.history.undoCount(), 2); // one snapshot for the whole stroke
+        QVERIFY(f.doc.ImageModified);
+        QVERIFY(f.cmdUndo->isVisible());
+    }
+
+    void pressWithoutMoveStillRecords() {
+        FormHarness h;
+        Form1& f = h.start();
+        press(f.picContainer, 55, 55);
+        release(f.picContainer, 55, 55);
+        QCOMPARE(pixelsOf(f.doc.image, TransparentKey).size(), 1024);
+        QCOMPARE(f.history.undoCount(), 2);
+    }
+
+    void colourRule_data() {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("eraser");
+        QTest::addColumn<ColorRef>("expected");
+        QTest::newRow("left") << 1 << false << Red;
+        QTest::newRow("right") << 2 << false << Yellow;
+        QTest::newRow("middle") << 4 << false << Yellow;
+        QTest::newRow("left and right") << 3 << false << Yellow;
+        QTest::newRow("eraser") << 1 << true << TransparentKey;
+    }
+    void colourRule() {
+        QFETCH(int, held);
+        QFETCH(bool, eraser);
+        QFETCH(ColorRef, expected);
+        FormHarness h;
+        Form1& f = h.start();
+        f.doc.image.setPixel(5, 5, Black);
+        if (eraser) f.cmdErase->click();
+        press(f.picContainer, 55, 55, held & 1 ? 1 : held);
+        move(f.picContainer, 55, 55, held);
+        release(f.picContainer, 55, 55, held & 1 ? 1 : held);
+        QCOMPARE(f.doc.image.pixel(5, 5), expected);
+    }
+
+    void lines() {
+        FormHarness h;
+        Form1& f = h.start();
+        f.cmdLine->click();
+        drag(f.picContainer, {45, 45}, {48, 47});
+        QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{4, 4}}));
+        f.cmdLine->click();
+        drag(f.picContainer, {5, 5}, {315, 315}, 2);
+        QVERIFY(pixelsOf(f.doc.image, Yellow).contains({0, 0}));
+        QVERIFY(pixelsOf(f.doc.image, Yellow).contains({31, 31}));
+        QCOMPARE(pixelsOf(f.doc.image, Yellow).size(), 32);
+        // Released outside the view: only the part inside the image is drawn.
+        drag(f.picContainer, {5, 205}, {-100, 205});
+        QVERIFY(pixelsOf(f.doc.image, Red).contains({0, 20}));
+        QVERIFY(!f.picContainer->Line2.visible);
+        QCOMPARE(f.history.undoCount(), 4);
+    }
+
+    void rectangles() {
+        FormHarness h;
+        Form1& f = h.start();
+        f.doc.image.setPixel(5, 5, Black);
+        f.cmdRect->click();
+        drag(f.picContainer, {95, 35}, {12, 88});
+        QCOMPARE(pixelsOf(f.doc.image, Red), rectPoints(1, 3, 9, 8, true));
+        QCOMPARE(f.doc.image.pixel(5, 5), Black);
+        f.cmdFillBox->click();
+        drag(f.picContainer, {95, 35}, {12, 88}, 2);
+        QCOMPARE(pixelsOf(f.doc.image, Yellow), rectPoints(1, 3, 9, 8, false));
+        QCOMPARE(pixelsOf(f.doc.image, Yellow).size(), 54);
+    }
+
+    void ellipses_data() {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<double>("rx");
+        QTest::addColumn<double>("ry");
+        QTest::newRow("60 right 30 down") << false << QPointF(215, 185) << 3.0 << 1.5;
+        QTest::newRow("30 right 60 down") << false << QPointF(185, 215) << 1.5 << 3.0;
+        QTest::newRow("filled, up and left") << true << QPointF(95, 125) << 3.0 << 1.5;
+        QTest::newRow("flat") << false << QPointF(215, 158) << 3.0 << 0.0;
+    }
+    void ellipses() {
+        QFETCH(bool, filled);
+        QFETCH(QPointF, to);
+        QFETCH(double, rx);
+        QFETCH(double, ry);
+        FormHarness h;
+        Form1& f = h.start();
+        (filled ? f.cmdFillCircleDraw : f.cmdCircleDraw)->click();
+        drag(f.picContainer, {155, 155}, to);
+        Surface expected(32, 32, TransparentKey);
+        expected.ellipse(QPointF(15, 15), rx, ry, Red, filled ? std::optional(Red) : std::nullopt);
+        QCOMPARE(pixelsOf(f.doc.image, Red), pixelsOf(expected, Red));
+        QVERIFY(f.doc.image.pixel(15, 15) == (filled || ry == 0 ? Red : TransparentKey));
+        QCOMPARE(f.history.undoCount(), 2);
+        QVERIFY(!f.picContainer->Shape1.visible);
+    }
+
+    void narrowEllipseDrawsNothing() {
+        FormHarness h;
+        Form1& f = h.start();
+        f.cmdCircleDraw->click();
+        drag(f.picContainer, {155, 155}, {164, 300});
+        QCOMPARE(pixelsOf(f.doc.image, TransparentKey).size(), 1024);
+        QCOMPARE(f.history.undoCount(), 1);
+        QVERIFY(f.doc.ImageModified);
+        QVERIFY(!f.picContainer->Shape1.visible && !f.drag.EllipseDragging);
+    }
+
+    void rubberBandsLeaveTheViewAlone() {
+        FormHarness h;
+        Form1& f = h.start();
+        const QImage before = f.picContainer->surface.image();
+        f.cmdFillBox->click();
+        press(f.picContainer, 50, 50);
+        move(f.picContainer, 120, 90, 2); // both buttons as the right one: RightColor
+        QVERIFY(f.picContainer->Shape1.visible);
+        QCOMPARE(f.picContainer->Shape1.bounds, QRectF(50, 50, 70, 40));
+        QCOMPARE(f.picContainer->Shape1.colour, QColor(255, 255, 0));
+        move(f.picContainer, 10, 20, 1);
+        QCOMPARE(f.picContainer->Shape1.bounds, QRectF(10, 20, 40, 30));
+        QCOMPARE(f.picContainer->surface.image(), before);
+        release(f.picContainer, 10, 20);
+        f.cmdCircleDraw->click();
+        press(f.picContainer, 100, 100);
+        move(f.picContainer, 160, 130, 1);
+        QCOMPARE(f.picContainer->Shape1.bounds, QRectF(70, 85, 60, 30));
+        release(f.picContainer, 160, 130);
+        f.cmdLine->click();
+        const QImage beforeLine = f.picContainer->surface.image();
+        press(f.picContainer, 10, 10);
+        move(f.picContainer, 400, -30, 1);
+        QCOMPARE(f.picContainer->Line2.to, QPointF(400, -30));
+        QCOMPARE(f.picContainer->surface.image(), beforeLine);
+        release(f.picContainer, 400, -30);
+    }
+
+    void floodFill() {
+        FormHarness h;
+        Form1& f = h.start();
+        // A diagonal wall: the fill must not leak through the corners.
+        for (int i = 0; i < 32; ++i)
+            f.doc.image.setPixel(i, i, Black);
+        f.RecordUndoState();
+        f.cmdFlood->click();
+        press(f.picContainer, 205, 55); // cell (20, 5), above the diagonal
+        release(f.picContainer, 205, 55);
+        QCOMPARE(pixelsOf(f.doc.image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.doc.image.pixel(5, 20), TransparentKey);
+        QCOMPARE(f.history.undoCount(), 3);
+        press(f.picContainer, 205, 55); // the same colour again: no change, one snapshot
+        QCOMPARE(pixelsOf(f.doc.image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.history.undoCount(), 4);
+        press(f.picContainer, 320, 55); // the last grid line: outside the image
+        QCOMPARE(pixelsOf(f.doc.image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.history.undoCount(), 5);
+    }
+
+    void colourPick() {
+        FormHarness h;
+        Form1& f = h.start();
+        f.cmdErase->click();
+        f.cmdPicker->click();
+        press(f.picContainer, 30, 45); // a grid line
+        QCOMPARE(f.LeftColor(), StandardGrid);
+        QVERIFY(!f.tools.PickColorMode && !f.tools.EraserMode && f.tools.PixelPaintMode);
+        QCOMPARE(f.picContainer->cursor().pixmap().cacheKey(),
+                 art::pointer(art::Pointer::Pencil).pixmap().cacheKey());
+        release(f.picContainer, 30, 45);
+        drag(f.picContainer, {55, 55}, {55, 55});
+        QCOMPARE(f.doc.image.pixel(5, 5), StandardGrid); // paints the picked colour
+        // Picking with the rectangle tool draws nothing on the release.
+        f.cmdRect->click();
+        f.cmdPicker->click();
+        const int snapshots = int(f.history.undoCount());
+        drag(f.picContainer, {155, 155}, {200, 200}, 2);
+        QCOMPARE(f.RightColor(), TransparentKey);
+        QCOMPARE(f.history.undoCount(), snapshots);
+        QCOMPARE(pixelsOf(f.doc.image, StandardGrid).size(), 1);
+    }
+
+    void undoRedoSequence() {
+        FormHarness h;
+        Form1& f = h.start();
+        ExpandedView* v = f.picContainer;
+        auto paint = [&](double x) { drag(v, {x, 5}, {x, 5}); };
+        paint(5);  // A
+        paint(15); // B
+        QCOMPARE(f.history.undoCount(), 3);
+        QVERIFY(f.cmdUndo->isVisible() && f.cmdRedo->isHidden());
+        QTest::mouseClick(f.cmdUndo, Qt::LeftButton);
+        QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{0, 0}}));
+        QCOMPARE(v->surface.pixel(15, 5), TransparentKey);
+        QVERIFY(f.cmdUndo->isVisible() && f.cmdRedo->isVisible());
+        paint(25); // C: recording keeps the redo list
+        QVERIFY(f.cmdRedo->isVisible());
+        QTest::mouseClick(f.cmdRedo, Qt::LeftButton);
+        QCOMPARE(f.history.undoCount(), 4);
+        // Redo shows B on top of C: the undo list is start, A, C, B.
+        QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{0, 0}, {1, 0}}));
+        QCOMPARE(f.history.undoAt(2).pixel(2, 0), toQRgb(Red) | 0xFF000000u);
+        QVERIFY(f.cmdRedo->isHidden());
+        QVERIFY(f.doc.ImageModified);
+        // Undo all the way: the start image, undo hidden; stepping further does nothing.
+        for (int i = 0; i < 5; ++i)
+            f.UndoStep();
+        QCOMPARE(pixelsOf(f.doc.image, TransparentKey).size(), 1024);
+        QVERIFY(f.cmdUndo->isHidden());
+        QVERIFY(f.doc.ImageModified);
+        QVERIFY(f.tools.PixelPaintMode);
+    }
+
+    void ctrlZRightAfterStartChangesNothing() {
+        FormHarness h;
+        Form1& f = h.start();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.picContainer, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.history.undoCount(), 1);
+        QCOMPARE(f.history.redoCount(), 0);
+        drag(f.picContainer, {5, 5}, {5, 5});
+        QTest::keyClick(f.picContainer, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.doc.image.pixel(0, 0), TransparentKey);
+        QCOMPARE(f.history.redoCount(), 1);
+    }
+};
+
+TESSARY_TEST(DrawingTest)
+#include "tst_drawing.moc"
