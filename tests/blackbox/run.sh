@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Black-box test of the real program: start it in the X server named by $DISPLAY with a
+# small picture on the command line, dismiss the notice with xdotool, take a screenshot of
+# the window and check the enlarged view's grid, a loaded cell, an empty cell and the
+# frame around the actual-size view.
+set -euo pipefail
+tessary=$1
+convert=/usr/bin/convert # Debian's ImageMagick
+[ -n "${DISPLAY:-}" ] || { echo "blackbox: needs an X server (DISPLAY)"; exit 1; }
+
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config TESSARY_TEMP_DIR=$work/temp
+
+# A 2 x 2 bitmap, bottom row first: blue, green / red, white (top row).
+bmp=$work/tiny.bmp
+{
+  printf 'BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00'
+  printf '\x28\x00\x00\x00\x02\x00\x00\x00\x02\x00\x00\x00\x01\x00\x18\x00'
+  printf '\x00\x00\x00\x00\x10\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00'
+  printf '\x00\x00\x00\x00\x00\x00\x00\x00'
+  printf '\xff\x00\x00\x00\xff\x00\x00\x00' # bottom row: blue, green, padding
+  printf '\x00\x00\xff\xff\xff\xff\x00\x00' # top row: red, white, padding
+} >"$bmp"
+
+"$tessary" "$bmp" >"$work/out.log" 2>&1 &
+pid=$!
+
+# The notice is the program's first window; there is no window manager, so give it the
+# keyboard focus ourselves before pressing Return.
+notice=$(timeout 20 xdotool search --sync --onlyvisible --name '^软件支持$' | tail -n1)
+xdotool windowfocus --sync "$notice"
+xdotool key Return
+win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary Version 1.1$' | head -n1)
+sleep 1
+xwd -id "$win" -silent >"$work/shot.xwd"
+shot=${TESSARY_BINARY_DIR:-$work}/blackbox-screenshot.png
+"$convert" "xwd:$work/shot.xwd" "$shot"
+
+pixel() { # x y -> "r,g,b"
+  "$convert" "$shot" -format '%[fx:int(255*p{'"$1,$2"'}.r+.5)],%[fx:int(255*p{'"$1,$2"'}.g+.5)],%[fx:int(255*p{'"$1,$2"'}.b+.5)]' info:
+}
+
+# The menu bar's height is the desktop's choice: find the view's top grid line below it.
+top=
+for y in $(seq 40 140); do
+  if [ "$(pixel 69 "$y")" = "64,64,0" ] && [ "$(pixel 79 "$y")" = "64,64,0" ] &&
+     [ "$(pixel 74 "$y")" = "64,64,0" ] && [ "$(pixel 74 $((y + 5)))" != "64,64,0" ]; then
+    top=$y; break
+  fi
+done
+[ -n "$top" ] || { echo "blackbox: no grid found in $shot"; exit 1; }
+bar=$((top - 57))
+
+fail=0
+check() { # what x y expected
+  local got; got=$(pixel "$2" "$3")
+  if [ "$got" != "$4" ]; then echo "FAIL $1 at ($2,$3): got $got, expected $4"; fail=1; else echo "ok   $1"; fi
+}
+check "grid line, column 0"        69  $((top + 150)) "64,64,0"
+check "grid line, row 320"         250 $((top + 320)) "64,64,0"
+check "grid line, column 160"      229 $((top + 33))  "64,64,0"
+check "loaded cell (0,0) red"      74  $((top + 5))   "255,0,0"
+check "loaded cell (1,0) white"    84  $((top + 5))   "255,255,255"
+check "loaded cell (0,1) blue"     74  $((top + 15))  "0,0,255"
+check "loaded cell (1,1) green"    84  $((top + 15))  "0,255,0"
+check "empty cell (30,30)"         374 $((top + 305)) "197,197,197"
+check "frame around picReal"       210 $((bar + 5))   "0,0,0"
+check "frame around picReal"       243 $((bar + 38))  "0,0,0"
+check "picReal pixel (0,0)"        211 $((bar + 6))   "255,0,0"
+check "picReal pixel (5,5)"        216 $((bar + 11))  "197,197,197"
+exit $fail
