@@ -1,0 +1,66 @@
+// The two hot paths of drawing: a pointer move that paints a cell, and PaintDown, the
+// rebuild of the enlarged view after every other edit. Run headless.
+#include "app/Form1.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtServices.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+using namespace tessary;
+
+namespace {
+
+struct Window {
+    QtDialogs dialogs;
+    QtDesktop desktop;
+    Form1 form{dialogs, desktop};
+    Window() {
+        form.show();
+        form.cmdPaint_Click();
+        form.drag.PaintButtonDown = true;
+    }
+};
+
+Window& window() {
+    static Window w;
+    return w;
+}
+
+void PointerMovePaintsCell(benchmark::State& state) {
+    Form1& f = window().form;
+    int i = 0;
+    for (auto _ : state) {
+        // Wander over the cells, as a stroke does.
+        const double x = 5 + 10 * (i % 32), y = 5 + 10 * ((i / 32) % 32);
+        f.picContainer_MouseMove(1, 0, x, y);
+        ++i;
+    }
+}
+BENCHMARK(PointerMovePaintsCell);
+
+void PaintDown(benchmark::State& state) {
+    Form1& f = window().form;
+    for (auto _ : state)
+        f.PaintDown();
+}
+BENCHMARK(PaintDown);
+
+void RecordUndoState(benchmark::State& state) {
+    Form1& f = window().form;
+    for (auto _ : state)
+        f.RecordUndoState();
+    state.counters["snapshots"] = double(f.history.undoCount());
+}
+BENCHMARK(RecordUndoState)->Iterations(10000);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
