@@ -1,15 +1,16 @@
 #include "formats/PictureLoader.h"
 
+#include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
+#include <climits>
 #include <mutex>
 
 namespace tessary {
@@ -82,8 +83,101 @@ QImage asWorkingFormat(QImage image) {
                                                          : QImage::Format_RGB32);
 }
 
-Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format) {
+quint32 le32(QByteArrayView b, qsizetype at) {
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 |
+           quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24;
+}
+quint16 le16(QByteArrayView b, qsizetype at) {
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+
+// What a header promises, read by us: Qt's readers give up silently on sizes they find
+// absurd, and read cut-off files as far as they go and call that success.
+struct Promise {
+    QSize size;            // invalid when the header does not tell
+    bool cutShort = false; // the file ends before what the header promises
+};
+
+Promise bitmapPromise(QByteArrayView b) {
+    Promise p;
+    if (b.size() < 26) {
+        p.cutShort = true;
+        return p;
+    }
+    const quint32 offset = le32(b, 10);
+    const quint32 headerSize = le32(b, 14);
+    qint64 width = 0, height = 0, bits = 0, compression = 0;
+    if (headerSize == 12) {
+        width = le16(b, 18);
+        height = le16(b, 20);
+        bits = le16(b, 24);
+    } else if (headerSize >= 40 && b.size() >= 34) {
+        width = qint32(le32(b, 18));
+        height = qAbs(qint64(qint32(le32(b, 22))));
+        bits = le16(b, 28);
+        compression = le32(b, 30);
+    } else {
+        return p; // Qt judges headers it knows
+    }
+    if (width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX)
+        p.size = QSize(int(width), int(height));
+    // Compressed rows have no fixed length; the others do.
+    if (compression == 0 || compression == 3) {
+        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+        p.cutShort = double(offset) + double(rowBytes) * double(height) > double(b.size());
+    }
+    return p;
+}
+
+// A JPEG ends with its end-of-image marker after the scan; a thumbnail's end marker comes
+// before the first scan and does not count.
+Promise jpegPromise(QByteArrayView b) {
+    Promise p;
+    const qsizetype scan = b.indexOf(QByteArrayView("\xFF\xDA", 2));
+    p.cutShort = scan < 0 || b.lastIndexOf(QByteArrayView("\xFF\xD9", 2)) < scan;
+    return p;
+}
+
+// Walks a GIF's blocks up to the end of its first image.
+Promise gifPromise(QByteArrayView b) {
+    Promise p;
+    p.cutShort = true;
+    if (b.size() < 13) return p;
+    p.size = QSize(le16(b, 6), le16(b, 8));
+    qsizetype at = 13;
+    if (quint8(b[10]) & 0x80) at += 3 * (2 << (quint8(b[10]) & 7));
+    auto skipSubBlocks = [&]() {
+        while (at < b.size()) {
+            const int length = quint8(b[at]);
+            ++at;
+            if (length == 0) return true;
+            at += length;
+        }
+        return false;
+    };
+    while (at < b.size()) {
+        const quint8 block = quint8(b[at]);
+        if (block == 0x21) { // extension: label, then sub-blocks
+            at += 2;
+            if (!skipSubBlocks()) return p;
+        } else if (block == 0x2C) { // image: descriptor, colour table, code size, data
+            if (at + 10 > b.size()) return p;
+            const quint8 flags = quint8(b[at + 9]);
+            at += 10;
+            if (flags & 0x80) at += 3 * (2 << (flags & 7));
+            at += 1;
+            p.cutShort = !skipSubBlocks();
+            return p;
+        } else {
+            return p; // the trailer, or noise, before any image
+        }
+    }
+    return p;
+}
+
+Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format, Promise promise = {}) {
     raiseReaderLimit();
+    if (promise.size.isValid() && !fitsLimit(promise.size)) return tooLarge(promise.size);
     // The reader only reads: a const view of the caller's bytes is enough.
     QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);
@@ -96,6 +190,7 @@ Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format) {
     QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return invalidPicture();
     if (!fitsLimit(size)) return tooLarge(size);
+    if (promise.cutShort) return invalidPicture();
     QImage image;
     if (!reader.read(&image) || image.isNull()) return invalidPicture();
     return asWorkingFormat(std::move(image));
@@ -142,7 +237,7 @@ Result<QImage> decodeMetafile(QByteArrayView bytes) {
     if (helper.isEmpty()) return invalidPicture();
     QProcess process;
     process.setProgram(helper);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QIODevice::ReadWrite);
     if (!process.waitForStarted(MetafileTimeoutMs)) return invalidPicture();
     process.write(bytes.data(), bytes.size());
@@ -166,11 +261,11 @@ Result<QImage> decodePicture(QByteArrayView bytes) {
     case Kind::Icon:
         return decodeIconFile(bytes);
     case Kind::Bmp:
-        return decodeWithQt(bytes, "bmp");
+        return decodeWithQt(bytes, "bmp", bitmapPromise(bytes));
     case Kind::Jpeg:
-        return decodeWithQt(bytes, "jpeg");
+        return decodeWithQt(bytes, "jpeg", jpegPromise(bytes));
     case Kind::Gif:
-        return decodeWithQt(bytes, "gif");
+        return decodeWithQt(bytes, "gif", gifPromise(bytes));
     case Kind::Png:
         return decodeWithQt(bytes, "png");
     case Kind::Metafile:
@@ -182,22 +277,9 @@ Result<QImage> decodePicture(QByteArrayView bytes) {
 }
 
 Result<QImage> LoadPicture(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return AppError{ErrorNumber::FileNotFound, QStringLiteral("File not found")};
-    if (info.isDir())
-        return AppError{ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error")};
-    if (info.size() > MaxFileBytes) return invalidPicture();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
-            return AppError{ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
-        return AppError{ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error")};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return AppError{ErrorNumber::DeviceIO, QStringLiteral("Device I/O error")};
-    return decodePicture(bytes);
+    auto bytes = readWholeFile(path, MaxFileBytes);
+    if (!bytes.ok()) return bytes.error();
+    return decodePicture(bytes.value());
 }
 
 } // namespace tessary
