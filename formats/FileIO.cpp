@@ -86,13 +86,15 @@ Status writeWholeFile(const QString& path, const QByteArray& bytes) {
     if (info.exists() && !info.isWritable()) return permissionDenied();
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a full disk shows in write(): a buffered QSaveFile flushes only
+    // inside commit(), which then renames the short file over the target regardless.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const QFileInfo folder(info.absolutePath());
         return file.error() == QFileDevice::PermissionsError || !folder.isWritable()
                    ? permissionDenied()
                    : fromFileError(file.error());
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const AppError error = fromFileError(file.error());
         file.cancelWriting();
         return error;

@@ -1,7 +1,10 @@
 list(APPEND TESSARY_CORE_SOURCES
   formats/IconFormat.h formats/IconWriter.cpp formats/IconDecoder.cpp
   formats/FileIO.h formats/FileIO.cpp
+  formats/SaveOutput.h formats/SaveOutput.cpp
   formats/PictureLoader.h formats/PictureLoader.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
+  formats/Form2.h formats/Form2.cpp
+  formats/Form3.h formats/Form3.cpp
 )

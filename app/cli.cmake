@@ -1,0 +1,13 @@
+# tessary-cli: converts pictures to icons, cursors and bitmaps for scripts and batch work.
+add_executable(tessary-cli app/cli_main.cpp)
+target_link_libraries(tessary-cli PRIVATE tessary_core)
+target_compile_options(tessary-cli PRIVATE -Wall -Wextra)
+
+# The formats tests run this binary; build it with them. The test folders are added after
+# this file is read, hence the deferred call.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tessary_cli_test_dependency)
+function(tessary_cli_test_dependency)
+  if(TARGET tst_formats)
+    add_dependencies(tst_formats tessary-cli)
+  endif()
+endfunction()

@@ -1,0 +1,222 @@
+// tessary-cli: the program's file conversions without its window, for scripts and batch
+// work. It writes exactly the files Save As writes (formats/SaveOutput.h).
+#include "formats/FileIO.h"
+#include "formats/IconFormat.h"
+#include "formats/PictureLoader.h"
+#include "formats/SaveOutput.h"
+#include "platform/Surface.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+#include <variant>
+
+using namespace tessary;
+
+namespace {
+
+constexpr int ExitDone = 0, ExitFailed = 1, ExitUsage = 2;
+
+const char Usage[] =
+    "Usage:\n"
+    "  tessary-cli convert IN OUT [--bits 1|4|8|24] [--hotspot X,Y]\n"
+    "  tessary-cli info FILE\n"
+    "  tessary-cli --help\n"
+    "\n"
+    "convert  reads IN (.ico .cur .bmp .jpg .gif .png .wmf), a picture of at most\n"
+    "         32 x 32 pixels, places it at the top left of a 32 x 32 image over the\n"
+    "         transparent colour RGB(197,197,197) and writes OUT as the kind its\n"
+    "         extension names:\n"
+    "           .ico  icon at --bits 1, 4, 8 or 24 (default 24)\n"
+    "           .cur  cursor at --bits 1 (black and white) or 24 (colour, default),\n"
+    "                 hotspot --hotspot X,Y from the top left (default 0,0)\n"
+    "           .bmp  24-bit bitmap\n"
+    "info     prints one line per image of FILE: kind, width x height, bits per\n"
+    "         pixel and, for cursors, the hotspot.\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
+
+int usageError(const QString& why) {
+    std::fprintf(stderr, "tessary-cli: %s (try --help)\n", qPrintable(why));
+    return ExitUsage;
+}
+
+int failed(const QString& subject, const AppError& error) {
+    std::fprintf(stderr, "tessary-cli: %s: %s\n", qPrintable(subject), qPrintable(error.message()));
+    return ExitFailed;
+}
+
+enum class OutputKind { Icon, Cursor, Bitmap };
+
+struct ConvertOptions {
+    QString in, out;
+    OutputKind kind = OutputKind::Icon;
+    int bits = 24;
+    QPoint hotspot;
+};
+
+// The place where a larger picture will be brought down to 32 x 32 (--fit aspect|fill,
+// as the import window does). Until then only pictures that already fit are converted.
+Result<QImage> fitToIcon(const QImage& picture) {
+    if (picture.width() > 32 || picture.height() > 32)
+        return AppError{ErrorNumber::InvalidPicture,
+                        QStringLiteral("the picture is %1 x %2 pixels; at most 32 x 32 can be "
+                                       "converted")
+                            .arg(picture.width())
+                            .arg(picture.height())};
+    return picture;
+}
+
+std::optional<QPoint> parseHotspot(const QString& text) {
+    const QStringList parts = text.split(',');
+    if (parts.size() != 2) return std::nullopt;
+    bool okX = false, okY = false;
+    const int x = parts[0].trimmed().toInt(&okX), y = parts[1].trimmed().toInt(&okY);
+    if (!okX || !okY || x < 0 || x > 31 || y < 0 || y > 31) return std::nullopt;
+    return QPoint(x, y);
+}
+
+// Reads convert's arguments; an error text when they do not make sense.
+std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
+    ConvertOptions o;
+    std::optional<QString> bits, hotspot;
+    QStringList positional;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == "--bits" || a == "--hotspot") {
+            if (args.isEmpty()) return QString("%1 needs a value").arg(a);
+            (a == "--bits" ? bits : hotspot) = args.takeFirst();
+        } else if (a.startsWith("--bits=")) {
+            bits = a.mid(7);
+        } else if (a.startsWith("--hotspot=")) {
+            hotspot = a.mid(10);
+        } else if (a.startsWith("--") && a.size() > 2) {
+            return QString("unknown option %1").arg(a);
+        } else {
+            positional << a;
+        }
+    }
+    if (positional.size() != 2) return QString("convert needs IN and OUT");
+    o.in = positional[0];
+    o.out = positional[1];
+    const QString ext = QFileInfo(o.out).suffix().toLower();
+    if (ext == "ico")
+        o.kind = OutputKind::Icon;
+    else if (ext == "cur")
+        o.kind = OutputKind::Cursor;
+    else if (ext == "bmp")
+        o.kind = OutputKind::Bitmap;
+    else
+        return QString("OUT must end in .ico, .cur or .bmp");
+
+    if (bits) {
+        if (o.kind == OutputKind::Bitmap) return QString("--bits is for .ico and .cur files");
+        bool ok = false;
+        o.bits = bits->toInt(&ok);
+        const bool allowed = o.kind == OutputKind::Icon
+                                 ? (o.bits == 1 || o.bits == 4 || o.bits == 8 || o.bits == 24)
+                                 : (o.bits == 1 || o.bits == 24);
+        if (!ok || !allowed)
+            return o.kind == OutputKind::Icon ? QString("--bits must be 1, 4, 8 or 24")
+                                              : QString("a cursor has --bits 1 or 24");
+    }
+    if (hotspot) {
+        if (o.kind != OutputKind::Cursor) return QString("--hotspot is for .cur files");
+        const auto point = parseHotspot(*hotspot);
+        if (!point) return QString("--hotspot must be X,Y with both from 0 to 31");
+        o.hotspot = *point;
+    }
+    return o;
+}
+
+int convert(const ConvertOptions& o) {
+    const auto picture = LoadPicture(o.in);
+    if (!picture.ok()) return failed(o.in, picture.error());
+    const auto fitted = fitToIcon(picture.value());
+    if (!fitted.ok()) return failed(o.in, fitted.error());
+    const QImage image = documentImageFrom(fitted.value());
+
+    QByteArray bytes;
+    switch (o.kind) {
+    case OutputKind::Icon:
+        bytes = iconFileAsSaved(image, o.bits);
+        break;
+    case OutputKind::Bitmap: {
+        // The resolution fields follow the screen in the window (96 dpi on desktops);
+        // without a screen Qt would assume 100 dpi, so say 96 here.
+        QImage bitmap = image;
+        bitmap.setDotsPerMeterX(3780);
+        bitmap.setDotsPerMeterY(3780);
+        bytes = encodeBmp(bitmap);
+        break;
+    }
+    case OutputKind::Cursor: {
+        const auto cursor = cursorFileFromTempIcon(cursorTempIcon(image, o.bits), o.hotspot);
+        if (!cursor.ok()) return failed(o.out, cursor.error());
+        bytes = cursor.value();
+        break;
+    }
+    }
+    const Status written = writeWholeFile(o.out, bytes);
+    if (!written.ok()) return failed(o.out, written.error());
+    return ExitDone;
+}
+
+QString describe(const IconImage& image, int type) {
+    QString line = QStringLiteral("%1 %2x%3 %4-bit")
+                       .arg(type == 2 ? "cursor" : "icon")
+                       .arg(image.image.width())
+                       .arg(image.image.height())
+                       .arg(image.bitCount);
+    if (image.png) line += " png";
+    if (type == 2)
+        line += QStringLiteral(" hotspot %1,%2").arg(image.hotspot.x()).arg(image.hotspot.y());
+    return line;
+}
+
+int info(const QString& path) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes.ok()) return failed(path, bytes.error());
+    QStringList lines;
+    if (const auto icon = decodeIcon(bytes.value()); icon.ok()) {
+        for (const IconImage& image : icon->images)
+            lines << describe(image, icon->type);
+    } else {
+        // Not an icon or cursor (or a damaged one): whatever the picture loader makes of it.
+        const auto picture = decodePicture(bytes.value());
+        if (!picture.ok()) return failed(path, picture.error());
+        lines << QStringLiteral("picture %1x%2").arg(picture->width()).arg(picture->height());
+    }
+    for (const QString& line : lines)
+        std::printf("%s\n", qPrintable(line));
+    return ExitDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) return usageError("no command given");
+    const QString command = args.takeFirst();
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(Usage, stdout);
+        return ExitDone;
+    }
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fputs(Usage, stdout);
+        return ExitDone;
+    }
+    if (command == "convert") {
+        auto parsed = parseConvert(args);
+        if (const QString* why = std::get_if<QString>(&parsed)) return usageError(*why);
+        return convert(std::get<ConvertOptions>(parsed));
+    }
+    if (command == "info") {
+        if (args.size() != 1) return usageError("info needs exactly one FILE");
+        return info(args.first());
+    }
+    return usageError(QString("unknown command %1").arg(command));
+}

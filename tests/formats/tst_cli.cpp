@@ -1,0 +1,257 @@
+// tessary-cli run as a program: the files it writes are the ones Save As writes, its
+// usage errors and failures give exit codes 2 and 1 with one line on stderr, and a failed
+// conversion leaves the file that was there.
+#include "formats/IconFormat.h"
+#include "formats/SaveOutput.h"
+#include "platform/Surface.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtEndian>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+QString cliPath() {
+    const QString binaryDir = qEnvironmentVariable("TESSARY_BINARY_DIR");
+    if (!binaryDir.isEmpty()) return binaryDir + "/tessary-cli";
+    // Run by hand from the build folder's tests/ folder.
+    return QCoreApplication::applicationDirPath() + "/../tessary-cli";
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+Run runCli(const QStringList& args) {
+    QProcess p;
+    p.start(cliPath(), args);
+    Run r;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A 20 x 10 picture with a key-coloured pixel and a near-key one.
+QImage inputPicture() {
+    QImage img = filledImage(QSize(20, 10), RGB(30, 60, 90));
+    for (int x = 0; x < 20; ++x)
+        img.setPixel(x, 5, qRgb(12 * x, 255 - 12 * x, 40));
+    img.setPixel(0, 0, toQRgb(TransparentKey));
+    img.setPixel(1, 0, qRgb(197, 197, 196));
+    return img;
+}
+
+} // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void convertWritesWhatSaveAsWrites_data();
+    void convertWritesWhatSaveAsWrites();
+    void convertAnIconKeepsItsTransparency();
+    void usageErrors_data();
+    void usageErrors();
+    void failuresLeaveTheOldFile_data();
+    void failuresLeaveTheOldFile();
+    void diskFullLeavesTheOldFile();
+    void info();
+    void help();
+
+  private:
+    QString input_;
+};
+
+void CliTest::initTestCase() {
+    QVERIFY2(QFileInfo(cliPath()).isExecutable(), qPrintable(cliPath()));
+    input_ = writeScratchFile("in.bmp", encodeBmp(inputPicture()));
+}
+
+void CliTest::convertWritesWhatSaveAsWrites_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("expected");
+    const QImage doc = documentImageFrom(inputPicture());
+    for (int bits : {1, 4, 8, 24})
+        QTest::addRow("icon %d bits", bits)
+            << "out.ico" << QStringList{"--bits", QString::number(bits)}
+            << iconFileAsSaved(doc, bits);
+    QTest::newRow("icon, default 24 bits")
+        << "OUT.ICO" << QStringList{} << iconFileAsSaved(doc, 24);
+    QTest::newRow("colour cursor, default hotspot")
+        << "out.cur" << QStringList{}
+        << cursorFileFromTempIcon(cursorTempIcon(doc, 24), {}).value();
+    QTest::newRow("b/w cursor at 31,2")
+        << "out.cur" << QStringList{"--bits=1", "--hotspot", "31,2"}
+        << cursorFileFromTempIcon(cursorTempIcon(doc, 1), {31, 2}).value();
+    QTest::newRow("bitmap") << "out.bmp" << QStringList{} << encodeBmp(doc);
+}
+
+void CliTest::convertWritesWhatSaveAsWrites() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, expected);
+    const QString out = scratchFolder() + '/' + name;
+    // An older, larger file at OUT is replaced whole.
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(10000, 'x'));
+    old.close();
+    const Run r = runCli(QStringList{"convert", input_, out} + options);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(contents(out), expected);
+}
+
+void CliTest::convertAnIconKeepsItsTransparency() {
+    const QString in = writeScratchFile("in.ico", WriteIconFile(inputPicture(), 24));
+    const QString out = scratchFolder() + "/again.ico";
+    QCOMPARE(runCli({"convert", in, out, "--bits", "24"}).exitCode, 0);
+    const auto decoded = decodeIcon(contents(out));
+    QVERIFY(decoded.ok());
+    const QImage& img = decoded->preferred().image;
+    QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
+    QCOMPARE(img.pixel(1, 0), qRgb(197, 197, 196));
+    // Outside the 20 x 10 picture the icon is transparent too.
+    QCOMPARE(qAlpha(img.pixel(25, 25)), 0);
+    QCOMPARE(img.pixel(19, 9), qRgb(30, 60, 90));
+}
+
+void CliTest::usageErrors_data() {
+    QTest::addColumn<QStringList>("args");
+    const QString out = "/tmp/never-written.ico";
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"shrink", "a", "b"};
+    QTest::newRow("convert without OUT") << QStringList{"convert", "a.bmp"};
+    QTest::newRow("three files") << QStringList{"convert", "a", "b.ico", "c.ico"};
+    QTest::newRow("unknown extension") << QStringList{"convert", "a.bmp", "b.png"};
+    QTest::newRow("no extension") << QStringList{"convert", "a.bmp", "b"};
+    QTest::newRow("bits 16") << QStringList{"convert", "a.bmp", out, "--bits", "16"};
+    QTest::newRow("bits missing") << QStringList{"convert", "a.bmp", out, "--bits"};
+    QTest::newRow("bits 4 cursor") << QStringList{"convert", "a.bmp", "c.cur", "--bits", "4"};
+    QTest::newRow("bits for bitmap") << QStringList{"convert", "a.bmp", "c.bmp", "--bits", "24"};
+    QTest::newRow("hotspot for icon") << QStringList{"convert", "a.bmp", out, "--hotspot", "1,1"};
+    QTest::newRow("hotspot 32") << QStringList{"convert", "a.bmp", "c.cur", "--hotspot", "32,0"};
+    QTest::newRow("hotspot one number") << QStringList{"convert", "a.bmp", "c.cur", "--hotspot=3"};
+    QTest::newRow("unknown option") << QStringList{"convert", "a.bmp", out, "--size", "3"};
+    QTest::newRow("info without file") << QStringList{"info"};
+}
+
+void CliTest::usageErrors() {
+    QFETCH(QStringList, args);
+    const Run r = runCli(args);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(r.err.startsWith("tessary-cli: "));
+    QVERIFY(r.out.isEmpty());
+}
+
+void CliTest::failuresLeaveTheOldFile_data() {
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing input") << scratchFolder() + "/missing.bmp"
+                                   << "Error # 53";
+    QTest::newRow("33 x 32 input")
+        << writeScratchFile("wide.bmp", encodeBmp(filledImage(QSize(33, 32), Black))) << "33 x 32";
+    QTest::newRow("32 x 33 input")
+        << writeScratchFile("tall.bmp", encodeBmp(filledImage(QSize(32, 33), Black))) << "32 x 33";
+    QTest::newRow("damaged icon") << writeScratchFile("cut.ico",
+                                                      WriteIconFile(inputPicture(), 8).left(500))
+                                  << "Error # 481";
+    QTest::newRow("not a picture") << writeScratchFile("text.ico", "hello") << "Error # 481";
+}
+
+void CliTest::failuresLeaveTheOldFile() {
+    QFETCH(QString, in);
+    QFETCH(QString, message);
+    const QString out = writeScratchFile("kept.ico", "old contents");
+    const Run r = runCli({"convert", in, out});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
+    QCOMPARE(contents(out), QByteArray("old contents"));
+
+    const Run noFolder = runCli({"convert", input_, scratchFolder() + "/none/x.ico"});
+    QCOMPARE(noFolder.exitCode, 1);
+    QVERIFY(noFolder.err.contains("Error # 76 - Path not found"));
+}
+
+void CliTest::diskFullLeavesTheOldFile() {
+    // A 4 KB file system of its own in a private mount namespace: the old file takes its
+    // only page, so the new one cannot be written.
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty()) QSKIP("unshare is not installed");
+    const QString folder = scratchFolder() + "/full";
+    QDir().mkpath(folder);
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=4k tmpfs \"$1\" || exit 99; "
+                       "printf old > \"$1/x.ico\"; \"$2\" convert \"$3\" \"$1/x.ico\"; rc=$?; "
+                       "printf ' rc=%s ' $rc; cat \"$1/x.ico\"");
+    QProcess p;
+    p.start(unshare, {"-rm", "sh", "-c", script, "sh", folder, cliPath(), input_});
+    QVERIFY(p.waitForFinished(30000));
+    const QByteArray out = p.readAllStandardOutput();
+    if (p.exitCode() == 99 || !out.contains("rc=")) QSKIP("cannot mount a small file system here");
+    QVERIFY2(p.readAllStandardError().contains("Error # 61 - Disk full"), out.constData());
+    QCOMPARE(out, QByteArray(" rc=1 old"));
+}
+
+void CliTest::info() {
+    const QImage doc = documentImageFrom(inputPicture());
+    const QString cur =
+        writeScratchFile("x.cur", cursorFileFromTempIcon(cursorTempIcon(doc, 1), {4, 30}).value());
+    Run r = runCli({"info", cur});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("cursor 32x32 1-bit hotspot 4,30\n"));
+
+    r = runCli({"info", writeScratchFile("x.ico", iconFileAsSaved(doc, 8))});
+    QCOMPARE(r.out, QByteArray("icon 32x32 8-bit\n"));
+
+    // One line per image, in file order.
+    const QByteArray small = WriteIconFile(doc, 4), large = WriteIconFile(doc, 24);
+    QByteArray two = small.left(6) + small.mid(6, 16) + large.mid(6, 16);
+    two[4] = 2;
+    qToLittleEndian<quint32>(38, two.data() + 6 + 12);
+    qToLittleEndian<quint32>(38 + small.size() - 22, two.data() + 22 + 12);
+    two += small.mid(22) + large.mid(22);
+    r = runCli({"info", writeScratchFile("two.ico", two)});
+    QCOMPARE(r.out, QByteArray("icon 32x32 4-bit\nicon 32x32 24-bit\n"));
+
+    r = runCli({"info", input_});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("picture 20x10\n"));
+
+    r = runCli({"info", scratchFolder() + "/missing.ico"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.contains("Error # 53 - File not found"));
+    QVERIFY(r.out.isEmpty());
+}
+
+void CliTest::help() {
+    for (const QStringList& args : {QStringList{"--help"}, QStringList{"convert", "--help"}}) {
+        const Run r = runCli(args);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("Usage:"));
+        QVERIFY(r.out.contains("tessary-cli convert IN OUT"));
+    }
+}
+
+TESSARY_TEST(CliTest)
+#include "tst_cli.moc"

@@ -1,0 +1,137 @@
+// Whole-file reads and writes: the numbered errors a user sees, and that a failed write
+// leaves the old file as it was.
+#include "formats/FileIO.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class FileIOTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void readsWholeFile();
+    void readErrors();
+    void readRefusesPipesWithoutHanging();
+    void readUnreadableFile();
+    void writeReplacesWholeFile();
+    void writeErrorsKeepTheOldFile();
+    void writeKeepsReadOnlyFile();
+};
+
+void FileIOTest::readsWholeFile() {
+    const QByteArray bytes("\x00\x01\x02icon", 7);
+    const auto read = readWholeFile(writeScratchFile("a.ico", bytes));
+    QVERIFY(read.ok());
+    QCOMPARE(read.value(), bytes);
+    const auto empty = readWholeFile(writeScratchFile("empty.ico", {}));
+    QVERIFY(empty.ok());
+    QVERIFY(empty.value().isEmpty());
+}
+
+void FileIOTest::readErrors() {
+    const QString folder = scratchFolder();
+    const QString big = writeScratchFile("big.bin", QByteArray(100, 'x'));
+    const struct {
+        QString path;
+        qint64 limit;
+        int number;
+    } cases[] = {
+        {folder + "/missing.ico", 1000, ErrorNumber::FileNotFound},
+        {folder + "/no such folder/a.ico", 1000, ErrorNumber::PathNotFound},
+        {folder, 1000, ErrorNumber::PathFileAccess},
+        {QString(), 1000, ErrorNumber::FileNotFound},
+        {big, 99, ErrorNumber::OutOfMemory},
+    };
+    for (const auto& c : cases) {
+        const auto read = readWholeFile(c.path, c.limit);
+        QVERIFY2(!read.ok(), qPrintable(c.path));
+        QCOMPARE(read.error().number, c.number);
+    }
+    QCOMPARE(readWholeFile(folder + "/missing.ico").error().message(),
+             QString("Error # 53 - File not found"));
+    QVERIFY(readWholeFile(big, 100).ok());
+}
+
+void FileIOTest::readRefusesPipesWithoutHanging() {
+    const QString fifo = scratchFolder() + "/pipe.ico";
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto read = readWholeFile(fifo);
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error().number, ErrorNumber::PathFileAccess);
+    const auto device = readWholeFile("/dev/zero");
+    QVERIFY(!device.ok());
+}
+
+void FileIOTest::readUnreadableFile() {
+    if (geteuid() == 0) QSKIP("root reads every file");
+    const QString path = writeScratchFile("secret.ico", "x");
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    const auto read = readWholeFile(path);
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error().number, ErrorNumber::PermissionDenied);
+}
+
+void FileIOTest::writeReplacesWholeFile() {
+    const QString path = writeScratchFile("old.ico", QByteArray(5000, 'o'));
+    QVERIFY(writeWholeFile(path, "new").ok());
+    QCOMPARE(contents(path), QByteArray("new"));
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"old.ico"});
+    const QString fresh = scratchFolder() + "/fresh.cur";
+    QVERIFY(writeWholeFile(fresh, QByteArray(326, 'c')).ok());
+    QCOMPARE(contents(fresh).size(), 326);
+}
+
+void FileIOTest::writeErrorsKeepTheOldFile() {
+    const QString folder = scratchFolder();
+    const auto missingFolder = writeWholeFile(folder + "/nope/a.ico", "x");
+    QVERIFY(!missingFolder.ok());
+    QCOMPARE(missingFolder.error().number, ErrorNumber::PathNotFound);
+    QVERIFY(!QFileInfo::exists(folder + "/nope"));
+
+    const auto onFolder = writeWholeFile(folder, "x");
+    QVERIFY(!onFolder.ok());
+    QCOMPARE(onFolder.error().number, ErrorNumber::PathFileAccess);
+    QVERIFY(QFileInfo(folder).isDir());
+
+    QVERIFY(!writeWholeFile(QString(), "x").ok());
+}
+
+void FileIOTest::writeKeepsReadOnlyFile() {
+    if (geteuid() == 0) QSKIP("root writes every file");
+    const QString path = writeScratchFile("locked.ico", "old");
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    const auto write = writeWholeFile(path, "new");
+    QVERIFY(!write.ok());
+    QCOMPARE(write.error().number, ErrorNumber::PermissionDenied);
+    QCOMPARE(contents(path), QByteArray("old"));
+
+    // A folder nobody may write into: no temporary file can be made there.
+    const QString folder = scratchFolder();
+    const QString inside = folder + "/a.ico";
+    QVERIFY(writeWholeFile(inside, "old").ok());
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto blocked = writeWholeFile(inside, "new");
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!blocked.ok());
+    QCOMPARE(blocked.error().number, ErrorNumber::PermissionDenied);
+    QCOMPARE(contents(inside), QByteArray("old"));
+}
+
+TESSARY_TEST(FileIOTest)
+#include "tst_file_io.moc"
