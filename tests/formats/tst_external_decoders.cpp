@@ -1,0 +1,192 @@
+// Every icon and cursor layout we write, read by two independent decoders: icoutils'
+// icotool and ImageMagick. Each must see the pixels we meant and the same transparency,
+// despite the odd header values of our files.
+#include "formats/IconFormat.h"
+#include "formats/SaveOutput.h"
+#include "platform/Surface.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+// Debian's ImageMagick, never a stand-in earlier on the PATH.
+QString imageMagick() {
+    for (const char* path : {"/usr/bin/convert-im6.q16", "/usr/bin/convert"})
+        if (QFileInfo(path).isExecutable()) return path;
+    return {};
+}
+
+QString icotool() {
+    return QFileInfo("/usr/bin/icotool").isExecutable() ? "/usr/bin/icotool" : "";
+}
+
+bool run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning() << program << args << p.readAllStandardError();
+        return false;
+    }
+    if (out) *out = p.readAllStandardOutput();
+    return true;
+}
+
+QImage samplePicture() {
+    QImage img = filledImage(QSize(32, 32), TransparentKey);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x / 3 + y / 5) % 3 != 0)
+                img.setPixel(x, y, qRgb(8 * x, 255 - 8 * y, (5 * x + 3 * y) % 256));
+    img.setPixel(0, 0, toQRgb(TransparentKey));
+    img.setPixel(31, 0, qRgb(0, 0, 0));
+    img.setPixel(31, 31, qRgb(197, 197, 196));
+    img.setPixel(0, 31, qRgb(255, 255, 255));
+    return img;
+}
+
+// What a decoder should show: transparent where the key was, otherwise the colour the
+// file holds (the nearest fixed-palette colour below 24 bits).
+QImage expectedPicture(int depth) {
+    const QImage picture = samplePicture();
+    QImage out(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if ((c & 0xFFFFFF) == (toQRgb(TransparentKey) & 0xFFFFFF)) {
+                out.setPixel(x, y, 0);
+                continue;
+            }
+            QRgb stored = c;
+            if (depth != 24)
+                stored = fixedPalette(depth)[nearestPaletteIndex(fixedPalette(depth), c)];
+            out.setPixel(x, y, stored | 0xFF000000);
+        }
+    return out;
+}
+
+// Compares what a decoder made of our file with what we wrote, pixel by pixel; fully
+// transparent pixels compare by alpha only.
+QString differences(const QImage& actual, const QImage& expected) {
+    if (actual.size() != expected.size())
+        return QString("size %1 x %2").arg(actual.width()).arg(actual.height());
+    const QImage a = actual.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb got = a.pixel(x, y), want = expected.pixel(x, y);
+            const bool same = qAlpha(want) == 0 ? qAlpha(got) == 0 : got == want;
+            if (!same)
+                return QString("pixel %1,%2 is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got, 8, 16, QChar('0'))
+                    .arg(want, 8, 16, QChar('0'));
+        }
+    return {};
+}
+
+} // namespace
+
+class ExternalDecodersTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void decodedAsWritten_data();
+    void decodedAsWritten();
+    void icotoolSeesOurHeaders_data();
+    void icotoolSeesOurHeaders();
+};
+
+void ExternalDecodersTest::initTestCase() {
+    QVERIFY2(!icotool().isEmpty(), "icotool (icoutils) is not installed");
+    QVERIFY2(!imageMagick().isEmpty(), "ImageMagick (/usr/bin/convert) is not installed");
+}
+
+void ExternalDecodersTest::decodedAsWritten_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("depth");
+    const QImage picture = samplePicture();
+    const struct {
+        const char* label;
+        const char* name;
+        QByteArray file;
+        int depth;
+    } files[] = {
+        {"icon 1 bit", "a.ico", iconFileAsSaved(picture, 1), 1},
+        {"icon 4 bits", "a.ico", iconFileAsSaved(picture, 4), 4},
+        {"icon 8 bits", "a.ico", iconFileAsSaved(picture, 8), 8},
+        {"icon 24 bits as saved", "a.ico", iconFileAsSaved(picture, 24), 24},
+        {"icon 24 bits first write", "a.ico", WriteIconFile(picture, 24), 24},
+        {"b/w cursor", "a.cur", cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value(),
+         1},
+        {"colour cursor", "a.cur",
+         cursorFileFromTempIcon(cursorTempIcon(picture, 24), {31, 0}).value(), 24},
+    };
+    for (const char* tool : {"icotool", "ImageMagick"})
+        for (const auto& f : files)
+            QTest::addRow("%s, %s", tool, f.label) << tool << f.name << f.file << f.depth;
+}
+
+void ExternalDecodersTest::decodedAsWritten() {
+    QFETCH(QString, tool);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(int, depth);
+    const QString path = writeScratchFile(name, file);
+    const QString folder = QFileInfo(path).absolutePath() + "/out";
+    QVERIFY(QDir().mkpath(folder));
+    QString png;
+    if (tool == "icotool") {
+        QVERIFY(run(icotool(), {"-x", "-o", folder, path}));
+        const QStringList made = QDir(folder).entryList({"*.png"}, QDir::Files);
+        QCOMPARE(made.size(), 1);
+        png = folder + '/' + made.first();
+    } else {
+        png = folder + "/decoded.png";
+        QVERIFY(run(imageMagick(), {path, "PNG32:" + png}));
+    }
+    const QImage decoded(png);
+    QVERIFY(!decoded.isNull());
+    const QString diff = differences(decoded, expectedPicture(depth));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void ExternalDecodersTest::icotoolSeesOurHeaders_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("listing");
+    const QImage picture = samplePicture();
+    QTest::newRow("icon 1 bit") << iconFileAsSaved(picture, 1)
+                                << "--icon --index=1 --width=32 --height=32 --bit-depth=1 "
+                                   "--palette-size=2";
+    QTest::newRow("icon 24 bits") << iconFileAsSaved(picture, 24)
+                                  << "--icon --index=1 --width=32 --height=32 --bit-depth=24 "
+                                     "--palette-size=0";
+    QTest::newRow("b/w cursor")
+        << cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value()
+        << "--cursor --index=1 --width=32 --height=32 --bit-depth=1 "
+           "--palette-size=2 --hotspot-x=3 --hotspot-y=4";
+    QTest::newRow("colour cursor")
+        << cursorFileFromTempIcon(cursorTempIcon(picture, 24), {31, 17}).value()
+        << "--cursor --index=1 --width=32 --height=32 --bit-depth=24 --palette-size=1 "
+           "--hotspot-x=31 --hotspot-y=17";
+}
+
+void ExternalDecodersTest::icotoolSeesOurHeaders() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, listing);
+    QByteArray out;
+    QVERIFY(run(icotool(), {"-l", writeScratchFile("listed.ico", file)}, &out));
+    QCOMPARE(QString::fromUtf8(out).trimmed(), listing);
+}
+
+TESSARY_TEST(ExternalDecodersTest)
+#include "tst_external_decoders.moc"
