@@ -2,6 +2,7 @@
 
 #include "app/ImageButton.h"
 #include "app/ViewGeometry.h"
+#include "formats/Form2.h"
 #include "formats/IconFormat.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"

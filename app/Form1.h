@@ -17,12 +17,14 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
 
 namespace tessary {
 
+class Form2;
 class ImageButton;
 
 // The tool flags; several can be True at once (the eraser raises two).
@@ -97,6 +99,8 @@ class Form1 : public QMainWindow {
     void Open();
     void SaveAs();
     void OpenNonImageFile();
+    // The file name Save As suggests for the path shown: "Created" when it has no dot.
+    static QString suggestedSaveName(const QString& path);
     void setPath(const QString& path);
     void setLargeImportHandler(LargeImportHandler handler) { largeImport_ = std::move(handler); }
 
@@ -145,6 +149,7 @@ class Form1 : public QMainWindow {
     ColorRef frameColour = Black; // of the frame around picReal, set by PaintDown
     ColorRef PickedPixelColor = 0;
     bool ImportFinished = false;
+    int SaveBitDepth = 24;
     bool ImportForPaste = false;
 
     // Surfaces of the views and swatches.
@@ -241,7 +246,14 @@ class Form1 : public QMainWindow {
     void setViewPointer(const QCursor& pointer);
     const QCursor* viewPointer_ = nullptr;
 
+    bool saveIcon(const QString& path);
+    bool saveBitmap(const QString& path);
+    bool saveCursor(const QString& path);
+    // Shows what a saved icon or cursor holds.
+    bool reloadSaved(const QByteArray& savedFile);
+
     LargeImportHandler largeImport_;
+    std::unique_ptr<Form2> form2_; // kept from OK to OK, so the depth chosen is kept
 };
 
 } // namespace tessary

@@ -1,12 +1,157 @@
 // Save As: the one save command (icon, bitmap or cursor), reached from the menu, the
-// toolbar, the unsaved-changes prompt and the closing question.
+// toolbar, the unsaved-changes prompt and the closing question. Every file is written
+// whole to a temporary file and renamed over the target, so a failed save leaves the
+// previous file as it was.
 #include "app/Form1.h"
+#include "app/ImageButton.h"
+#include "formats/FileIO.h"
+#include "formats/Form2.h"
+#include "formats/Form3.h"
+#include "formats/SaveOutput.h"
+#include "platform/BusyPointer.h"
+#include "platform/Settings.h"
+#include "platform/UserPaths.h"
+
+#include <QFile>
 
 namespace tessary {
 
+namespace {
+
+const QString SaveFilter =
+    QStringLiteral("Icons (*.ico)|*.ico|Bitmaps (*.bmp)|*.bmp|Cursors (*.cur)|*.cur");
+
+} // namespace
+
+QString Form1::suggestedSaveName(const QString& path) {
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0) return QStringLiteral("Created");
+    const qsizetype slash = path.lastIndexOf('/');
+    // A dot in a folder name only: the file's own name.
+    if (dot < slash) return path.mid(slash + 1).toLower();
+    return path.mid(slash + 1, dot - slash - 1).toLower();
+}
+
 void Form1::SaveAs() {
-    dialogs.message(QStringLiteral("Saving is not available in this build yet."),
-                    QStringLiteral("Tessary"), Buttons::OK);
+    imgSaveButton->showNormal();
+    const QString dir = ReadDialogSetting(QStringLiteral("cdSaveAsDirSetting"));
+    const QString index = ReadDialogSetting(QStringLiteral("cdSaveAsIndexSetting"));
+    if (!dir.isEmpty() && !index.isEmpty()) {
+        ComDia.filterIndex = qint16(index.toInt());
+        ComDia.initDir = dir;
+    }
+    ComDia.fileName = suggestedSaveName(lblPath->text());
+    ComDia.promptOverwrite = ComDia.refuseReadOnly = true;
+    ComDia.fileMustExist = false;
+    ComDia.filter = SaveFilter;
+    if (Status chosen = dialogs.showSave(ComDia); !chosen) {
+        if (!chosen.error().cancelled()) showError(chosen.error());
+        return;
+    }
+    const QString path = ComDia.fileName;
+    WriteDialogSetting(QStringLiteral("cdSaveAsDirSetting"), folderOf(path));
+    WriteDialogSetting(QStringLiteral("cdSaveAsIndexSetting"), QString::number(ComDia.filterIndex));
+
+    // The filter alone decides the kind; the extension typed is not looked at.
+    bool saved = false;
+    switch (ComDia.filterIndex) {
+    case 1:
+        saved = saveIcon(path);
+        break;
+    case 2:
+        saved = saveBitmap(path);
+        break;
+    case 3:
+        saved = saveCursor(path);
+        break;
+    default:
+        return;
+    }
+    if (!saved) return;
+    doc.ImageModified = false;
+    refresh();
+}
+
+bool Form1::saveIcon(const QString& path) {
+    BusyPointer busy;
+    if (!form2_) form2_ = std::make_unique<Form2>(this);
+    const Form2::Outcome outcome = form2_->ask();
+    if (outcome == Form2::Outcome::Cancelled) {
+        form2_.reset();
+        return false;
+    }
+    setPath(path);
+    SaveBitDepth = form2_->depth();
+    if (outcome == Form2::Outcome::Closed) {
+        // Closed by its close box: neither cancelled nor kept; the save goes on as a
+        // fresh dialog would, at 24 bits.
+        SaveBitDepth = 24;
+        form2_.reset();
+    }
+    // At 24 bits the file is written, read back and written again pixel by pixel; the
+    // bytes are composed first and written once.
+    const QByteArray bytes = iconFileAsSaved(doc.image.image(), SaveBitDepth);
+    if (Status written = writeWholeFile(path, bytes); !written) {
+        showError(written.error());
+        return false;
+    }
+    return reloadSaved(bytes);
+}
+
+bool Form1::saveBitmap(const QString& path) {
+    if (Status written = writeWholeFile(path, encodeBmp(doc.image.image())); !written) {
+        showError(written.error());
+        return false;
+    }
+    setPath(path);
+    return true;
+}
+
+bool Form1::saveCursor(const QString& path) {
+    const Answer colour = dialogs.message(
+        QStringLiteral("Do you wish to save in Color to be used in creating an animated (.ani) "
+                       "cursor file later?"),
+        QStringLiteral("Color or B-W?"), Buttons::YesNo);
+    BusyPointer busy;
+    SaveBitDepth = colour == Answer::Yes ? 24 : 1;
+    const QString tempIcon = TempIconPath();
+    QFile::remove(tempIcon);
+    if (Status written = writeWholeFile(tempIcon, cursorTempIcon(doc.image.image(), SaveBitDepth));
+        !written) {
+        showError(written.error());
+        return false;
+    }
+    {
+        Form3 hotspots(dialogs, path, tempIcon, this);
+        if (Status read = hotspots.ReadTempIcon(); !read) {
+            showError(read.error());
+            return false;
+        }
+        QApplication::restoreOverrideCursor(); // the dialog is used with the normal pointer
+        hotspots.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (hotspots.SaveCancelled) return false;
+    }
+    setPath(path);
+    const Result<QByteArray> cursor = readWholeFile(path);
+    if (!cursor) {
+        showError(cursor.error());
+        return false;
+    }
+    return reloadSaved(*cursor);
+}
+
+bool Form1::reloadSaved(const QByteArray& savedFile) {
+    doc.image.setBackground(TransparentKey);
+    const Result<QImage> reloaded = reloadedImage(savedFile);
+    if (!reloaded) {
+        showError(reloaded.error());
+        return false;
+    }
+    doc.setPicture(*reloaded);
+    PaintDown();
+    refresh();
+    return true;
 }
 
 } // namespace tessary

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace tessary::test {
@@ -76,6 +78,26 @@ inline void drag(QWidget* w, QPointF from, QPointF to, int button = 1) {
     press(w, from.x(), from.y(), button);
     move(w, to.x(), to.y(), button);
     release(w, to.x(), to.y(), button);
+}
+
+} // namespace tessary::test
+
+namespace tessary::test {
+
+// Runs action on the next modal dialog of the given type once it is showing, from inside
+// its own event loop; the action must close it.
+template <class Dialog> void whenModal(std::function<void(Dialog&)> action) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [action, poll] {
+        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            d && d->isVisible()) {
+            action(*d);
+            *poll = nullptr; // break the cycle
+            return;
+        }
+        QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
 }
 
 } // namespace tessary::test

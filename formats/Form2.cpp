@@ -1,0 +1,53 @@
+#include "formats/Form2.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tessary {
+
+Form2::Form2(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Save As Options"));
+    setFixedSize(178, 174);
+    frame = new QGroupBox(QStringLiteral("Options"), this);
+    frame->setGeometry(21, 6, 127, 121);
+    auto option = [this](const char* text, int y) {
+        auto* b = new QRadioButton(QString::fromUtf8(text), frame);
+        b->move(9, y);
+        b->adjustSize();
+        return b;
+    };
+    opt1Bit = option("1 Bit - B/W", 24);
+    opt4Bit = option("4 Bit - 16 Colors", 45);
+    opt8Bit = option("8 Bit - 256 Colors", 69);
+    opt24Bit = option("24 Bit - True Color", 93);
+    opt24Bit->setChecked(true);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(12, 144, 52, 25);
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setGeometry(90, 144, 61, 25);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        outcome_ = Outcome::OK;
+        hide();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        outcome_ = Outcome::Cancelled;
+        hide();
+    });
+}
+
+Form2::Outcome Form2::ask() {
+    outcome_ = Outcome::Closed; // the close box (or Escape) leaves it so
+    exec();
+    return outcome_;
+}
+
+int Form2::depth() const {
+    if (opt1Bit->isChecked()) return 1;
+    if (opt4Bit->isChecked()) return 4;
+    if (opt8Bit->isChecked()) return 8;
+    return 24;
+}
+
+} // namespace tessary

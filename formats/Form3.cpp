@@ -1,0 +1,130 @@
+#include "formats/Form3.h"
+
+#include "app/ImageView.h"
+#include "formats/FileIO.h"
+#include "formats/IconFormat.h"
+#include "formats/PictureLoader.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtEndian>
+
+namespace tessary {
+
+namespace {
+QLabel* boldLabel(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+} // namespace
+
+Form3::Form3(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), cursorPath_(std::move(cursorPath)),
+      tempIconPath_(std::move(tempIconPath)) {
+    setWindowTitle(QStringLiteral("Set Cursor Hotspots"));
+    setFixedSize(299, 327);
+    setMouseTracking(true);
+
+    picIco = new ImageView(picIcoSurface, this);
+    picIco->setGeometry(27, 12, 32, 32);
+    boldLabel(this, QStringLiteral("X"), 81, 9);
+    boldLabel(this, QStringLiteral("Y"), 81, 33);
+    txtX = new QLineEdit(this);
+    txtX->setGeometry(99, 6, 28, 19);
+    txtX->setEnabled(false);
+    txtY = new QLineEdit(this);
+    txtY->setGeometry(99, 30, 28, 19);
+    txtY->setEnabled(false);
+    boldLabel(this, QStringLiteral("Click On Image To Set X,Y Hotspots"), 21, 66);
+    auto* line = new QFrame(this);
+    line->setGeometry(0, 105, 299, 2);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    boldLabel(this, QStringLiteral("Hotspot Test Area - Click & Drag"), 42, 117);
+    picTestArea = new ImageView(picTestAreaSurface, this);
+    picTestArea->setGeometry(33, 135, 211, 121);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(63, 267, 67, 25);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setGeometry(150, 267, 67, 25);
+    auto* note = new QLabel(
+        QStringLiteral("Note: cursor files may be shown in black and white only."), this);
+    note->move(12, 303);
+    note->adjustSize();
+
+    connect(picIco, &ImageView::moved, this, [this](int, int x, int y) {
+        txtX->setText(QString::number(x));
+        txtY->setText(QString::number(y));
+    });
+    connect(picIco, &ImageView::released, this, [this](int, int, int) {
+        if (Status written = WriteCursorFile(); !written)
+            dialogs_.message(written.error().message(), QStringLiteral("Tessary"), Buttons::OK);
+        else
+            hotspotSet = true; // only once a cursor is really on disk
+    });
+    connect(picTestArea, &ImageView::pressed, this, [this](int, int, int) { drawing = true; });
+    connect(picTestArea, &ImageView::moved, this, [this](int, int x, int y) {
+        // Events arrive at the pointer's hotspot.
+        if (drawing) {
+            picTestAreaSurface.setPixel(x, y, RGB(0, 0, 255));
+            picTestArea->update(QRect(x, y, 1, 1));
+        }
+    });
+    connect(picTestArea, &ImageView::released, this, [this](int, int, int) { drawing = false; });
+    connect(cmdOK, &QPushButton::clicked, this, &Form3::okClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        SaveCancelled = true;
+        accept();
+    });
+}
+
+Status Form3::ReadTempIcon() {
+    const Result<QByteArray> bytes = readWholeFile(tempIconPath_);
+    if (!bytes) return bytes.error();
+    const QByteArray& data = *bytes;
+    // The directory, then dwBytesInRes bytes taken from offset 22.
+    if (data.size() < 22)
+        return AppError{ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture")};
+    const quint32 bytesInRes = qFromLittleEndian<quint32>(data.constData() + 14);
+    if (bytesInRes > quint32(data.size() - 22))
+        return AppError{ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture")};
+    tempIcon_ = data.left(22 + qsizetype(bytesInRes));
+    if (const Result<QImage> picture = decodePicture(tempIcon_)) picIcoSurface.setPicture(*picture);
+    return success();
+}
+
+Status Form3::WriteCursorFile() {
+    const QPoint hotspot(txtX->text().toInt(), txtY->text().toInt()); // empty counts as 0
+    const QByteArray cursor = CursorFromIcon(tempIcon_, hotspot);
+    if (Status written = writeWholeFile(cursorPath_, cursor); !written) return written;
+    if (const Result<QImage> picture = decodePicture(cursor)) {
+        const QPoint inside(qBound(0, hotspot.x(), picture->width() - 1),
+                            qBound(0, hotspot.y(), picture->height() - 1));
+        picTestArea->setCursor(QCursor(QPixmap::fromImage(*picture), inside.x(), inside.y()));
+    }
+    return success();
+}
+
+void Form3::okClicked() {
+    if (!hotspotSet) {
+        dialogs_.message(QStringLiteral("Hotspots not set."), QStringLiteral("Tessary"),
+                         Buttons::OK);
+        return;
+    }
+    accept();
+}
+
+void Form3::mouseMoveEvent(QMouseEvent*) {
+    // Over the dialog's background the position boxes empty.
+    txtX->clear();
+    txtY->clear();
+}
+
+} // namespace tessary

@@ -1,0 +1,319 @@
+// Save As through the real main window: each kind of file, the options and hotspot
+// dialogs, cancelling at every step, and failures that must leave the old file.
+#include "app/ImageView.h"
+#include "formats/FileIO.h"
+#include "formats/Form2.h"
+#include "formats/Form3.h"
+#include "formats/IconFormat.h"
+#include "platform/Settings.h"
+#include "platform/UserPaths.h"
+#include "support/Fixtures.h"
+#include "support/FormHarness.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A window with a small drawing: a red and an orange pixel, the rest transparent.
+void drawSample(Form1& f) {
+    f.doc.image.setPixel(0, 0, RGB(255, 0, 0));
+    f.doc.image.setPixel(1, 0, RGB(250, 130, 10));
+    f.RecordUndoState();
+    f.doc.ImageModified = true;
+}
+
+void chooseDepth(int depth) {
+    whenModal<Form2>([depth](Form2& d) {
+        QRadioButton* option = depth == 1   ? d.opt1Bit
+                               : depth == 4 ? d.opt4Bit
+                               : depth == 8 ? d.opt8Bit
+                                            : d.opt24Bit;
+        option->setChecked(true);
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+}
+
+// Clicks the icon pixel in the hotspot dialog, then presses OK.
+void clickHotspot(QPoint pixel) {
+    whenModal<Form3>([pixel](Form3& d) {
+        move(d.picIco, pixel.x(), pixel.y());
+        press(d.picIco, pixel.x(), pixel.y());
+        release(d.picIco, pixel.x(), pixel.y());
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class SaveAsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        for (const char* key : {"cdSaveAsDirSetting", "cdSaveAsIndexSetting"})
+            WriteDialogSetting(key, QString());
+    }
+
+    void iconAtEachDepth_data() {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<ColorRef>("orangeShownAs");
+        QTest::newRow("1 bit") << 1 << 326 << White;
+        QTest::newRow("4 bits") << 4 << 766 << RGB(128, 128, 0);
+        QTest::newRow("8 bits") << 8 << 2238 << RGB(255, 153, 0);
+        QTest::newRow("24 bits") << 24 << 3262 << RGB(250, 130, 10);
+    }
+    void iconAtEachDepth() {
+        QFETCH(int, depth);
+        QFETCH(int, size);
+        QFETCH(ColorRef, orangeShownAs);
+        FormHarness h;
+        Form1& f = h.start();
+        drawSample(f);
+        const QString path = scratchFolder() + "/sample.bmp"; // the filter decides the kind
+        h.dialogs.chooseFile(path, 1);
+        chooseDepth(depth);
+        f.mnuSave->trigger();
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+        const QByteArray bytes = fileBytes(path);
+        QCOMPARE(bytes.size(), size);
+        QCOMPARE(bytes.left(4), QByteArray("\0\0\1\0", 4));
+        QCOMPARE(f.lblPath->text(), path);
+        QVERIFY(!f.doc.ImageModified);
+        // The editor shows what the file holds.
+        QCOMPARE(f.doc.image.pixel(1, 0), orangeShownAs);
+        QCOMPARE(f.doc.image.pixel(5, 5), TransparentKey);
+        QCOMPARE(f.picContainer->surface.pixel(15, 5), orangeShownAs);
+        QCOMPARE(ReadDialogSetting("cdSaveAsDirSetting"), folderOf(path));
+        QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("1"));
+        QCOMPARE(f.history.undoCount(), 2); // a save records nothing
+    }
+
+    void optionsDialogKeepsItsChoiceUntilCancelled() {
+        FormHarness h;
+        Form1& f = h.start();
+        const QString folder = scratchFolder();
+        h.dialogs.chooseFile(folder + "/a.ico", 1);
+        chooseDepth(4);
+        f.SaveAs();
+        int shownDepth = 0;
+        h.dialogs.chooseFile(folder + "/b.ico", 1);
+        whenModal<Form2>([&](Form2& d) {
+            shownDepth = d.depth();
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        f.SaveAs();
+        QCOMPARE(shownDepth, 4);
+        QVERIFY(!QFile::exists(folder + "/b.ico"));
+        QCOMPARE(f.lblPath->text(), folder + "/a.ico");
+        h.dialogs.chooseFile(folder + "/c.ico", 1);
+        whenModal<Form2>([&](Form2& d) {
+            shownDepth = d.depth();
+            d.opt1Bit->setChecked(true);
+            d.close(); // the close box: goes on, at 24 bits, and the choice is dropped
+        });
+        f.SaveAs();
+        QCOMPARE(shownDepth, 24);
+        QCOMPARE(fileBytes(folder + "/c.ico").size(), 3262);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void bitmapKeepsTheImageAsItIs() {
+        FormHarness h;
+        Form1& f = h.start();
+        drawSample(f);
+        const QString path = scratchFolder() + "/sample.ico";
+        h.dialogs.chooseFile(path, 2);
+        f.SaveAs();
+        const QImage written = QImage::fromData(fileBytes(path), "BMP");
+        QCOMPARE(written.size(), QSize(32, 32));
+        QCOMPARE(QColor(written.pixel(1, 0)), QColor(250, 130, 10));
+        QCOMPARE(QColor(written.pixel(9, 9)), QColor(197, 197, 197));
+        QCOMPARE(f.doc.image.pixel(1, 0), RGB(250, 130, 10));
+        QCOMPARE(f.lblPath->text(), path);
+        QVERIFY(!f.doc.ImageModified);
+    }
+
+    void cursors_data() {
+        QTest::addColumn<bool>("colour");
+        QTest::addColumn<int>("size");
+        QTest::newRow("black and white") << false << 326;
+        QTest::newRow("colour") << true << 3266;
+    }
+    void cursors() {
+        QFETCH(bool, colour);
+        QFETCH(int, size);
+        FormHarness h;
+        Form1& f = h.start();
+        drawSample(f);
+        const QString path = scratchFolder() + "/pointer.cur";
+        h.dialogs.chooseFile(path, 3);
+        h.dialogs.answer(colour ? Answer::Yes : Answer::No);
+        clickHotspot({31, 7});
+        f.SaveAs();
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+        QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Color or B-W?"));
+        const QByteArray cursor = fileBytes(path);
+        QCOMPARE(cursor.size(), size);
+        QCOMPARE(int(cursor[2]), 2);                          // idType
+        QCOMPARE(int(cursor[10]) | int(cursor[11]) << 8, 31); // hotspot X
+        QCOMPARE(int(cursor[12]) | int(cursor[13]) << 8, 7);  // hotspot Y
+        // Only the type and the hotspot differ from the temporary icon.
+        const QByteArray temp = fileBytes(TempIconPath());
+        QCOMPARE(temp.mid(22), cursor.mid(22));
+        QCOMPARE(f.doc.image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
+        QCOMPARE(f.doc.image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
+        QCOMPARE(f.lblPath->text(), path);
+        QVERIFY(!f.doc.ImageModified);
+    }
+
+    void hotspotDialog() {
+        FormHarness h;
+        Form1& f = h.start();
+        drawSample(f);
+        const QString path = scratchFolder() + "/pointer.cur";
+        h.dialogs.chooseFile(path, 3);
+        h.dialogs.answer(Answer::No);
+        QStringList boxes;
+        whenModal<Form3>([&](Form3& d) {
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton); // no click yet: refused
+            QVERIFY(d.isVisible());
+            for (QPoint p : {QPoint(0, 0), QPoint(31, 31), QPoint(4, 9)}) {
+                move(d.picIco, p.x(), p.y());
+                boxes << d.txtX->text() + "," + d.txtY->text();
+                release(d.picIco, p.x(), p.y());
+            }
+            move(&d, 200, 80); // the background empties the boxes
+            boxes << d.txtX->text() + "," + d.txtY->text();
+            press(d.picTestArea, 10, 10);
+            move(d.picTestArea, 20, 30, 1);
+            move(d.picTestArea, 21, 30, 1);
+            release(d.picTestArea, 21, 30);
+            move(d.picTestArea, 50, 50);
+            QCOMPARE(d.picTestAreaSurface.pixel(20, 30), RGB(0, 0, 255));
+            QCOMPARE(d.picTestAreaSurface.pixel(21, 30), RGB(0, 0, 255));
+            QCOMPARE(d.picTestAreaSurface.pixel(50, 50), White);
+            QCOMPARE(d.picTestArea->cursor().shape(), Qt::BitmapCursor);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        f.SaveAs();
+        QCOMPARE(boxes, QStringList({"0,0", "31,31", "4,9", ","}));
+        QCOMPARE(h.dialogs.texts().filter("Hotspots not set.").size(), 1);
+        const QByteArray cursor = fileBytes(path);
+        QCOMPARE(int(cursor[10]), 4); // the last click wins
+        QCOMPARE(int(cursor[12]), 9);
+    }
+
+    void cancellingAtEachStep() {
+        FormHarness h;
+        Form1& f = h.start();
+        drawSample(f);
+        const QString folder = scratchFolder();
+        // The save dialog.
+        h.dialogs.cancelFile();
+        f.SaveAs();
+        QVERIFY(ReadDialogSetting("cdSaveAsDirSetting").isEmpty());
+        // The hotspot dialog: Cancel after a click leaves the cursor written by the click.
+        h.dialogs.chooseFile(folder + "/x.cur", 3);
+        h.dialogs.answer(Answer::Yes);
+        whenModal<Form3>([](Form3& d) {
+            release(d.picIco, 3, 3);
+            QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        f.SaveAs();
+        QVERIFY(QFile::exists(folder + "/x.cur"));
+        QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
+        QVERIFY(f.doc.ImageModified);
+        // Closing the hotspot dialog without a click goes on: the cursor is missing.
+        h.dialogs.chooseFile(folder + "/y.cur", 3);
+        h.dialogs.answer(Answer::No);
+        whenModal<Form3>([](Form3& d) { d.close(); });
+        f.SaveAs();
+        QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
+        QVERIFY(f.doc.ImageModified);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+        QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("3"));
+    }
+
+    void failedSaveLeavesTheOldFile() {
+        FormHarness h;
+        Form1& f = h.start();
+        drawSample(f);
+        const QString folder = scratchFolder();
+        // A name so long that no temporary file can be made beside it: the write fails
+        // before the old file is touched, whatever rights the test runs with.
+        const QString path = folder + '/' + QString(246, 'k') + ".ico";
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous contents");
+        old.close();
+        h.dialogs.chooseFile(path, 1);
+        chooseDepth(24);
+        f.SaveAs();
+        QCOMPARE(fileBytes(path), QByteArray("previous contents"));
+        QVERIFY2(h.dialogs.shown.last().text.startsWith("Error # "),
+                 qPrintable(h.dialogs.shown.last().text));
+        QVERIFY(f.doc.ImageModified);
+        QCOMPARE(f.doc.image.pixel(1, 0), RGB(250, 130, 10));
+        // A folder in the way of the file name.
+        QDir().mkpath(folder + "/taken.ico");
+        h.dialogs.chooseFile(folder + "/taken.ico", 2);
+        f.SaveAs();
+        QVERIFY(h.dialogs.shown.last().text.startsWith("Error # "));
+        QVERIFY(QFileInfo(folder + "/taken.ico").isDir());
+        // A folder that does not exist.
+        h.dialogs.chooseFile(folder + "/missing/x.ico", 2);
+        f.SaveAs();
+        QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 76"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void suggestedName_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("untitled") << "Untitled"
+                                  << "Created";
+        QTest::newRow("icon") << "/home/ann/Icons/Smile.ico"
+                              << "smile";
+        QTest::newRow("upper-case cursor") << "/art/Cursor.CUR"
+                                           << "cursor";
+        QTest::newRow("dot in a folder only") << "/home/ann/my.icons/Smile"
+                                              << "smile";
+    }
+    void suggestedName() {
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QCOMPARE(Form1::suggestedSaveName(label), name);
+    }
+
+    void promptAndClosingRunSaveAs() {
+        FormHarness h;
+        Form1& f = h.start();
+        drawSample(f);
+        const QString path = scratchFolder() + "/closing.ico";
+        h.dialogs.answer(Answer::Yes);
+        h.dialogs.chooseFile(path, 1);
+        chooseDepth(8);
+        QVERIFY(f.close());
+        QCOMPARE(fileBytes(path).size(), 2238);
+        QCOMPARE(h.dialogs.fileDialogs.last().fileName, QStringLiteral("Created"));
+        QVERIFY(h.dialogs.fileDialogs.last().promptOverwrite);
+        QCOMPARE(h.dialogs.fileDialogs.last().filter,
+                 QStringLiteral("Icons (*.ico)|*.ico|Bitmaps (*.bmp)|*.bmp|Cursors (*.cur)|*.cur"));
+    }
+};
+
+TESSARY_TEST(SaveAsTest)
+#include "tst_save_as.moc"
