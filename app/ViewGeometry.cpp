@@ -9,6 +9,8 @@ void paintEnlarged(QImage& view, const QImage& image, ColorRef gridColour) {
     const int vw = view.width(), vh = view.height();
     const int iw = image.width(), ih = image.height();
     if (vw == 0 || vh == 0 || iw == 0 || ih == 0) return;
+    // Rows are copied as whole 32-bit pixels.
+    if (view.format() != QImage::Format_RGB32) view = view.convertToFormat(QImage::Format_RGB32);
     const QRgb grid = toQRgb(gridColour);
     const QImage source = image.format() == QImage::Format_RGB32
                               ? image
@@ -22,7 +24,6 @@ void paintEnlarged(QImage& view, const QImage& image, ColorRef gridColour) {
         for (int c = 0; c < vw; ++c)
             dst[c] = c % CellSize == 0 ? grid : (src[(iw * c) / vw] | 0xFF000000u);
     }
-    rows.scanLine(ih);
     auto* gridRow = reinterpret_cast<QRgb*>(rows.scanLine(ih));
     std::fill(gridRow, gridRow + vw, grid);
     const size_t rowBytes = size_t(vw) * sizeof(QRgb);

@@ -22,7 +22,8 @@ inline int CellOf(double v) {
 }
 
 // Draws the image enlarged onto the whole view by pixel replication (view column c shows
-// image column 32c div 321) with the grid lines over it, in one pass.
+// image column 32c div 321) with the grid lines over it, in one pass. A view that is not
+// Format_RGB32 is converted to it first.
 void paintEnlarged(QImage& view, const QImage& image, ColorRef gridColour);
 
 } // namespace tessary

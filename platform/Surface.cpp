@@ -104,7 +104,10 @@ void Surface::box(QPoint a, QPoint b, ColorRef colour) {
 }
 
 void Surface::filledBox(QPoint a, QPoint b, ColorRef colour) {
-    const QRect r = QRect(a, b).normalized().intersected(image_.rect());
+    // Not QRect(a, b).normalized(): with b above or left of a that drops both corners.
+    const QRect r = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                          QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                        .intersected(image_.rect());
     if (r.isEmpty()) return;
     const QRgb rgb = toQRgb(colour);
     for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -120,14 +123,15 @@ void Surface::boxAtPoint(QPoint p, int penWidth, ColorRef colour) {
 
 void Surface::ellipse(QPointF centre, double rx, double ry, ColorRef outline,
                       std::optional<ColorRef> fill) {
-    // Pixel-centre test: a pixel belongs to the ellipse when its centre lies inside the
-    // ellipse grown by half a pixel on each axis, so a semi-axis of 0 still gives a
-    // one-pixel line and a semi-axis of 3 spans 7 pixels. The outline is every inside
-    // pixel with a 4-neighbour outside; the rest is the inside.
+    // Pixel-centre test: a pixel belongs to the ellipse when its centre lies strictly
+    // inside the ellipse grown by half a pixel on each axis. The ellipse then covers the
+    // pixels that a semi-axis of r reaches from the middle of the centre pixel: 0 and
+    // 0.5 give one pixel, 2.5 gives 5, 3 gives 7. The outline is every inside pixel with
+    // a 4-neighbour outside; the rest is the inside.
     const double ax = rx + 0.5, ay = ry + 0.5;
     auto inside = [&](int x, int y) {
         const double u = (x - centre.x()) / ax, v = (y - centre.y()) / ay;
-        return u * u + v * v <= 1.0 + 1e-9;
+        return u * u + v * v < 1.0 - 1e-9;
     };
     const int x0 = int(std::floor(centre.x() - ax)), x1 = int(std::ceil(centre.x() + ax));
     const int y0 = int(std::floor(centre.y() - ay)), y1 = int(std::ceil(centre.y() + ay));
@@ -228,9 +232,15 @@ void stretchCopy(QImage& dst, QRect dstRect, const QImage& src, QRect srcRect, R
     const int sLeft = sw < 0 ? srcRect.x() + sw + 1 : srcRect.x();
     const int sTop = sh < 0 ? srcRect.y() + sh + 1 : srcRect.y();
     const QImage source = asSurfaceFormat(src);
-    for (int j = 0; j < adh; ++j) {
+    // The loops below write whole 32-bit pixels.
+    if (dst.depth() != 32) dst = asSurfaceFormat(dst);
+    // Only the part that lands inside dst is visited, however large the rectangle.
+    const int jFrom = int(std::clamp<qint64>(-qint64(dTop), 0, adh));
+    const int jTo = int(std::clamp<qint64>(qint64(dst.height()) - dTop, 0, adh));
+    const int iFrom = int(std::clamp<qint64>(-qint64(dLeft), 0, adw));
+    const int iTo = int(std::clamp<qint64>(qint64(dst.width()) - dLeft, 0, adw));
+    for (int j = jFrom; j < jTo; ++j) {
         const int dy = dTop + j;
-        if (dy < 0 || dy >= dst.height()) continue;
         int sj = int((qint64(j) * ash) / adh);
         if (mirrorY) sj = ash - 1 - sj;
         const int sy = sTop + sj;
@@ -238,9 +248,8 @@ void stretchCopy(QImage& dst, QRect dstRect, const QImage& src, QRect srcRect, R
         const bool srcRowValid = sy >= 0 && sy < source.height();
         const auto* srow =
             srcRowValid ? reinterpret_cast<const QRgb*>(source.constScanLine(sy)) : nullptr;
-        for (int i = 0; i < adw; ++i) {
+        for (int i = iFrom; i < iTo; ++i) {
             const int dx = dLeft + i;
-            if (dx < 0 || dx >= dst.width()) continue;
             int si = int((qint64(i) * asw) / adw);
             if (mirrorX) si = asw - 1 - si;
             const int sx = sLeft + si;

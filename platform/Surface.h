@@ -89,7 +89,9 @@ class Surface {
 
 // Copies src's srcRect into dstRect of dst with a raster operation. A destination of
 // another size stretches (enlarging replicates pixels); a negative width or height of
-// either rectangle mirrors. Parts falling outside dst are dropped.
+// either rectangle mirrors: QRect(x, y, -w, h) runs from column x leftwards to x - w + 1.
+// Parts falling outside dst are dropped. A dst that is not 32 bits a pixel is first
+// converted to the surface format.
 void stretchCopy(QImage& dst, QRect dstRect, const QImage& src, QRect srcRect,
                  RasterOp op = RasterOp::Copy);
 inline void copyImage(QImage& dst, QPoint at, const QImage& src, RasterOp op = RasterOp::Copy) {
