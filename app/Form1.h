@@ -60,7 +60,8 @@ struct DragState {
 enum class FillStyle { Transparent, Solid };
 
 // The large-picture seam: shows the import window for the picture at path (file mode)
-// and returns when it has closed; the chosen area is then in the document image.
+// and returns when it has closed; the chosen area is then in the document image. Tests
+// put their own in place of the import window.
 using LargeImportHandler = std::function<void(const QString& path)>;
 
 class Form1 : public QMainWindow {
@@ -155,6 +156,7 @@ class Form1 : public QMainWindow {
     // Surfaces of the views and swatches.
     Surface picReal16Surface{16, 16, RGB(192, 192, 192)};
     Surface picTest{0, 0, White};
+    QImage picCB; // the clipboard picture being pasted
     Surface pic16Color{150, 43, RGB(192, 192, 192)};
     Surface picBasic{150, 114, RGB(192, 192, 192)};
     Surface picTransparentSurface{22, 19, TransparentKey};
@@ -234,7 +236,7 @@ class Form1 : public QMainWindow {
     void selectTool(QPushButton* button, const QCursor& pointer, bool focus = true);
     void showError(const AppError& error);
     void loadStartupPicture(const QString& commandLine);
-    void showLargePicture(const QString& path);
+    void showLargePicture(const QString& path, const QImage& picture);
     void pixelPaintStep(int button, double x, double y);
     void lineRelease(int button, double x, double y);
     void rectRelease(int button, double x, double y);

@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 #include "app/ImageButton.h"
 #include "app/StartupPath.h"
+#include "extras/MDIForm1.h"
 #include "formats/PictureLoader.h"
 #include "platform/BusyPointer.h"
 #include "platform/Settings.h"
@@ -51,17 +52,16 @@ void Form1::New() {
     doc.ImageModified = false;
 }
 
-void Form1::showLargePicture(const QString& path) {
+void Form1::showLargePicture(const QString& path, const QImage& picture) {
+    // The import window takes the file from the shared dialog's file name.
     ComDia.fileName = path;
     doc.image.setEmptyPicture();
     if (largeImport_) {
         largeImport_(path);
         return;
     }
-    dialogs.message(QStringLiteral("%1 is larger than 32 x 32 pixels, and this version of "
-                                   "Tessary cannot bring in larger pictures.")
-                        .arg(QFileInfo(path).fileName()),
-                    QStringLiteral("Tessary"), Buttons::OK);
+    RunLargeImport(dialogs, path, doc.image.image(), picCB, ImportFinished, ImportForPaste, this,
+                   picture);
 }
 
 void Form1::loadStartupPicture(const QString& commandLine) {
@@ -84,11 +84,13 @@ void Form1::loadStartupPicture(const QString& commandLine) {
         showError(picture.error());
         return;
     }
-    picTest.setPicture(*picture);
-    if (!fitsDocument(picTest.size()))
-        showLargePicture(StartupPath);
-    else
+    // A large photo is measured, not drawn: the import window shows it.
+    if (!fitsDocument(picture->size())) {
+        showLargePicture(StartupPath, *picture);
+    } else {
+        picTest.setPicture(*picture);
         doc.setPicture(*picture);
+    }
     PaintDown();
     cmdUndo->hide();
     ClearHistory();
@@ -156,11 +158,12 @@ void Form1::Open() {
             showError(picture.error());
             return;
         }
-        picTest.setPicture(*picture);
-        if (!fitsDocument(picTest.size()))
-            showLargePicture(path);
-        else
+        if (!fitsDocument(picture->size())) {
+            showLargePicture(path, *picture);
+        } else {
+            picTest.setPicture(*picture);
             doc.setPicture(*picture);
+        }
         PaintDown();
         refresh();
     }
