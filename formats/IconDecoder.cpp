@@ -5,6 +5,7 @@
 #include "formats/IconFormat.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -21,6 +22,8 @@ constexpr int MaxSide = 1024;
 // All entries of one file together: enough for dozens of large images, small enough
 // that a directory of thousands of entries pointing at one bitmap cannot stall us.
 constexpr qint64 MaxTotalPixels = 16LL * 1024 * 1024;
+// PNG data of all entries together; real icons hold well under a megabyte of it.
+constexpr qint64 MaxTotalPngBytes = 64LL * 1024 * 1024;
 constexpr quint32 MaxColourTable = 256;
 constexpr quint32 BI_RGB = 0, BI_BITFIELDS = 3;
 constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
@@ -87,14 +90,40 @@ IconImage fromMaskedColour(QImage colour, QImage mask, int bitCount) {
     return out;
 }
 
-// Pixels every image may still take; an image over it is refused before it is decoded.
-bool takeFromBudget(qint64& budget, qint64 width, qint64 height) {
-    if (width * height > budget) return false;
-    budget -= width * height;
-    return true;
+// What the images of one file may still cost. An image over it is refused before it is
+// decoded, and PNG bytes are counted as they are walked, so that many entries pointing
+// into the same large data cannot multiply the work.
+struct Budget {
+    qint64 pixels = MaxTotalPixels;
+    qint64 pngBytes = MaxTotalPngBytes;
+
+    bool takePixels(qint64 width, qint64 height) {
+        if (width * height > pixels) return false;
+        pixels -= width * height;
+        return true;
+    }
+};
+
+// The length of the PNG stream at the start of block, up to and including its IEND
+// chunk; 0 when it is cut short or the budget runs out first.
+qint64 pngLength(QByteArrayView block, Budget& budget) {
+    qint64 at = 8;
+    while (at + 12 <= block.size()) {
+        const quint32 length = qFromBigEndian<quint32>(block.data() + at);
+        const bool end = block.sliced(at + 4, 4) == QByteArrayView("IEND");
+        const qint64 next = at + 12 + qint64(length);
+        budget.pngBytes -= std::min<qint64>(next - at, block.size() - at);
+        if (next > block.size() || budget.pngBytes < 0) {
+            budget.pngBytes = std::max<qint64>(budget.pngBytes, 0);
+            return 0;
+        }
+        at = next;
+        if (end) return at;
+    }
+    return 0;
 }
 
-Result<IconImage> decodePng(QByteArrayView block, qint64& pixelBudget) {
+Result<IconImage> decodePng(QByteArrayView block, Budget& budget) {
     // The size comes from the IHDR chunk, checked before anything is allocated.
     if (block.size() < 33 || block.sliced(12, 4) != QByteArrayView("IHDR"))
         return invalid("PNG image without a header");
@@ -102,12 +131,16 @@ Result<IconImage> decodePng(QByteArrayView block, qint64& pixelBudget) {
     const quint32 height = qFromBigEndian<quint32>(block.data() + 20);
     if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
         return invalid("PNG image too large");
-    if (!takeFromBudget(pixelBudget, width, height)) return invalid("images too large in total");
+    if (!budget.takePixels(width, height)) return invalid("images too large in total");
+    const qint64 length = pngLength(block, budget);
+    if (length == 0)
+        return budget.pngBytes == 0 ? invalid("images too large in total")
+                                    : invalid("PNG image cut short");
     const int bitDepth = quint8(block[24]);
     const int colourType = quint8(block[25]);
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
 
-    QImage decoded = QImage::fromData(block, "PNG");
+    QImage decoded = QImage::fromData(block.first(length), "PNG");
     if (decoded.isNull() || decoded.width() != int(width) || decoded.height() != int(height))
         return invalid("damaged PNG image");
     IconImage out;
@@ -125,7 +158,7 @@ Result<IconImage> decodePng(QByteArrayView block, qint64& pixelBudget) {
     return out;
 }
 
-Result<IconImage> decodeBitmap(QByteArrayView block, qint64& pixelBudget) {
+Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
     if (block.size() < qsizetype(MinBitmapHeaderSize)) return invalid("bitmap header cut short");
     const quint32 biSize = u32At(block, 0);
     if (biSize < MinBitmapHeaderSize || biSize > quint32(block.size()))
@@ -194,7 +227,7 @@ Result<IconImage> decodeBitmap(QByteArrayView block, qint64& pixelBudget) {
     // Some converters leave the AND mask out of 32-bit images, whose alpha says it all.
     const bool hasMask = maskOffset + maskStride * height <= block.size();
     if (!hasMask && bitCount != 32) return invalid("mask bits cut short");
-    if (!takeFromBudget(pixelBudget, width, height)) return invalid("images too large in total");
+    if (!budget.takePixels(width, height)) return invalid("images too large in total");
 
     const auto* bytes = reinterpret_cast<const uchar*>(block.data());
     QImage colour(width, height, QImage::Format_RGB32);
@@ -297,7 +330,7 @@ Result<IconFile> decodeIcon(QByteArrayView data) {
 
     IconFile file;
     file.type = type;
-    qint64 pixelBudget = MaxTotalPixels;
+    Budget budget;
     std::optional<AppError> firstError;
     for (int i = 0; i < count; ++i) {
         const qint64 entry = DirectoryHeaderSize + qint64(i) * DirectoryEntrySize;
@@ -312,9 +345,9 @@ Result<IconFile> decodeIcon(QByteArrayView data) {
         if (offset >= directoryEnd && offset < quint64(data.size())) {
             const QByteArrayView block = data.sliced(offset);
             if (block.startsWith(QByteArrayView(PngSignature, 8)))
-                decoded = decodePng(block, pixelBudget);
+                decoded = decodePng(block, budget);
             else
-                decoded = decodeBitmap(block, pixelBudget);
+                decoded = decodeBitmap(block, budget);
         } else if (offset < directoryEnd && offset < quint64(data.size())) {
             decoded = invalid("image offset inside the icon directory");
         }

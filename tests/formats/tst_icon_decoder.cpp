@@ -174,6 +174,7 @@ class IconDecoderTest : public QObject {
     void everyTruncationIsAnError_data();
     void everyTruncationIsAnError();
     void manyEntriesOnOneHugeBitmapAreCapped();
+    void manyEntriesOnOneLongPngAreCapped();
 };
 
 void IconDecoderTest::ownIconsRoundTrip_data() {
@@ -526,6 +527,45 @@ void IconDecoderTest::manyEntriesOnOneHugeBitmapAreCapped() {
         setU32(directory, 6 + 16 * i + 12, offset);
     const IconFile decoded = decodeOk(directory + block);
     QCOMPARE(decoded.images.size(), 16);
+}
+
+void IconDecoderTest::manyEntriesOnOneLongPngAreCapped() {
+    // A 1 x 1 PNG carrying a 3 MB private chunk, and a hundred entries pointing at it:
+    // the PNG bytes, not the pixels, are what each entry costs here.
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(qRgba(1, 2, 3, 255));
+    const QByteArray plain = pngBytes(pixel);
+    QByteArray chunk;
+    const QByteArray body = QByteArray("zzZz") + QByteArray(3 * 1024 * 1024, 'p');
+    chunk.resize(4);
+    qToBigEndian<quint32>(quint32(body.size() - 4), chunk.data());
+    chunk += body;
+    quint32 crc = 0xFFFFFFFF;
+    for (char c : body) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    chunk.resize(chunk.size() + 4);
+    qToBigEndian<quint32>(~crc, chunk.data() + chunk.size() - 4);
+    const QByteArray longPng = plain.left(33) + chunk + plain.mid(33);
+    QCOMPARE(QImage::fromData(longPng, "PNG").pixel(0, 0), qRgba(1, 2, 3, 255));
+
+    const int count = 100;
+    QByteArray file;
+    putU16(file, 0);
+    putU16(file, 1);
+    putU16(file, count);
+    for (int i = 0; i < count; ++i) {
+        file += bytesOf({1, 1, 0, 0, 1, 0, 32, 0});
+        putU32(file, quint32(longPng.size()));
+        putU32(file, 6 + 16 * count);
+    }
+    file += longPng;
+    const IconFile decoded = decodeOk(file);
+    QVERIFY2(decoded.images.size() >= 16 && decoded.images.size() <= 32,
+             qPrintable(QString::number(decoded.images.size())));
+    QCOMPARE(decoded.preferred().image.pixel(0, 0), qRgba(1, 2, 3, 255));
 }
 
 TESSARY_TEST(IconDecoderTest)

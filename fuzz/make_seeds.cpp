@@ -1,0 +1,140 @@
+// Writes the fuzzers' seed corpus: every layout we write, and small examples of the
+// other layouts the decoder reads (32-bit with and without a mask, 16-bit 5-5-5 and
+// 5-6-5, PNG entries, several entries in one file).
+//   make_seeds <folder>
+#include "formats/IconFormat.h"
+#include "formats/SaveOutput.h"
+#include "platform/Surface.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+using namespace tessary;
+
+namespace {
+
+void u16(QByteArray& b, quint16 v) {
+    b += char(v & 0xFF);
+    b += char(v >> 8);
+}
+void u32(QByteArray& b, quint32 v) {
+    u16(b, quint16(v));
+    u16(b, quint16(v >> 16));
+}
+
+// A bitmap entry of side x side pixels; every pixel is `pixel`, the mask is a diagonal.
+QByteArray bitmap(int side, int bits, quint32 compression, const QByteArray& extra,
+                  const QByteArray& pixel, bool withMask = true) {
+    QByteArray b;
+    for (quint32 v : {40u, quint32(side), quint32(2 * side)})
+        u32(b, v);
+    u16(b, 1);
+    u16(b, quint16(bits));
+    for (quint32 v : {compression, 0u, 0u, 0u, 0u, 0u})
+        u32(b, v);
+    b += extra;
+    const int stride = ((side * bits + 31) / 32) * 4;
+    for (int y = 0; y < side; ++y) {
+        QByteArray row = pixel.repeated(side);
+        row.resize(stride, '\0');
+        b += row;
+    }
+    if (withMask) {
+        const int maskStride = ((side + 31) / 32) * 4;
+        for (int y = 0; y < side; ++y) {
+            QByteArray row(maskStride, '\0');
+            row[y / 8] = char(0x80 >> (y % 8));
+            b += row;
+        }
+    }
+    return b;
+}
+
+QByteArray png(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 200, 30, 128));
+    image.setPixel(0, 0, 0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray iconFile(const QList<QPair<int, QByteArray>>& entries, quint16 type = 1) {
+    QByteArray out;
+    u16(out, 0);
+    u16(out, type);
+    u16(out, quint16(entries.size()));
+    quint32 offset = 6 + 16 * entries.size();
+    for (const auto& [side, block] : entries) {
+        out += char(side);
+        out += char(side);
+        out += QByteArray(2, '\0');
+        u16(out, 1);
+        u16(out, 32);
+        u32(out, quint32(block.size()));
+        u32(out, offset);
+        offset += block.size();
+    }
+    for (const auto& entry : entries)
+        out += entry.second;
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    QImage picture = filledImage(QSize(32, 32), TransparentKey);
+    for (int y = 4; y < 28; ++y)
+        for (int x = 2; x < 30; ++x)
+            picture.setPixel(x, y, qRgb(8 * x, 8 * y, 128));
+
+    QByteArray masks565, masks555;
+    for (quint32 m : {0xF800u, 0x07E0u, 0x001Fu})
+        u32(masks565, m);
+    const QList<QPair<QString, QByteArray>> seeds = {
+        {"own_1.ico", iconFileAsSaved(picture, 1)},
+        {"own_4.ico", iconFileAsSaved(picture, 4)},
+        {"own_8.ico", iconFileAsSaved(picture, 8)},
+        {"own_24.ico", iconFileAsSaved(picture, 24)},
+        {"own_24_first.ico", WriteIconFile(picture, 24)},
+        {"own_1.cur", cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value()},
+        {"own_24.cur", cursorFileFromTempIcon(cursorTempIcon(picture, 24), {5, 6}).value()},
+        {"bmp32_alpha.ico", iconFile({{8, bitmap(8, 32, 0, {}, QByteArray("\1\2\3\200", 4))}})},
+        {"bmp32_nomask.ico",
+         iconFile({{8, bitmap(8, 32, 0, {}, QByteArray("\1\2\3\377", 4), false)}})},
+        {"bmp32_zero_alpha.ico", iconFile({{8, bitmap(8, 32, 0, {}, QByteArray("\1\2\3\0", 4))}})},
+        {"bmp16_555.ico", iconFile({{8, bitmap(8, 16, 0, {}, QByteArray("\x1f\x7c", 2))}})},
+        {"bmp16_565.ico", iconFile({{8, bitmap(8, 16, 3, masks565, QByteArray("\x1f\xf8", 2))}})},
+        {"bmp8_short_table.ico", iconFile({{8,
+                                            [] {
+                                                QByteArray b = bitmap(8, 8, 0, QByteArray(8, 'c'),
+                                                                      QByteArray(1, '\1'));
+                                                b[32] = 2; // biClrUsed
+                                                return b;
+                                            }()}})},
+        {"png.ico", iconFile({{16, png(16)}})},
+        {"multi.cur", iconFile({{8, bitmap(8, 1, 0, QByteArray(8, '\xff'), QByteArray(1, '\0'))},
+                                {16, png(16)},
+                                {8, bitmap(8, 24, 0, {}, QByteArray("abc", 3))}},
+                               2)},
+    };
+    for (const auto& [name, bytes] : seeds) {
+        QFile f(folder + '/' + name);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "make_seeds: cannot write %s\n", qPrintable(f.fileName()));
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (fuzz/, clang-14, libFuzzer + ASan + UBSan) into build-fuzz/ and
+# runs each one for FUZZ_RUNS executions (default 2 million) from the seed corpus that
+# make_seeds writes. Findings are left in build-fuzz/findings/<target>/.
+#   scripts/fuzz.sh                 every target
+#   scripts/fuzz.sh fuzz_decode_icon  one target
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-fuzz
+runs=${FUZZ_RUNS:-2000000}
+jobs=${JOBS:-2}
+
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs"
+
+seeds="$build/seeds/icons"
+rm -rf "$seeds"
+QT_QPA_PLATFORM=offscreen "$build/make_seeds" "$seeds"
+
+if (($#)); then targets=("$@"); else
+  targets=()
+  for t in "$build"/fuzz_*; do [ -f "$t" ] && [ -x "$t" ] && targets+=("$(basename "$t")"); done
+fi
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+status=0
+for name in "${targets[@]}"; do
+  corpus="$build/corpus/$name"
+  findings="$build/findings/$name"
+  mkdir -p "$corpus" "$findings"
+  echo "== $name: $runs runs"
+  # Every target starts from every seed folder; the corpus folder keeps what it learns.
+  if ! "$build/$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$corpus" "$build"/seeds/*; then
+    echo "== $name: FINDING, see $findings" >&2
+    status=1
+  fi
+done
+exit $status
