@@ -71,4 +71,23 @@ check "frame around picReal"       210 $((bar + 5))   "0,0,0"
 check "frame around picReal"       243 $((bar + 38))  "0,0,0"
 check "picReal pixel (0,0)"        211 $((bar + 6))   "255,0,0"
 check "picReal pixel (5,5)"        216 $((bar + 11))  "197,197,197"
+
+# A stroke with the left button pressed in cell (4,5) and moved across cells (5,5) to
+# (8,5): the press paints nothing, every move paints its cell in the left colour, red,
+# in the enlarged view and in the actual-size view.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove --sync $((X + 69 + 45)) $((Y + top + 55))
+xdotool mousedown 1
+for cx in 55 65 75 85; do
+  xdotool mousemove --sync $((X + 69 + cx)) $((Y + top + 55))
+done
+xdotool mouseup 1
+sleep 0.5
+xwd -id "$win" -silent | "$convert" xwd:- "$shot"
+check "pressed cell (4,5) unpainted" $((69 + 45)) $((top + 55)) "197,197,197"
+check "stroke cell (5,5)"          $((69 + 55)) $((top + 55)) "255,0,0"
+check "stroke cell (8,5)"          $((69 + 85)) $((top + 57)) "255,0,0"
+check "beyond the stroke (9,5)"    $((69 + 95)) $((top + 55)) "197,197,197"
+check "grid line inside the stroke" $((69 + 70)) $((top + 55)) "64,64,0"
+check "picReal pixel (7,5)"        $((211 + 7)) $((bar + 6 + 5)) "255,0,0"
 exit $fail
