@@ -104,7 +104,8 @@ void Form1::createViews() {
     lblMsePos = makeLabel(client, QString(), 66, 389, true);
     lblMsePos->setFixedWidth(170);
     lblRGB = makeLabel(client, QString(), 408, 384, true);
-    lblRGB->setFixedSize(196, 16);
+    // Wide enough for the largest readout in the desktop font.
+    lblRGB->setFixedSize(228, 16);
     lblPath = makeLabel(client, UntitledPath, 64, 424, false);
     lblPath->setFixedWidth(540);
     Label6 = makeLabel(client, QStringLiteral("Powered by Quillmere 赞助支持"), 0, 430, false);
