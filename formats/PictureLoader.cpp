@@ -234,7 +234,7 @@ Result<QImage> decodeMetafile(QByteArrayView bytes) {
     const QSize size = placeableSize(bytes);
     if (size.isValid() && !size.isEmpty() && !fitsLimit(size)) return tooLarge(size);
     const QString helper = metafileHelperPath();
-    if (helper.isEmpty()) return invalidPicture();
+    if (helper.isEmpty() || !QFileInfo(helper).isExecutable()) return invalidPicture();
     QProcess process;
     process.setProgram(helper);
     process.setStandardErrorFile(QProcess::nullDevice());

@@ -625,6 +625,12 @@ RenderResult renderMetafile(const QByteArray& bytes, qint64 maxPixels) {
     if (qint64(size.width()) * size.height() > maxPixels)
         return {{}, QStringLiteral("the picture is too large")};
 
+    // libwmf sizes its record buffer from the header's largest record; no honest file has
+    // a record larger than itself, and a lying header would have it allocate gigabytes.
+    if (bytes.size() < PlaceableHeaderBytes + 18 ||
+        u32(bytes, PlaceableHeaderBytes + 12) > quint32(bytes.size() / 2))
+        return {{}, QStringLiteral("damaged metafile header")};
+
     wmfAPI_Options options{};
     options.function = installDevice;
     wmfAPI* raw = nullptr;

@@ -215,6 +215,7 @@ class Metafile {
             params.push_back(p.y());
         }
         putU32(records_, quint32(3 + params.size()));
+        maxRecord_ = std::max<quint32>(maxRecord_, quint32(3 + params.size()));
         putU16(records_, 0x0324);
         for (int v : params)
             putU16(records_, quint16(v));
