@@ -231,12 +231,12 @@ void fillAndOutline(Device* d, wmfDC* dc, const QPainterPath& shape, bool fill =
     if (pen.style() != Qt::NoPen) d->painter.strokePath(shape, pen);
 }
 
-// Qt's arc angles are parametric on the ellipse; Windows gives points on rays from the
-// centre, so each point becomes the angle of the matching parameter.
-double arcAngle(const QRectF& r, QPointF p) {
-    const QPointF c = r.center();
+// libwmf gives the arc's end points relative to the ellipse's centre. Qt's arc angles are
+// parametric on the ellipse, while Windows takes rays from the centre through the points,
+// so each point becomes the parameter of the point where its ray meets the ellipse.
+double arcAngle(const Device* d, const QRectF& r, wmfD_Coord fromCentre) {
     const double rx = std::max(r.width() / 2, 1e-9), ry = std::max(r.height() / 2, 1e-9);
-    return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx) * 180 / M_PI;
+    return std::atan2(-fromCentre.y * d->sy / ry, fromCentre.x * d->sx / rx) * 180 / M_PI;
 }
 
 enum class ArcKind { Arc, Pie, Chord };
@@ -244,8 +244,10 @@ enum class ArcKind { Arc, Pie, Chord };
 void drawArc(wmfAPI* api, wmfDrawArc_t* arc, ArcKind kind) {
     Device* d = device(api);
     const QRectF r = QRectF(d->map(arc->TL), d->map(arc->BR) - QPointF(1, 1)).normalized();
-    const double start = arcAngle(r, d->map(arc->start));
-    double span = arcAngle(r, d->map(arc->end)) - start;
+    // libwmf's "start" is the record's second point and its "end" the first; Windows goes
+    // counter-clockwise from the first point to the second.
+    const double start = arcAngle(d, r, arc->end);
+    double span = arcAngle(d, r, arc->start) - start;
     // Counter-clockwise from start to end; equal points make a whole ellipse.
     while (span <= 0)
         span += 360;

@@ -221,6 +221,24 @@ class Metafile {
             putU16(records_, quint16(v));
     }
 
+    // Pie in the box l, t, r, b from the ray through (x1, y1) counter-clockwise to the
+    // ray through (x2, y2); the record lists the second ray first.
+    void pie(int l, int t, int r, int b, QPoint first, QPoint second) {
+        record(0x081A, {second.y(), second.x(), first.y(), first.x(), b, r, t, l});
+    }
+    // A bitmap stretched over the rectangle at (x, y) of w x h units.
+    void stretchDib(int x, int y, int w, int h, const QByteArray& dib, int dibWidth,
+                    int dibHeight) {
+        const int words = 3 + 11 + int(dib.size() + 1) / 2;
+        putU32(records_, quint32(words));
+        maxRecord_ = std::max<quint32>(maxRecord_, quint32(words));
+        putU16(records_, 0x0F43);
+        for (int v : {0x0020, 0x00CC, 0, dibHeight, dibWidth, 0, 0, h, w, y, x})
+            putU16(records_, quint16(v));
+        records_ += dib;
+        if (dib.size() % 2) records_ += char(0);
+    }
+
     QByteArray bytes(QRect bounds, int inch) const {
         QByteArray body = records_;
         putU32(body, 3);
@@ -504,6 +522,42 @@ class PictureLoaderTest : public QObject {
         QVERIFY(transparentAt(image, 66, 12));
         QVERIFY(transparentAt(image, 92, 12));
         QVERIFY(transparentAt(image, 79, 44));
+    }
+
+    // Arcs go counter-clockwise from the first ray to the second, as on Windows; a
+    // bottom-up bitmap comes out upright.
+    void metafilePieAndBitmap() {
+        Metafile m;
+        m.windowOrg(0, 0);
+        m.windowExt(64, 32);
+        m.select(m.pen(5, 0, 0));
+        m.select(m.brush(Red));
+        // A slice of 2 x 35 degrees around "3 o'clock" of the circle in 0..30.
+        m.pie(0, 0, 30, 30, {60, 36}, {60, -6});
+        // 2 x 2 pixels, 24 bits, bottom row green, top row blue.
+        QByteArray dib;
+        for (int v : {40, 2, 2})
+            putU32(dib, quint32(v));
+        putU16(dib, 1);
+        putU16(dib, 24);
+        dib += QByteArray(24, '\0');
+        dib += QByteArray("\x00\xA0\x00\x00\xA0\x00\x00\x00", 8); // BGR BGR, padding
+        dib += QByteArray("\xFF\x00\x00\xFF\x00\x00\x00\x00", 8);
+        m.stretchDib(40, 4, 20, 20, dib, 2, 2);
+        const auto picture = decodePicture(m.bytes(QRect(0, 0, 64, 32), 96));
+        QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+        const QImage& image = *picture;
+        QCOMPARE(image.size(), QSize(64, 32));
+        QCOMPARE(at(image, 25, 15), Red);
+        QCOMPARE(at(image, 18, 15), Red);
+        QVERIFY(transparentAt(image, 5, 15));  // the other side of the circle
+        QVERIFY(transparentAt(image, 15, 3));  // above the slice
+        QVERIFY(transparentAt(image, 15, 27)); // below it
+        QCOMPARE(at(image, 45, 8), Blue);
+        QCOMPARE(at(image, 55, 9), Blue);
+        QCOMPARE(at(image, 45, 19), Green);
+        QCOMPARE(at(image, 55, 20), Green);
+        QVERIFY(transparentAt(image, 45, 26));
     }
 
     // Records whose sizes run past the end, or loop back, must not hang or crash the
