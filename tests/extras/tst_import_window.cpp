@@ -308,6 +308,11 @@ class ImportWindowTest : public QObject {
             QTest::mouseClick(w->Command1, Qt::LeftButton);
             driven = true;
         });
+        // Should the steps above fail, the window is closed so that the wait still ends.
+        QObject guard; // ends the safety timer with this test
+        QTimer::singleShot(10000, &guard, [] {
+            if (MDIForm1* w = MDIForm1::current()) w->close();
+        });
         RunLargeImport(dialogs, path, document, picCB, finished, forPaste);
         QVERIFY(driven);
         QVERIFY(!finished);
