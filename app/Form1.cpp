@@ -4,6 +4,7 @@
 #include "app/ViewGeometry.h"
 #include "formats/Form2.h"
 #include "formats/IconFormat.h"
+#include "platform/PlacedLabel.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
 
@@ -51,18 +52,6 @@ class ClientArea : public QWidget {
     Form1& form_;
 };
 
-QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y, bool bold) {
-    auto* label = new QLabel(text, parent);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
 } // namespace
 
 Form1::Form1(Dialogs& dialogs_, Desktop& desktop_, QWidget* parent)
@@ -98,17 +87,17 @@ void Form1::createViews() {
 
     picTest.setAutoSize(true);
 
-    makeLabel(client, QStringLiteral("Edit View of Image"), 246, 3, true);
-    makeLabel(client, QStringLiteral("编辑扩展视图"), 250, 389, true);
-    makeLabel(client, QStringLiteral("图标编辑"), 6, 424, true);
-    lblMsePos = makeLabel(client, QString(), 66, 389, true);
+    placedLabel(client, QStringLiteral("Edit View of Image"), 246, 3, true);
+    placedLabel(client, QStringLiteral("编辑扩展视图"), 250, 389, true);
+    placedLabel(client, QStringLiteral("图标编辑"), 6, 424, true);
+    lblMsePos = placedLabel(client, QString(), 66, 389, true);
     lblMsePos->setFixedWidth(170);
-    lblRGB = makeLabel(client, QString(), 408, 384, true);
+    lblRGB = placedLabel(client, QString(), 408, 384, true);
     // Wide enough for the largest readout in the desktop font.
     lblRGB->setFixedSize(228, 16);
-    lblPath = makeLabel(client, UntitledPath, 64, 424, false);
+    lblPath = placedLabel(client, UntitledPath, 64, 424, false);
     lblPath->setFixedWidth(540);
-    Label6 = makeLabel(client, QStringLiteral("Powered by Quillmere 赞助支持"), 0, 430, false);
+    Label6 = placedLabel(client, QStringLiteral("Powered by Quillmere 赞助支持"), 0, 430, false);
     Label6->move(client->width() - Label6->width() - 6, 430);
     Label6->setCursor(Qt::PointingHandCursor);
     Label6->installEventFilter(this);

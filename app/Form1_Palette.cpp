@@ -2,6 +2,7 @@
 // the transparent swatch, the colour dialog and the picker, and the colour readout.
 #include "app/Artwork.h"
 #include "app/Form1.h"
+#include "platform/PlacedLabel.h"
 
 #include <QApplication>
 
@@ -33,18 +34,6 @@ constexpr ColorRef BasicColours[6][8] = {
 
 const QString RefusalText = QStringLiteral("Click on pixel in Expanded View");
 
-QLabel* caption(QWidget* parent, const QString& text, int x, int y, bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
 QPoint swatchCentre(int row, int column) {
     return {10 + 18 * column, 10 + 18 * row};
 }
@@ -52,15 +41,15 @@ QPoint swatchCentre(int row, int column) {
 } // namespace
 
 void Form1::createPalettes() {
-    auto* label5 =
-        caption(client, QStringLiteral("颜色会在保存图标是透明的 RGB（197，197，197）"), 448, 16);
+    auto* label5 = placedLabel(
+        client, QStringLiteral("颜色会在保存图标是透明的 RGB（197，197，197）"), 448, 16);
     label5->setWordWrap(true);
     label5->setFixedWidth(client->width() - 452);
     label5->adjustSize();
-    caption(client, QStringLiteral("当前绘制颜色"), 411, 64, true);
-    caption(client, QStringLiteral("单击下面的颜色来改变当前的油漆颜色"), 411, 90);
-    caption(client, QStringLiteral("The 16 Named Colors."), 423, 120);
-    caption(client, QStringLiteral("基础颜色"), 425, 189);
+    placedLabel(client, QStringLiteral("当前绘制颜色"), 411, 64, true);
+    placedLabel(client, QStringLiteral("单击下面的颜色来改变当前的油漆颜色"), 411, 90);
+    placedLabel(client, QStringLiteral("The 16 Named Colors."), 423, 120);
+    placedLabel(client, QStringLiteral("基础颜色"), 425, 189);
 
     auto view = [this](Surface& surface, int x, int y) {
         auto* v = new ImageView(surface, client);

@@ -4,6 +4,7 @@
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
+#include "platform/PlacedLabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,18 +13,6 @@
 #include <QtEndian>
 
 namespace tessary {
-
-namespace {
-QLabel* boldLabel(QWidget* parent, const QString& text, int x, int y) {
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-} // namespace
 
 Form3::Form3(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), cursorPath_(std::move(cursorPath)),
@@ -34,20 +23,20 @@ Form3::Form3(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget
 
     picIco = new ImageView(picIcoSurface, this);
     picIco->setGeometry(27, 12, 32, 32);
-    boldLabel(this, QStringLiteral("X"), 81, 9);
-    boldLabel(this, QStringLiteral("Y"), 81, 33);
+    placedLabel(this, QStringLiteral("X"), 81, 9, true);
+    placedLabel(this, QStringLiteral("Y"), 81, 33, true);
     txtX = new QLineEdit(this);
     txtX->setGeometry(99, 6, 28, 19);
     txtX->setEnabled(false);
     txtY = new QLineEdit(this);
     txtY->setGeometry(99, 30, 28, 19);
     txtY->setEnabled(false);
-    boldLabel(this, QStringLiteral("Click On Image To Set X,Y Hotspots"), 21, 66);
+    placedLabel(this, QStringLiteral("Click On Image To Set X,Y Hotspots"), 21, 66, true);
     auto* line = new QFrame(this);
     line->setGeometry(0, 105, 299, 2);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    boldLabel(this, QStringLiteral("Hotspot Test Area - Click & Drag"), 42, 117);
+    placedLabel(this, QStringLiteral("Hotspot Test Area - Click & Drag"), 42, 117, true);
     picTestArea = new ImageView(picTestAreaSurface, this);
     picTestArea->setGeometry(33, 135, 211, 121);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

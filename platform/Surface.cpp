@@ -389,7 +389,11 @@ QByteArray encodeBmp(const QImage& src) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    asSurfaceFormat(src).convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    QImage image = asSurfaceFormat(src).convertToFormat(QImage::Format_RGB888);
+    // The header's resolution would otherwise depend on the screen.
+    image.setDotsPerMeterX(DotsPerMeterAt96Dpi);
+    image.setDotsPerMeterY(DotsPerMeterAt96Dpi);
+    image.save(&buffer, "BMP");
     return bytes;
 }
 
