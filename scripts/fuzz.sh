@@ -16,6 +16,8 @@ cmake --build "$build" -j "$jobs"
 seeds="$build/seeds/icons"
 rm -rf "$seeds"
 QT_QPA_PLATFORM=offscreen "$build/make_seeds" "$seeds"
+rm -rf "$build/seeds/pictures"
+QT_QPA_PLATFORM=offscreen "$build/make_picture_seeds" "$build/seeds/pictures"
 
 if (($#)); then targets=("$@"); else
   targets=()
