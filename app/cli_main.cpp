@@ -1,5 +1,6 @@
 // tessary-cli: the program's file conversions without its window, for scripts and batch
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
+#include "extras/FitPicture.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
@@ -21,14 +22,16 @@ constexpr int ExitDone = 0, ExitFailed = 1, ExitUsage = 2;
 
 const char Usage[] =
     "Usage:\n"
-    "  tessary-cli convert IN OUT [--bits 1|4|8|24] [--hotspot X,Y]\n"
+    "  tessary-cli convert IN OUT [--bits 1|4|8|24] [--hotspot X,Y] [--fit aspect|fill]\n"
     "  tessary-cli info FILE\n"
     "  tessary-cli --help\n"
     "\n"
-    "convert  reads IN (.ico .cur .bmp .jpg .gif .png .wmf), a picture of at most\n"
-    "         32 x 32 pixels, places it at the top left of a 32 x 32 image over the\n"
+    "convert  reads IN (.ico .cur .bmp .jpg .gif .png .wmf), places a picture of at\n"
+    "         most 32 x 32 pixels at the top left of a 32 x 32 image over the\n"
     "         transparent colour RGB(197,197,197) and writes OUT as the kind its\n"
-    "         extension names:\n"
+    "         extension names. A larger picture needs --fit: 'aspect' keeps its\n"
+    "         proportions (the longer side becomes 32 pixels, centred), 'fill'\n"
+    "         stretches it to 32 x 32, as the import window does for the whole picture.\n"
     "           .ico  icon at --bits 1, 4, 8 or 24 (default 24)\n"
     "           .cur  cursor at --bits 1 (black and white) or 24 (colour, default),\n"
     "                 hotspot --hotspot X,Y from the top left (default 0,0)\n"
@@ -55,18 +58,20 @@ struct ConvertOptions {
     OutputKind kind = OutputKind::Icon;
     int bits = 24;
     QPoint hotspot;
+    std::optional<FitMode> fit;
 };
 
-// The place where a larger picture will be brought down to 32 x 32 (--fit aspect|fill,
-// as the import window does). Until then only pictures that already fit are converted.
-Result<QImage> fitToIcon(const QImage& picture) {
-    if (picture.width() > 32 || picture.height() > 32)
+// A picture of at most 32 x 32 is taken as it is; a larger one is brought down as the
+// import window does with the whole picture selected, or refused without --fit.
+Result<QImage> fitToIcon(const QImage& picture, std::optional<FitMode> fit) {
+    if (picture.width() <= 32 && picture.height() <= 32) return picture;
+    if (!fit)
         return AppError{ErrorNumber::InvalidPicture,
-                        QStringLiteral("the picture is %1 x %2 pixels; at most 32 x 32 can be "
-                                       "converted")
+                        QStringLiteral("the picture is %1 x %2 pixels, larger than 32 x 32; use "
+                                       "--fit aspect or --fit fill to bring it down")
                             .arg(picture.width())
                             .arg(picture.height())};
-    return picture;
+    return fitWholePicture(picture, *fit);
 }
 
 std::optional<QPoint> parseHotspot(const QString& text) {
@@ -81,13 +86,15 @@ std::optional<QPoint> parseHotspot(const QString& text) {
 // Reads convert's arguments; an error text when they do not make sense.
 std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
     ConvertOptions o;
-    std::optional<QString> bits, hotspot;
+    std::optional<QString> bits, hotspot, fit;
     QStringList positional;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        if (a == "--bits" || a == "--hotspot") {
+        if (a == "--bits" || a == "--hotspot" || a == "--fit") {
             if (args.isEmpty()) return QString("%1 needs a value").arg(a);
-            (a == "--bits" ? bits : hotspot) = args.takeFirst();
+            (a == "--bits" ? bits : a == "--fit" ? fit : hotspot) = args.takeFirst();
+        } else if (a.startsWith("--fit=")) {
+            fit = a.mid(6);
         } else if (a.startsWith("--bits=")) {
             bits = a.mid(7);
         } else if (a.startsWith("--hotspot=")) {
@@ -122,6 +129,14 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
             return o.kind == OutputKind::Icon ? QString("--bits must be 1, 4, 8 or 24")
                                               : QString("a cursor has --bits 1 or 24");
     }
+    if (fit) {
+        if (*fit == "aspect")
+            o.fit = FitMode::AspectRatio;
+        else if (*fit == "fill")
+            o.fit = FitMode::Fill;
+        else
+            return QString("--fit must be aspect or fill");
+    }
     if (hotspot) {
         if (o.kind != OutputKind::Cursor) return QString("--hotspot is for .cur files");
         const auto point = parseHotspot(*hotspot);
@@ -134,7 +149,7 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
 int convert(const ConvertOptions& o) {
     const auto picture = LoadPicture(o.in);
     if (!picture.ok()) return failed(o.in, picture.error());
-    const auto fitted = fitToIcon(picture.value());
+    const auto fitted = fitToIcon(picture.value(), o.fit);
     if (!fitted.ok()) return failed(o.in, fitted.error());
     const QImage image = documentImageFrom(fitted.value());
 

@@ -1,4 +1,5 @@
 list(APPEND TESSARY_CORE_SOURCES
+  extras/FitPicture.h extras/FitPicture.cpp
   extras/ImportPreview.h extras/ImportPreview.cpp
 )
 list(APPEND TESSARY_UI_SOURCES

@@ -74,6 +74,8 @@ class CliTest : public QObject {
     void diskFullLeavesTheOldFile();
     void info();
     void help();
+    void fitBringsLargePicturesDown_data();
+    void fitBringsLargePicturesDown();
 
   private:
     QString input_;
@@ -152,6 +154,8 @@ void CliTest::usageErrors_data() {
     QTest::newRow("hotspot one number") << QStringList{"convert", "a.bmp", "c.cur", "--hotspot=3"};
     QTest::newRow("unknown option") << QStringList{"convert", "a.bmp", out, "--size", "3"};
     QTest::newRow("info without file") << QStringList{"info"};
+    QTest::newRow("fit unknown") << QStringList{"convert", "a.bmp", out, "--fit", "crop"};
+    QTest::newRow("fit missing") << QStringList{"convert", "a.bmp", out, "--fit"};
 }
 
 void CliTest::usageErrors() {
@@ -255,3 +259,32 @@ void CliTest::help() {
 
 TESSARY_TEST(CliTest)
 #include "tst_cli.moc"
+
+void CliTest::fitBringsLargePicturesDown_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("fit");
+    QTest::addColumn<QRect>("covered");
+    // The import window's letterbox for the whole picture: n = floor(32 * short / long).
+    QTest::newRow("300 x 100 aspect") << QSize(300, 100) << "aspect" << QRect(0, 11, 32, 10);
+    QTest::newRow("100 x 300 aspect") << QSize(100, 300) << "aspect" << QRect(11, 0, 10, 32);
+    QTest::newRow("40 x 40 aspect") << QSize(40, 40) << "aspect" << QRect(0, 0, 32, 32);
+    QTest::newRow("300 x 100 fill") << QSize(300, 100) << "fill" << QRect(0, 0, 32, 32);
+    QTest::newRow("small picture is not fitted") << QSize(20, 10) << "fill" << QRect(0, 0, 20, 10);
+}
+
+void CliTest::fitBringsLargePicturesDown() {
+    QFETCH(QSize, size);
+    QFETCH(QString, fit);
+    QFETCH(QRect, covered);
+    const QString in = writeScratchFile("large.bmp", encodeBmp(filledImage(size, RGB(0, 0, 255))));
+    const QString out = scratchFolder() + "/fitted.ico";
+    const Run r = runCli({"convert", in, out, "--fit", fit});
+    QCOMPARE(r.exitCode, 0);
+    const auto icon = decodeIcon(contents(out));
+    QVERIFY(icon.ok());
+    const QImage image = documentImageFrom(icon->preferred().image);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            QCOMPARE(fromQRgb(image.pixel(x, y)),
+                     covered.contains(x, y) ? RGB(0, 0, 255) : TransparentKey);
+}
