@@ -73,7 +73,7 @@ void Form1::SaveAs() {
 }
 
 bool Form1::saveIcon(const QString& path) {
-    BusyPointer busy;
+    // The busy pointer shows while the program works, not while a dialog waits for the user.
     if (!form2_) form2_ = std::make_unique<Form2>(this);
     const Form2::Outcome outcome = form2_->ask();
     if (outcome == Form2::Outcome::Cancelled) {
@@ -88,6 +88,7 @@ bool Form1::saveIcon(const QString& path) {
         SaveBitDepth = 24;
         form2_.reset();
     }
+    BusyPointer busy;
     // At 24 bits the file is written, read back and written again pixel by pixel; the
     // bytes are composed first and written once.
     const QByteArray bytes = iconFileAsSaved(doc.image.image(), SaveBitDepth);
@@ -112,7 +113,6 @@ bool Form1::saveCursor(const QString& path) {
         QStringLiteral("Do you wish to save in Color to be used in creating an animated (.ani) "
                        "cursor file later?"),
         QStringLiteral("Color or B-W?"), Buttons::YesNo);
-    BusyPointer busy;
     SaveBitDepth = colour == Answer::Yes ? 24 : 1;
     const QString tempIcon = TempIconPath();
     QFile::remove(tempIcon);
@@ -127,12 +127,11 @@ bool Form1::saveCursor(const QString& path) {
             showError(read.error());
             return false;
         }
-        QApplication::restoreOverrideCursor(); // the dialog is used with the normal pointer
         hotspots.exec();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         if (hotspots.SaveCancelled) return false;
     }
     setPath(path);
+    BusyPointer busy;
     const Result<QByteArray> cursor = readWholeFile(path);
     if (!cursor) {
         showError(cursor.error());
