@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace tessary {
 
@@ -22,6 +23,14 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
     opt8Bit = option("8 Bit - 256 Colors", 69);
     opt24Bit = option("24 Bit - True Color", 93);
     opt24Bit->setChecked(true);
+    // The layout is in pixels for a small system font; widen the frame and the dialog
+    // when the desktop's font needs more room for the captions.
+    int widest = 0;
+    for (QRadioButton* b : {opt1Bit, opt4Bit, opt8Bit, opt24Bit})
+        widest = std::max(widest, b->width());
+    const int frameWidth = std::max(127, 9 + widest + 9);
+    frame->resize(frameWidth, 121);
+    setFixedSize(std::max(178, 21 + frameWidth + 9), 174);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setGeometry(12, 144, 52, 25);
     cmdOK->setDefault(true);

@@ -43,8 +43,7 @@ Form3::Form3(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget
     cmdOK->setGeometry(63, 267, 67, 25);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setGeometry(150, 267, 67, 25);
-    auto* note = new QLabel(
-        QStringLiteral("Note: cursor files may be shown in black and white only."), this);
+    auto* note = new QLabel(QStringLiteral("Note: cursors may be shown in black and white."), this);
     note->move(12, 303);
     note->adjustSize();
 
