@@ -8,6 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// Fontconfig keeps what it learns about each font name the input asks for: caches, not
+// leaks of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libfreetype.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int count = *argc;
