@@ -130,6 +130,55 @@ void ScrollStepOverLargePhoto(benchmark::State& state) {
 }
 BENCHMARK(ScrollStepOverLargePhoto)->Unit(benchmark::kMicrosecond);
 
+// A placeable metafile of 200 x 100 pixels with 2000 filled rectangles, read through the
+// helper process: what starting the helper and drawing cost.
+QByteArray metafile() {
+    QByteArray r;
+    auto put16 = [&](int v) {
+        r += char(v & 0xFF);
+        r += char((v >> 8) & 0xFF);
+    };
+    auto record = [&](int function, std::initializer_list<int> params) {
+        const int words = 3 + int(params.size());
+        put16(words);
+        put16(0);
+        put16(function);
+        for (int p : params)
+            put16(p);
+    };
+    record(0x020B, {0, 0});
+    record(0x020C, {100, 200});
+    record(0x02FC, {0, 0x00FF, 0, 0});
+    record(0x012D, {0});
+    for (int i = 0; i < 2000; ++i)
+        record(0x041B, {i % 90 + 8, i % 190 + 8, i % 90, i % 190});
+    record(0, {});
+    QByteArray out;
+    auto head16 = [&](int v) {
+        out += char(v & 0xFF);
+        out += char((v >> 8) & 0xFF);
+    };
+    for (int v : {0xCDD7, 0x9AC6, 0, 0, 0, 200, 100, 96, 0, 0})
+        head16(v);
+    quint16 sum = 0;
+    for (int i = 0; i < 20; i += 2)
+        sum ^= quint16(quint8(out[i]) | quint8(out[i + 1]) << 8);
+    head16(sum);
+    const int words = 9 + int(r.size() / 2);
+    for (int v : {1, 9, 0x0300, words & 0xFFFF, words >> 16, 1, 7, 0, 0})
+        head16(v);
+    return out + r;
+}
+
+void ReadMetafileThroughHelper(benchmark::State& state) {
+    const QByteArray bytes = metafile();
+    for (auto _ : state) {
+        const auto picture = decodePicture(bytes);
+        if (!picture.ok()) state.SkipWithError("the helper did not draw the metafile");
+    }
+}
+BENCHMARK(ReadMetafileThroughHelper)->Unit(benchmark::kMillisecond);
+
 // The release of a drag over a 4000 x 4000 area: both previews.
 void PreviewsOf4000Area(benchmark::State& state) {
     const QImage source = photo(6000, 4000);
@@ -146,6 +195,11 @@ BENCHMARK(PreviewsOf4000Area)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The helper is built beside the program, one folder up from the benchmarks.
+    if (qEnvironmentVariableIsEmpty("TESSARY_WMF_HELPER"))
+        qputenv(
+            "TESSARY_WMF_HELPER",
+            QDir(QCoreApplication::applicationDirPath() + "/..").filePath("tessary-wmf").toUtf8());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
