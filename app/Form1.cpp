@@ -27,7 +27,7 @@ class ClientArea : public QWidget {
   public:
     explicit ClientArea(Form1& form) : QWidget(&form), form_(form) {
         setMouseTracking(true);
-        setFixedSize(640, 452);
+        setFixedSize(640, 462);
     }
 
   protected:
@@ -98,7 +98,8 @@ void Form1::createViews() {
     lblPath = placedLabel(client, UntitledPath, 64, 424, false);
     lblPath->setFixedWidth(540);
     Label6 = placedLabel(client, QStringLiteral("Powered by Quillmere 赞助支持"), 0, 430, false);
-    Label6->move(client->width() - Label6->width() - 6, 430);
+    // Bottom right, below the path's line so a long path stays readable.
+    Label6->move(client->width() - Label6->width() - 6, client->height() - Label6->height() - 4);
     Label6->setCursor(Qt::PointingHandCursor);
     Label6->installEventFilter(this);
 
@@ -181,7 +182,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         cmdMore_Press(buttonNumber(static_cast<QMouseEvent*>(event)->button()));
         return true;
     }
-    if (watched == Label6 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == Label6 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ShowSupportPage();
         return true;
     }
@@ -253,6 +255,8 @@ bool Form1::Load(const QString& commandLine) {
     RecordUndoState();
 
     if (!commandLine.isEmpty()) loadStartupPicture(commandLine);
+    // The window may have been closed while a large picture waited in the import window.
+    if (closedByUser_) return false;
     show();
     cmdPaint_Click();
     doc.ImageModified = false;
@@ -358,10 +362,12 @@ bool Form1::QueryClose() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (QueryClose())
+    if (QueryClose()) {
+        closedByUser_ = true;
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void Form1::Exit() {

@@ -73,6 +73,8 @@ class Form1 : public QMainWindow {
     // Start-up: notice, display checks, empty image, the command-line file, pixel paint.
     // False when a display check failed and the program must end.
     bool Load(const QString& commandLine);
+    // True once the user has closed the window (Load then returns false as well).
+    bool closedByUser() const { return closedByUser_; }
 
     // Views (document and its three views).
     void PaintDown();
@@ -237,6 +239,7 @@ class Form1 : public QMainWindow {
     void showError(const AppError& error);
     void loadStartupPicture(const QString& commandLine);
     void showLargePicture(const QString& path, const QImage& picture);
+    Result<QImage> loadWithBusyPointer(const QString& path);
     void pixelPaintStep(int button, double x, double y);
     void lineRelease(int button, double x, double y);
     void rectRelease(int button, double x, double y);
@@ -255,6 +258,7 @@ class Form1 : public QMainWindow {
     bool reloadSaved(const QByteArray& savedFile);
 
     LargeImportHandler largeImport_;
+    bool closedByUser_ = false;
     std::unique_ptr<Form2> form2_; // kept from OK to OK, so the depth chosen is kept
 };
 

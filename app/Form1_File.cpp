@@ -52,6 +52,13 @@ void Form1::New() {
     doc.ImageModified = false;
 }
 
+Result<QImage> Form1::loadWithBusyPointer(const QString& path) {
+    // Only the reading is busy: messages and the import window that follow are used with
+    // the normal pointer.
+    BusyPointer busy;
+    return LoadPicture(path);
+}
+
 void Form1::showLargePicture(const QString& path, const QImage& picture) {
     // The import window takes the file from the shared dialog's file name.
     ComDia.fileName = path;
@@ -74,9 +81,8 @@ void Form1::loadStartupPicture(const QString& commandLine) {
         OpenNonImageFile();
         return;
     }
-    BusyPointer busy;
     doc.image.setBackground(TransparentKey);
-    const Result<QImage> picture = LoadPicture(StartupPath);
+    const Result<QImage> picture = loadWithBusyPointer(StartupPath);
     if (!picture) {
         // The program still starts, with the empty image; the path is not that file's.
         setPath(UntitledPath);
@@ -146,27 +152,24 @@ void Form1::Open() {
     WriteDialogSetting(QStringLiteral("cdOpenDirSetting"), folderOf(path));
     WriteDialogSetting(QStringLiteral("cdOpenIndexSetting"), QString::number(ComDia.filterIndex));
 
-    {
-        BusyPointer busy;
-        doc.image.setEmptyPicture();
-        picTest.setEmptyPicture();
-        doc.image.setBackground(TransparentKey);
-        const Result<QImage> picture = LoadPicture(path);
-        if (!picture) {
-            PaintDown();
-            refresh();
-            showError(picture.error());
-            return;
-        }
-        if (!fitsDocument(picture->size())) {
-            showLargePicture(path, *picture);
-        } else {
-            picTest.setPicture(*picture);
-            doc.setPicture(*picture);
-        }
+    doc.image.setEmptyPicture();
+    picTest.setEmptyPicture();
+    doc.image.setBackground(TransparentKey);
+    const Result<QImage> picture = loadWithBusyPointer(path);
+    if (!picture) {
         PaintDown();
         refresh();
+        showError(picture.error());
+        return;
     }
+    if (!fitsDocument(picture->size())) {
+        showLargePicture(path, *picture);
+    } else {
+        picTest.setPicture(*picture);
+        doc.setPicture(*picture);
+    }
+    PaintDown();
+    refresh();
     setPath(path);
     cmdPaint_Click();
     RecordUndoState();

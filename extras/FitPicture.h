@@ -8,8 +8,9 @@ namespace tessary {
 
 enum class FitMode { AspectRatio, Fill };
 
-// The picture as the import window's clip source: opaque pixels, transparent parts shown
-// as TransparentKey so they stay transparent in the icon.
+// What the import window's picture layer shows, as plain pixels: transparent parts of
+// icons, PNGs and metafiles show the layer's background, the transparent colour, so they
+// import as transparent.
 QImage plainBitmap(const QImage& picture);
 
 // 32 x 32: the whole picture letterboxed (AspectRatio) or stretched (Fill).

@@ -1,5 +1,6 @@
 #include "extras/MDIForm1.h"
 
+#include "extras/FitPicture.h"
 #include "extras/ImportPreview.h"
 #include "formats/PictureLoader.h"
 #include "platform/Color.h"
@@ -26,17 +27,6 @@ namespace {
 const QString ApplicationTitle = QStringLiteral("Tessary");
 constexpr QSize InitialScrollSize(560, 380);
 QPointer<MDIForm1> currentWindow;
-
-// What the picture layer shows, as plain pixels: transparent parts of icons, PNGs and
-// metafiles show the layer's background, the transparent colour, so they import as
-// transparent.
-QImage plainBitmap(const QImage& picture) {
-    if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
-    QImage plain = filledImage(picture.size(), TransparentKey);
-    QPainter painter(&plain);
-    painter.drawImage(0, 0, picture);
-    return plain;
-}
 
 } // namespace
 

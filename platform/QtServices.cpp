@@ -3,6 +3,7 @@
 #include "formats/PictureLoader.h"
 
 #include <QDesktopServices>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>

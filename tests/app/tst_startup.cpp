@@ -66,9 +66,12 @@ class StartupTest : public QObject {
         FormHarness h;
         Form1& f = h.start();
         f.mnuAbout->trigger();
+        QTest::mouseClick(f.Label6, Qt::LeftButton);
+        QTest::mouseClick(f.Label6, Qt::RightButton); // only a left click opens it
         WriteSetting(AppName, SupportSection, SupportPageSetting, QString());
         QCOMPARE(h.desktop.openedUrls,
-                 QStringList({"https://example.org/help", "https://example.org/help"}));
+                 QStringList({"https://example.org/help", "https://example.org/help",
+                              "https://example.org/help"}));
     }
 
     void displayChecksEndTheProgram_data() {
@@ -156,6 +159,7 @@ class StartupTest : public QObject {
         QStringList imported;
         h.form = std::make_unique<Form1>(h.dialogs, h.desktop);
         h.form->setLargeImportHandler([&](const QString& p) {
+            QVERIFY(!QApplication::overrideCursor()); // the import is used with the normal pointer
             imported << p;
             h.form->doc.image.setPixel(1, 1, Black); // the import's result
         });
@@ -211,10 +215,40 @@ class StartupTest : public QObject {
         QVERIFY2(h.dialogs.shown.last().text.startsWith(message),
                  qPrintable(h.dialogs.shown.last().text));
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Tessary"));
+        QVERIFY(!h.dialogs.shown.last().busy);
         QVERIFY(allPixels(f.doc.image, QRect(0, 0, 32, 32), TransparentKey));
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
         QVERIFY(f.isVisible());
         QVERIFY(f.tools.PixelPaintMode);
+    }
+
+    void closingDuringTheStartupImportEndsTheProgram() {
+        const QString path = writeBmp("big.bmp", solidImage(40, 40, White));
+        FormHarness h;
+        h.form = std::make_unique<Form1>(h.dialogs, h.desktop);
+        h.form->setLargeImportHandler([&](const QString&) { h.form->close(); });
+        QVERIFY(!h.form->Load(path));
+        QVERIFY(h.form->closedByUser());
+        QVERIFY(!h.form->isVisible());
+    }
+
+    void newAfterSaveAnsweredYesButCancelledStillStartsOver() {
+        FormHarness h;
+        Form1& f = h.start();
+        f.doc.image.setPixel(4, 4, Black);
+        f.doc.ImageModified = true;
+        f.picContainer->surface.setPixel(0, 0, LightGrid);
+        f.PaintDown();
+        QCOMPARE(f.frameColour, White);
+        h.dialogs.answer(Answer::Yes);
+        h.dialogs.cancelFile();
+        f.New();
+        QCOMPARE(f.doc.image.pixel(4, 4), TransparentKey);
+        QVERIFY(!f.doc.ImageModified);
+        // New also brings back the standard grid.
+        QCOMPARE(f.picContainer->surface.pixel(0, 100), StandardGrid);
+        QCOMPARE(f.frameColour, Black);
+        QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
     }
 
     void newAsksToSaveAndStartsOver() {

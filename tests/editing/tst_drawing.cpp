@@ -4,6 +4,7 @@
 #include "support/FormHarness.h"
 #include "support/TestRegistry.h"
 
+#include <QMenu>
 #include <QtTest>
 
 using namespace tessary;
@@ -243,6 +244,8 @@ class DrawingTest : public QObject {
         QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{0, 0}}));
         QCOMPARE(v->surface.pixel(15, 5), TransparentKey);
         QVERIFY(f.cmdUndo->isVisible() && f.cmdRedo->isVisible());
+        emit f.MnuEdit->aboutToShow(); // the menu works out its entries as it opens
+        QVERIFY(f.MnuEditOpts[0]->isEnabled() && f.MnuEditOpts[1]->isEnabled());
         paint(25); // C: recording keeps the redo list
         QVERIFY(f.cmdRedo->isVisible());
         QTest::mouseClick(f.cmdRedo, Qt::LeftButton);

@@ -163,6 +163,7 @@ class OpenTest : public QObject {
         h.dialogs.chooseFile(path, 2);
         f.Open();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 481 - "));
+        QVERIFY(!h.dialogs.shown.last().busy);
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Tessary"));
         QCOMPARE(f.doc.image.pixel(3, 3), TransparentKey);
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));

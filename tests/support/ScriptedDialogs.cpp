@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
+
 namespace tessary::test {
 
 void ScriptedDialogs::answer(Answer a) {
@@ -56,7 +58,7 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::next(Kind kind, const QStr
 
 Answer ScriptedDialogs::message(const QString& text, const QString& title, Buttons buttons,
                                 MsgIcon icon) {
-    shown.append({text, title, buttons, icon});
+    shown.append({text, title, buttons, icon, QApplication::overrideCursor() != nullptr});
     if (buttons == Buttons::OK && (steps_.empty() || steps_.front().kind != Kind::Answer))
         return Answer::OK;
     if (auto s = next(Kind::Answer, "message: " + text)) return s->answer;

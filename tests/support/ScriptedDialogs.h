@@ -17,6 +17,7 @@ class ScriptedDialogs : public Dialogs {
         QString text, title;
         Buttons buttons;
         MsgIcon icon;
+        bool busy; // the busy pointer was showing
     };
 
     // Queue the answer of the next question.
