@@ -47,7 +47,9 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* e) {
     // passes over the window background.
     if (p.x() < 0 || p.y() < 0 || p.x() > 24 || p.y() > 24) return;
     if (command_) command_();
-    setLook(art::ImageLook::Hover);
+    // Open and Save As return their button to normal themselves; otherwise hiding the
+    // pressed picture leaves the hover picture.
+    if (look_ == art::ImageLook::Pressed) setLook(art::ImageLook::Hover);
 }
 
 } // namespace tessary

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     // The command line is taken as one text, as the user typed it after the program.
     QStringList args = app.arguments();
     args.removeFirst();
-    if (!form.Load(args.join(' '))) return 1;
+    // Ended during start-up: a failed display check (1), or closed by the user (0).
+    if (!form.Load(args.join(' '))) return form.closedByUser() ? 0 : 1;
     return app.exec();
 }
