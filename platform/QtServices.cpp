@@ -2,6 +2,7 @@
 
 #include "formats/PictureLoader.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 namespace tessary {
@@ -29,6 +31,10 @@ QImage QtDesktop::fileIcon(const QString& path) {
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
     if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
+    // Without an icon theme: the icon the widget style gives files of that kind, at least
+    // a generic file icon.
+    if (icon.isNull()) icon = QFileIconProvider().icon(QFileInfo(path));
+    if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     if (icon.isNull()) return {};
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
