@@ -2,7 +2,8 @@
 // The main window: owns the document and its three views, the tool state, the current
 // colours, the history and the shared file/colour dialog object ComDia. Its handlers
 // are split by concern: Form1.cpp (creation, views, start-up, closing),
-// Form1_File.cpp (New, Open, Save As), Form1_Tools.cpp (tools bar),
+// Form1_File.cpp (New, Open, the start-up picture), Form1_SaveAs.cpp (Save As),
+// Form1_Tools.cpp (tools bar),
 // Form1_Palette.cpp (colours), Form1_Canvas.cpp (pointer handlers and drawing tools).
 #include "app/ExpandedView.h"
 #include "app/History.h"
