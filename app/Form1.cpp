@@ -4,7 +4,7 @@
 #include "app/ViewGeometry.h"
 #include "formats/Form2.h"
 #include "formats/IconFormat.h"
-#include "platform/PlacedLabel.h"
+#include "platform/PixelLayout.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
 

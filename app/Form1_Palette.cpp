@@ -2,7 +2,7 @@
 // the transparent swatch, the colour dialog and the picker, and the colour readout.
 #include "app/Artwork.h"
 #include "app/Form1.h"
-#include "platform/PlacedLabel.h"
+#include "platform/PixelLayout.h"
 
 #include <QApplication>
 

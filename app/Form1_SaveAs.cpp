@@ -72,8 +72,9 @@ void Form1::SaveAs() {
     refresh();
 }
 
+// The busy pointer shows while the program works, not while a dialog or a message waits
+// for the user.
 bool Form1::saveIcon(const QString& path) {
-    // The busy pointer shows while the program works, not while a dialog waits for the user.
     if (!form2_) form2_ = std::make_unique<Form2>(this);
     const Form2::Outcome outcome = form2_->ask();
     if (outcome == Form2::Outcome::Cancelled) {
@@ -88,11 +89,16 @@ bool Form1::saveIcon(const QString& path) {
         SaveBitDepth = 24;
         form2_.reset();
     }
-    BusyPointer busy;
     // At 24 bits the file is written, read back and written again pixel by pixel; the
     // bytes are composed first and written once.
-    const QByteArray bytes = iconFileAsSaved(doc.image.image(), SaveBitDepth);
-    if (Status written = writeWholeFile(path, bytes); !written) {
+    QByteArray bytes;
+    Status written = success();
+    {
+        BusyPointer busy;
+        bytes = iconFileAsSaved(doc.image.image(), SaveBitDepth);
+        written = writeWholeFile(path, bytes);
+    }
+    if (!written) {
         showError(written.error());
         return false;
     }
@@ -129,9 +135,16 @@ bool Form1::saveCursor(const QString& path) {
         }
         hotspots.exec();
         if (hotspots.SaveCancelled) return false;
+        if (!hotspots.hotspotSet) {
+            // Closed before any click: this save wrote no cursor, and a file already at
+            // the path is not this image, so it must not be taken as the saved one.
+            showError({ErrorNumber::FileNotFound,
+                       QStringLiteral("File not found (no hotspot was set, so no cursor was "
+                                      "written)")});
+            return false;
+        }
     }
     setPath(path);
-    BusyPointer busy;
     const Result<QByteArray> cursor = readWholeFile(path);
     if (!cursor) {
         showError(cursor.error());

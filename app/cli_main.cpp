@@ -158,15 +158,9 @@ int convert(const ConvertOptions& o) {
     case OutputKind::Icon:
         bytes = iconFileAsSaved(image, o.bits);
         break;
-    case OutputKind::Bitmap: {
-        // The resolution fields follow the screen in the window (96 dpi on desktops);
-        // without a screen Qt would assume 100 dpi, so say 96 here.
-        QImage bitmap = image;
-        bitmap.setDotsPerMeterX(3780);
-        bitmap.setDotsPerMeterY(3780);
-        bytes = encodeBmp(bitmap);
+    case OutputKind::Bitmap:
+        bytes = encodeBmp(image); // at 96 dpi, as the window writes it
         break;
-    }
     case OutputKind::Cursor: {
         const auto cursor = cursorFileFromTempIcon(cursorTempIcon(image, o.bits), o.hotspot);
         if (!cursor.ok()) return failed(o.out, cursor.error());

@@ -1,6 +1,9 @@
 #include "formats/Form2.h"
 
+#include "platform/PixelLayout.h"
+
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -47,9 +50,19 @@ Form2::Form2(QWidget* parent) : QDialog(parent) {
 }
 
 Form2::Outcome Form2::ask() {
-    outcome_ = Outcome::Closed; // the close box (or Escape) leaves it so
+    outcome_ = Outcome::Closed; // the close box leaves it so
+    centreOnScreen(*this);
     exec();
     return outcome_;
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    // Escape cancels, as the Cancel button does.
+    if (event->key() == Qt::Key_Escape) {
+        cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 int Form2::depth() const {

@@ -28,6 +28,9 @@ class Form2 : public QDialog {
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     Outcome outcome_ = Outcome::Closed;
 };

@@ -4,13 +4,14 @@
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
-#include "platform/PlacedLabel.h"
+#include "formats/SaveOutput.h"
+#include "platform/PixelLayout.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtEndian>
 
 namespace tessary {
 
@@ -44,8 +45,8 @@ Form3::Form3(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setGeometry(150, 267, 67, 25);
     auto* note = new QLabel(QStringLiteral("Note: cursors may be shown in black and white."), this);
-    note->move(12, 303);
-    note->adjustSize();
+    note->setWordWrap(true);
+    note->setGeometry(12, 303, width() - 24, 20);
 
     connect(picIco, &ImageView::moved, this, [this](int, int x, int y) {
         txtX->setText(QString::number(x));
@@ -76,23 +77,25 @@ Form3::Form3(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget
 Status Form3::ReadTempIcon() {
     const Result<QByteArray> bytes = readWholeFile(tempIconPath_);
     if (!bytes) return bytes.error();
-    const QByteArray& data = *bytes;
-    // The directory, then dwBytesInRes bytes taken from offset 22.
-    if (data.size() < 22)
-        return AppError{ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture")};
-    const quint32 bytesInRes = qFromLittleEndian<quint32>(data.constData() + 14);
-    if (bytesInRes > quint32(data.size() - 22))
-        return AppError{ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture")};
-    tempIcon_ = data.left(22 + qsizetype(bytesInRes));
-    if (const Result<QImage> picture = decodePicture(tempIcon_)) picIcoSurface.setPicture(*picture);
+    // The directory and the image block it announces must be there, and the picture must
+    // show: otherwise the dialog does not open.
+    if (const Result<QByteArray> cursor = cursorFileFromTempIcon(*bytes, QPoint()); !cursor)
+        return cursor.error();
+    const Result<QImage> picture = decodePicture(*bytes);
+    if (!picture) return picture.error();
+    tempIcon_ = *bytes;
+    picIcoSurface.setPicture(*picture);
+    picIco->update();
     return success();
 }
 
 Status Form3::WriteCursorFile() {
     const QPoint hotspot(txtX->text().toInt(), txtY->text().toInt()); // empty counts as 0
-    const QByteArray cursor = CursorFromIcon(tempIcon_, hotspot);
-    if (Status written = writeWholeFile(cursorPath_, cursor); !written) return written;
-    if (const Result<QImage> picture = decodePicture(cursor)) {
+    const Result<QByteArray> cursor = cursorFileFromTempIcon(tempIcon_, hotspot);
+    if (!cursor) return cursor.error();
+    if (Status written = writeWholeFile(cursorPath_, *cursor); !written) return written;
+    // The test area's pointer is the cursor just written, with its hotspot.
+    if (const Result<QImage> picture = decodePicture(*cursor)) {
         const QPoint inside(qBound(0, hotspot.x(), picture->width() - 1),
                             qBound(0, hotspot.y(), picture->height() - 1));
         picTestArea->setCursor(QCursor(QPixmap::fromImage(*picture), inside.x(), inside.y()));
@@ -107,6 +110,20 @@ void Form3::okClicked() {
         return;
     }
     accept();
+}
+
+int Form3::exec() {
+    centreOnScreen(*this);
+    return QDialog::exec();
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+    // Escape cancels, as the Cancel button does.
+    if (event->key() == Qt::Key_Escape) {
+        cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Form3::mouseMoveEvent(QMouseEvent*) {

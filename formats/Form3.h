@@ -39,15 +39,19 @@ class Form3 : public QDialog {
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+    // Shows the dialog modally, centred on the screen.
+    int exec() override;
+
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void okClicked();
     Dialogs& dialogs_;
     QString cursorPath_;
     QString tempIconPath_;
-    QByteArray tempIcon_; // the 22-byte directory and the image block as read
+    QByteArray tempIcon_; // as read: the directory and the image block it announces
 };
 
 } // namespace tessary

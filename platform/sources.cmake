@@ -8,7 +8,7 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/UserPaths.h platform/UserPaths.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
-  platform/BusyPointer.h platform/PlacedLabel.h
+  platform/BusyPointer.h platform/PixelLayout.h
   platform/QtDialogs.h platform/QtDialogs.cpp
   platform/QtServices.h platform/QtServices.cpp
 )

@@ -10,6 +10,8 @@
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,6 +92,15 @@ class ImportWindowTest : public QObject {
         Opening o;
         MDIForm1& w = o.openFile(coordinateImage(300, 200));
         QCOMPARE(w.windowTitle(), QStringLiteral("Click and Drag to Select area to import."));
+        QCOMPARE(w.lblPrompt->text(),
+                 QStringLiteral("Image is larger than 32X32 pixels. Click and Drag to Select area "
+                                "to import."));
+        QCOMPARE(w.grpImport->title(), QStringLiteral("Check Image to Import"));
+        QCOMPARE(w.OptRatio->text(), QStringLiteral("Aspect Ratio"));
+        QCOMPARE(w.OptFill->text(), QStringLiteral("Fill"));
+        QCOMPARE(w.Command1->text(), QStringLiteral("Import"));
+        QCOMPARE(w.lblNote->text(),
+                 QStringLiteral("Color RGB(197,197,197) will be imported as transparent."));
         QVERIFY(w.OptRatio->isChecked());
         QVERIFY(!w.AreaSelected);
         QVERIFY(!w.picInner->bandVisible());

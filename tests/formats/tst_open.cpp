@@ -160,8 +160,11 @@ class OpenTest : public QObject {
         Form1& f = h.start();
         f.doc.image.setPixel(3, 3, Black);
         f.RecordUndoState();
+        f.doc.ImageModified = true;
+        h.dialogs.answer(Answer::No); // do not save first
         h.dialogs.chooseFile(path, 2);
         f.Open();
+        QVERIFY(f.doc.ImageModified); // unchanged by the failure
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 481 - "));
         QVERIFY(!h.dialogs.shown.last().busy);
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Tessary"));

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
@@ -242,7 +243,21 @@ class SaveAsTest : public QObject {
         whenModal<Form3>([](Form3& d) { d.close(); });
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
+        QVERIFY(!h.dialogs.shown.last().busy);
         QVERIFY(f.doc.ImageModified);
+        // The same over an existing file: that file is not this image and stays as it was.
+        const QString old = writeScratchFile("old.cur", fileBytes(folder + "/x.cur"));
+        h.dialogs.chooseFile(old, 3);
+        h.dialogs.answer(Answer::No);
+        whenModal<Form3>([](Form3& d) { d.close(); });
+        const QByteArray before = fileBytes(old);
+        f.doc.image.setPixel(9, 9, RGB(0, 0, 255));
+        f.SaveAs();
+        QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
+        QCOMPARE(fileBytes(old), before);
+        QCOMPARE(f.doc.image.pixel(9, 9), RGB(0, 0, 255));
+        QVERIFY(f.doc.ImageModified);
+        QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
         QVERIFY(h.dialogs.unexpected.isEmpty());
         QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("3"));
     }
@@ -265,6 +280,7 @@ class SaveAsTest : public QObject {
         QCOMPARE(fileBytes(path), QByteArray("previous contents"));
         QVERIFY2(h.dialogs.shown.last().text.startsWith("Error # "),
                  qPrintable(h.dialogs.shown.last().text));
+        QVERIFY(!h.dialogs.shown.last().busy);
         QVERIFY(f.doc.ImageModified);
         QCOMPARE(f.doc.image.pixel(1, 0), RGB(250, 130, 10));
         // A folder in the way of the file name.
@@ -278,6 +294,94 @@ class SaveAsTest : public QObject {
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 76"));
         QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void settingsNeedBothKeys() {
+        FormHarness h;
+        Form1& f = h.start();
+        WriteDialogSetting("cdSaveAsDirSetting", "/somewhere/");
+        h.dialogs.cancelFile();
+        f.SaveAs();
+        QCOMPARE(h.dialogs.fileDialogs.last().initDir, QString());
+        QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 1);
+        WriteDialogSetting("cdSaveAsIndexSetting", "3");
+        h.dialogs.cancelFile();
+        f.SaveAs();
+        QCOMPARE(h.dialogs.fileDialogs.last().initDir, QStringLiteral("/somewhere/"));
+        QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 3);
+    }
+
+    void escapeCancelsTheDialogs() {
+        FormHarness h;
+        Form1& f = h.start();
+        drawSample(f);
+        const QString folder = scratchFolder();
+        h.dialogs.chooseFile(folder + "/e.ico", 1);
+        whenModal<Form2>([](Form2& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        f.SaveAs();
+        QVERIFY(!QFile::exists(folder + "/e.ico"));
+        h.dialogs.chooseFile(folder + "/e.cur", 3);
+        h.dialogs.answer(Answer::No);
+        whenModal<Form3>([](Form3& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        f.SaveAs();
+        QVERIFY(!QFile::exists(folder + "/e.cur"));
+        QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
+        QVERIFY(f.doc.ImageModified);
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    void dialogCaptions() {
+        Form2 options(nullptr);
+        QCOMPARE(options.windowTitle(), QStringLiteral("Save As Options"));
+        QCOMPARE(options.frame->title(), QStringLiteral("Options"));
+        QCOMPARE(QStringList({options.opt1Bit->text(), options.opt4Bit->text(),
+                              options.opt8Bit->text(), options.opt24Bit->text()}),
+                 QStringList({"1 Bit - B/W", "4 Bit - 16 Colors", "8 Bit - 256 Colors",
+                              "24 Bit - True Color"}));
+        QVERIFY(options.opt24Bit->isChecked());
+        QCOMPARE(options.cmdOK->text(), QStringLiteral("OK"));
+        QCOMPARE(options.cmdCancel->text(), QStringLiteral("Cancel"));
+
+        ScriptedDialogs dialogs;
+        Form3 hotspots(dialogs, "/nowhere/x.cur", "/nowhere/temp.ico", nullptr);
+        QCOMPARE(hotspots.windowTitle(), QStringLiteral("Set Cursor Hotspots"));
+        QStringList captions;
+        for (QLabel* l : hotspots.findChildren<QLabel*>())
+            captions << l->text();
+        for (const char* text :
+             {"X", "Y", "Click On Image To Set X,Y Hotspots", "Hotspot Test Area - Click & Drag"})
+            QVERIFY2(captions.contains(text), text);
+        QVERIFY(hotspots.txtX->text().isEmpty() && !hotspots.txtX->isEnabled());
+        // A temporary icon that cannot be read: the dialog must not open.
+        QVERIFY(!hotspots.ReadTempIcon());
+    }
+
+    void hotspotDialogShowsTheTemporaryIcon() {
+        QImage picture = solidImage(32, 32, RGB(0, 0, 255));
+        picture.setPixel(2, 3, toQRgb(TransparentKey));
+        const QString temp = writeScratchFile("temp.ico", WriteIconFile(picture, 24));
+        ScriptedDialogs dialogs;
+        Form3 hotspots(dialogs, scratchFolder() + "/x.cur", temp, nullptr);
+        QVERIFY(hotspots.ReadTempIcon());
+        QCOMPARE(hotspots.picIcoSurface.pixel(0, 0), RGB(0, 0, 255));
+        QCOMPARE(hotspots.picIcoSurface.pixel(2, 3), White); // transparent shows the background
+        // A temporary icon cut short.
+        const QString cut = writeScratchFile("cut.ico", WriteIconFile(picture, 24).left(300));
+        Form3 broken(dialogs, scratchFolder() + "/y.cur", cut, nullptr);
+        QCOMPARE(broken.ReadTempIcon().error().number, 481);
+    }
+
+    void cursorQuestionText() {
+        FormHarness h;
+        Form1& f = h.start();
+        h.dialogs.chooseFile(scratchFolder() + "/q.cur", 3);
+        h.dialogs.answer(Answer::No);
+        whenModal<Form3>([](Form3& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+        f.SaveAs();
+        QCOMPARE(h.dialogs.shown.last().text,
+                 QStringLiteral("Do you wish to save in Color to be used in creating an animated "
+                                "(.ani) cursor file later?"));
+        QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNo);
     }
 
     void suggestedName_data() {

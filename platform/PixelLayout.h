@@ -1,6 +1,7 @@
 #pragma once
-// A caption at a fixed position of a window laid out in pixels.
+// Helpers for windows laid out in pixels: a caption at a fixed position, centring.
 #include <QLabel>
+#include <QScreen>
 
 namespace tessary {
 
@@ -14,6 +15,12 @@ inline QLabel* placedLabel(QWidget* parent, const QString& text, int x, int y, b
     label->move(x, y);
     label->adjustSize();
     return label;
+}
+
+// Dialogs open centred on the screen.
+inline void centreOnScreen(QWidget& window) {
+    if (const QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
 }
 
 } // namespace tessary
