@@ -3,26 +3,18 @@
 #include "extras/ImportPreview.h"
 #include "platform/Color.h"
 #include "platform/Surface.h"
+#include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 
 using namespace tessary;
+using tessary::test::coordinateImage;
 using namespace tessary::importing;
 
 namespace {
 
 const QRgb Key = toQRgb(TransparentKey);
-
-// Every pixel tells where it came from: red = x, green = y (both below 256), blue = 7
-// (so no pixel is ever the transparent colour).
-QImage coordinateImage(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 7));
-    return image;
-}
 
 QRgb px(const QImage& image, int x, int y) {
     return image.pixel(x, y) | 0xFF000000;

@@ -20,18 +20,11 @@
 #include <QTimer>
 
 using namespace tessary;
+using tessary::test::coordinateImage;
 
 namespace {
 
 const QRgb Key = toQRgb(TransparentKey);
-
-QImage coordinateImage(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 7));
-    return image;
-}
 
 QRgb px(const QImage& image, int x, int y) {
     return image.pixel(x, y) | 0xFF000000;

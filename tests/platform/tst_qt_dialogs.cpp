@@ -2,6 +2,7 @@
 // and cancel reported as 32755.
 #include "platform/QtDialogs.h"
 #include "support/Fixtures.h"
+#include "support/FormHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -15,22 +16,6 @@
 #include <functional>
 
 using namespace tessary;
-
-namespace {
-// Acts on the next modal dialog of the given type from inside its event loop.
-template <class D> void whenShown(std::function<void(D&)> action) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
-        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-            action(*d);
-            *poll = nullptr;
-            return;
-        }
-        QTimer::singleShot(5, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-} // namespace
 
 class QtDialogsTest : public QObject {
     Q_OBJECT
@@ -58,7 +43,7 @@ class QtDialogsTest : public QObject {
         QFETCH(int, answer);
         QtDialogs dialogs;
         QString text, title;
-        whenShown<QMessageBox>([&](QMessageBox& box) {
+        test::whenModal<QMessageBox>([&](QMessageBox& box) {
             text = box.text();
             title = box.windowTitle();
             box.button(QMessageBox::StandardButton(press))->click();
@@ -73,7 +58,7 @@ class QtDialogsTest : public QObject {
         CommonDialog d;
         d.filter = "Icons (*.ico)|*.ico";
         d.fileName = "kept";
-        whenShown<QFileDialog>([](QFileDialog& fd) { fd.reject(); });
+        test::whenModal<QFileDialog>([](QFileDialog& fd) { fd.reject(); });
         const Status s = dialogs.showOpen(d);
         QVERIFY(!s);
         QCOMPARE(s.error().number, 32755);
@@ -89,7 +74,7 @@ class QtDialogsTest : public QObject {
         d.fileName = "smile";
         d.promptOverwrite = d.refuseReadOnly = true;
         QString startFolder, selectedFilter;
-        whenShown<QFileDialog>([&](QFileDialog& fd) {
+        test::whenModal<QFileDialog>([&](QFileDialog& fd) {
             startFolder = fd.directory().absolutePath();
             selectedFilter = fd.selectedNameFilter();
             static_cast<QDialog&>(fd).accept(); // OK with the suggested name
@@ -104,13 +89,13 @@ class QtDialogsTest : public QObject {
     void colourDialog() {
         QtDialogs dialogs;
         CommonDialog d;
-        whenShown<QColorDialog>([](QColorDialog& cd) {
+        test::whenModal<QColorDialog>([](QColorDialog& cd) {
             cd.setCurrentColor(QColor(1, 2, 3));
             cd.accept();
         });
         QVERIFY(dialogs.showColor(d));
         QCOMPARE(d.color, RGB(1, 2, 3));
-        whenShown<QColorDialog>([](QColorDialog& cd) { cd.reject(); });
+        test::whenModal<QColorDialog>([](QColorDialog& cd) { cd.reject(); });
         QCOMPARE(dialogs.showColor(d).error().number, 32755);
         QCOMPARE(d.color, RGB(1, 2, 3));
     }

@@ -33,6 +33,14 @@ QImage solidImage(int width, int height, ColorRef colour) {
     return filledImage(QSize(width, height), colour);
 }
 
+QImage coordinateImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 7));
+    return image;
+}
+
 QString writeScratchFile(const QString& name, const QByteArray& bytes) {
     const QString path = scratchFolder() + '/' + name;
     QFile f(path);
