@@ -304,7 +304,8 @@ QVector<QRgb> makePalette(int depth) {
     case 4:
         return vga;
     case 8: {
-        // The 16 VGA colours but white, a 6 x 6 x 6 colour cube, 23 greys, then white.
+        // The 16 VGA colours but white (0-14), a 6 x 6 x 6 colour cube in steps of 51
+        // (15-230), 24 greys from 10 to 240 (231-254), then white (255).
         QVector<QRgb> p(vga.begin(), vga.end() - 1);
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
@@ -351,6 +352,37 @@ int nearestPaletteIndex(const QVector<QRgb>& palette, QRgb colour) {
     return best;
 }
 
+namespace {
+
+// nearestPaletteIndex over the 8-bit palette without trying all 256 entries: within the
+// cube the nearest entry is the nearest step on each channel (never a tie, as the steps'
+// midpoints are not whole numbers), so only the 15 VGA colours, that one cube entry and
+// the greys and white need comparing, in index order so the first of equals still wins.
+int nearestIn8BitPalette(const QVector<QRgb>& palette, QRgb colour) {
+    const int r = qRed(colour), g = qGreen(colour), b = qBlue(colour);
+    auto distance = [&](int i) {
+        const int dr = qRed(palette[i]) - r, dg = qGreen(palette[i]) - g,
+                  db = qBlue(palette[i]) - b;
+        return dr * dr + dg * dg + db * db;
+    };
+    const int cube = 15 + 36 * ((r + 25) / 51) + 6 * ((g + 25) / 51) + (b + 25) / 51;
+    int best = 0, bestDistance = INT_MAX;
+    auto consider = [&](int i) {
+        if (const int d = distance(i); d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    };
+    for (int i = 0; i < 15; ++i)
+        consider(i);
+    consider(cube);
+    for (int i = 231; i < 256; ++i)
+        consider(i);
+    return best;
+}
+
+} // namespace
+
 ReadOut readOut(const QImage& src, int depth) {
     ReadOut out;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 24) return out;
@@ -375,7 +407,8 @@ ReadOut readOut(const QImage& src, int depth) {
             }
             if (lastIndex < 0 || c != lastColour) {
                 lastColour = c;
-                lastIndex = nearestPaletteIndex(out.palette, c);
+                lastIndex = depth == 8 ? nearestIn8BitPalette(out.palette, c)
+                                       : nearestPaletteIndex(out.palette, c);
             }
             const int bitPos = x * depth;
             const int shift = 8 - depth - (bitPos % 8);

@@ -633,6 +633,37 @@ class SurfaceTest : public QObject {
         QCOMPARE(fromQRgb(out.palette[paletteIndexAt(out, 4, 1, depth, 0, 0)]), expected);
     }
 
+    void readOutAt8BitsIsTheNearestEntry() {
+        // Each channel through all 256 values with the other two on a grid, and random
+        // colours: the index read out is the one a search of all 256 entries finds.
+        QVector<QRgb> colours;
+        for (int dense = 0; dense < 3; ++dense)
+            for (int v = 0; v < 256; ++v)
+                for (int u = 0; u < 256; u += 15)
+                    for (int w = 0; w < 256; w += 15)
+                        colours.append(dense == 0   ? qRgb(v, u, w)
+                                       : dense == 1 ? qRgb(u, v, w)
+                                                    : qRgb(u, w, v));
+        QRandomGenerator random(42);
+        for (int i = 0; i < 100000; ++i)
+            colours.append(random.generate() | 0xFF000000u);
+        QImage picture(1024, int((colours.size() + 1023) / 1024), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        for (qsizetype i = 0; i < colours.size(); ++i)
+            picture.setPixel(int(i % 1024), int(i / 1024), colours[i]);
+        const ReadOut out = readOut(picture, 8);
+        const int h = picture.height();
+        for (qsizetype i = 0; i < colours.size(); ++i) {
+            const int x = int(i % 1024), y = int(i / 1024);
+            const int index = uchar(out.bits[(h - 1 - y) * 1024 + x]);
+            if (index != nearestPaletteIndex(out.palette, colours[i]))
+                QFAIL(qPrintable(QStringLiteral("colour %1: index %2, nearest %3")
+                                     .arg(colours[i], 6, 16)
+                                     .arg(index)
+                                     .arg(nearestPaletteIndex(out.palette, colours[i]))));
+        }
+    }
+
     void readOutOfAnUnknownDepthIsEmpty() {
         const ReadOut out = readOut(filledImage(QSize(4, 4), Red), 16);
         QVERIFY(out.bits.isEmpty());
