@@ -10,6 +10,7 @@
 
 using namespace tessary;
 using tessary::test::coordinateImage;
+using tessary::test::keyPixels;
 using namespace tessary::importing;
 
 namespace {
@@ -18,14 +19,6 @@ const QRgb Key = toQRgb(TransparentKey);
 
 QRgb px(const QImage& image, int x, int y) {
     return image.pixel(x, y) | 0xFF000000;
-}
-
-int keyPixels(const QImage& image) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += px(image, x, y) == Key;
-    return n;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 
 using namespace tessary;
 using tessary::test::coordinateImage;
+using tessary::test::keyPixels;
 
 namespace {
 
@@ -66,14 +67,6 @@ struct Opening {
         return openFile(QImage());
     }
 };
-
-int keyPixels(const QImage& image) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += px(image, x, y) == Key;
-    return n;
-}
 
 } // namespace
 

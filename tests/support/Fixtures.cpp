@@ -41,6 +41,14 @@ QImage coordinateImage(int width, int height) {
     return image;
 }
 
+int keyPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0x00FFFFFF) == (toQRgb(TransparentKey) & 0x00FFFFFF);
+    return n;
+}
+
 QString writeScratchFile(const QString& name, const QByteArray& bytes) {
     const QString path = scratchFolder() + '/' + name;
     QFile f(path);

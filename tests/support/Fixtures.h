@@ -16,6 +16,8 @@ QImage solidImage(int width, int height, ColorRef colour);
 // A picture whose every pixel tells where it came from: red = x, green = y (each mod
 // 256), blue = 7, so no pixel is ever the transparent colour.
 QImage coordinateImage(int width, int height);
+// How many pixels of a picture are exactly the transparent colour.
+int keyPixels(const QImage& image);
 // Writes bytes to a file in the scratch folder and gives its path.
 QString writeScratchFile(const QString& name, const QByteArray& bytes);
 
