@@ -1,6 +1,6 @@
 #include "app/ExpandedView.h"
 
-#include "app/ImageView.h"
+#include "platform/ImageView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +14,8 @@ int shiftState(Qt::KeyboardModifiers m) {
 }
 } // namespace
 
-ExpandedView::ExpandedView(QWidget* parent) : QWidget(parent) {
+ExpandedView::ExpandedView(const ExpandedViewState& state, QWidget* parent)
+    : QWidget(parent), state_(state) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -23,7 +24,12 @@ ExpandedView::ExpandedView(QWidget* parent) : QWidget(parent) {
 
 void ExpandedView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), surface.image());
+    painter.drawImage(QPoint(0, 0), state_.surface.image());
+    const PictureOverlay& picMove = state_.picMove;
+    if (picMove.visible) painter.drawImage(picMove.topLeft, picMove.picture);
+    const LineOverlay& Line2 = state_.Line2;
+    const ShapeOverlay& Shape1 = state_.Shape1;
+    const FrameOverlay& shRect = state_.shRect;
     // The 10-pixel outlines are drawn inside the preview's bounds.
     if (Line2.visible) {
         painter.setPen(QPen(Line2.colour, Line2.width, Qt::SolidLine, Qt::SquareCap));

@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/ImageButton.h"
-#include "app/ViewGeometry.h"
+#include "editing/ViewGeometry.h"
 #include "formats/Form2.h"
 #include "formats/IconFormat.h"
 #include "platform/PixelLayout.h"
@@ -43,7 +43,7 @@ class ClientArea : public QWidget {
         p.drawRect(64, 52, 331, 331);
         // The frame PaintDown draws around picReal.
         p.setBrush(Qt::NoBrush);
-        p.setPen(QColor(toQRgb(form_.frameColour)));
+        p.setPen(QColor(toQRgb(form_.editor.frameColour)));
         p.drawRect(210, 5, 33, 33);
     }
     void mouseMoveEvent(QMouseEvent*) override { form_.backgroundMouseMove(); }
@@ -55,7 +55,7 @@ class ClientArea : public QWidget {
 } // namespace
 
 Form1::Form1(Dialogs& dialogs_, Desktop& desktop_, QWidget* parent)
-    : QMainWindow(parent), dialogs(dialogs_), desktop(desktop_) {
+    : QMainWindow(parent), editor(dialogs_, *this), dialogs(dialogs_), desktop(desktop_) {
     // Creation: caption, views, palettes.
     setWindowTitle(QStringLiteral("Tessary Version 1.1"));
     createViews();
@@ -71,7 +71,7 @@ void Form1::createViews() {
     client = new ClientArea(*this);
     setCentralWidget(client);
 
-    picReal = new ImageView(doc.image, client);
+    picReal = new ImageView(editor.doc.image, client);
     picReal->setGeometry(211, 6, 32, 32);
     picReal->setToolTip(QStringLiteral("Dbl Clik for 16x16 view"));
     connect(picReal, &ImageView::doubleClicked, this, &Form1::ShowPreview16);
@@ -79,11 +79,19 @@ void Form1::createViews() {
     picReal16 = new ImageView(picReal16Surface, client);
     picReal16->setGeometry(188, 6, 16, 16);
 
-    picContainer = new ExpandedView(client);
+    picContainer = new ExpandedView(editor.view, client);
     picContainer->move(69, 57);
-    connect(picContainer, &ExpandedView::pressed, this, &Form1::picContainer_MouseDown);
-    connect(picContainer, &ExpandedView::moved, this, &Form1::picContainer_MouseMove);
-    connect(picContainer, &ExpandedView::released, this, &Form1::picContainer_MouseUp);
+    connect(picContainer, &ExpandedView::pressed, this,
+            [this](int button, int shift, double x, double y) {
+                editor.MouseDown(button, shift, x, y);
+            });
+    connect(picContainer, &ExpandedView::moved, this,
+            [this](int button, int shift, double x, double y) {
+                editor.MouseMove(button, shift, x, y);
+            });
+    connect(
+        picContainer, &ExpandedView::released, this,
+        [this](int button, int shift, double x, double y) { editor.MouseUp(button, shift, x, y); });
 
     picTest.setAutoSize(true);
 
@@ -107,14 +115,14 @@ void Form1::createViews() {
     cmdUndo->setGeometry(6, 244, 48, 26);
     cmdUndo->hide();
     connect(cmdUndo, &QPushButton::clicked, this, [this] {
-        UndoStep();
+        editor.UndoStep();
         picContainer->setFocus();
     });
     cmdRedo = new QPushButton(QStringLiteral("重做"), client);
     cmdRedo->setGeometry(6, 276, 48, 26);
     cmdRedo->hide();
     connect(cmdRedo, &QPushButton::clicked, this, [this] {
-        RedoStep();
+        editor.RedoStep();
         picContainer->setFocus();
     });
 }
@@ -135,46 +143,49 @@ void Form1::createMenus() {
                              ? MnuEdit->addSeparator()
                              : MnuEdit->addAction(QString::fromUtf8(captions[i]));
     }
-    MnuEditOpts[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    MnuEditOpts[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    MnuEditOpts[4]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    MnuEditOpts[5]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    MnuEditOpts[7]->setShortcut(QKeySequence(Qt::Key_Delete));
+    MnuEditOpts[EditUndo]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    MnuEditOpts[EditCut]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    MnuEditOpts[EditCopy]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    MnuEditOpts[EditPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    MnuEditOpts[EditDelete]->setShortcut(QKeySequence(Qt::Key_Delete));
     // A shortcut runs its command only when the entry's rule holds at that moment;
     // the steps check for themselves.
-    connect(MnuEditOpts[0], &QAction::triggered, this, &Form1::UndoStep);
-    connect(MnuEditOpts[1], &QAction::triggered, this, &Form1::RedoStep);
+    connect(MnuEditOpts[EditUndo], &QAction::triggered, this, [this] { editor.UndoStep(); });
+    connect(MnuEditOpts[EditRedo], &QAction::triggered, this, [this] { editor.RedoStep(); });
     connect(MnuEdit, &QMenu::aboutToShow, this, &Form1::refreshEditMenu);
     connect(MnuEdit, &QMenu::aboutToHide, this, [this] {
-        MnuEditOpts[0]->setEnabled(true);
-        MnuEditOpts[1]->setEnabled(true);
+        MnuEditOpts[EditUndo]->setEnabled(true);
+        MnuEditOpts[EditRedo]->setEnabled(true);
     });
     // The selection and clipboard commands are not part of this version yet.
-    for (int i : {3, 4, 5, 7, 8, 9})
-        MnuEditOpts[i]->setEnabled(false);
+    for (EditEntry e : {EditCut, EditCopy, EditPaste, EditDelete, EditClear, EditDeselect})
+        MnuEditOpts[e]->setEnabled(false);
 
     nmuEffects = menuBar()->addMenu(QStringLiteral("参数"));
-    mnuHorz = nmuEffects->addAction(QStringLiteral("翻转水平"));
-    mnuVert = nmuEffects->addAction(QStringLiteral("翻转垂直"));
-    mnuRotateRight = nmuEffects->addAction(QStringLiteral("向右旋转90度"));
-    mnuRotateLeft = nmuEffects->addAction(QStringLiteral("向左旋转90度"));
+    mnuHorz = nmuEffects->addAction(QStringLiteral("翻转水平"), this, &Form1::mnuHorz_Click);
+    mnuVert = nmuEffects->addAction(QStringLiteral("翻转垂直"), this, &Form1::mnuVert_Click);
+    mnuRotateRight =
+        nmuEffects->addAction(QStringLiteral("向右旋转90度"), this, &Form1::mnuRotateRight_Click);
+    mnuRotateLeft =
+        nmuEffects->addAction(QStringLiteral("向左旋转90度"), this, &Form1::mnuRotateLeft_Click);
 
     mnuOther = menuBar()->addMenu(QStringLiteral("其他选项"));
-    mnuChgPix = mnuOther->addAction(QStringLiteral("改变透明"));
+    mnuChgPix = mnuOther->addAction(QStringLiteral("改变透明"), this, &Form1::mnuChgPix_Click);
     mnuAni = mnuOther->addAction(QStringLiteral("创建光标"));
     nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"));
     mnuExtract = mnuOther->addAction(QStringLiteral("从文件解压图标"));
     mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"));
-    for (QAction* a : {mnuHorz, mnuVert, mnuRotateRight, mnuRotateLeft, mnuChgPix, mnuAni, nmuAni,
-                       mnuExtract, mnuAssoc})
+    // The animated cursors, icon extraction and the association are not part of this
+    // version yet.
+    for (QAction* a : {mnuAni, nmuAni, mnuExtract, mnuAssoc})
         a->setEnabled(false);
 
     mnuAbout = menuBar()->addAction(QStringLiteral("支持帮助"), this, &Form1::ShowSupportPage);
 }
 
 void Form1::refreshEditMenu() {
-    MnuEditOpts[0]->setEnabled(history.canUndo());
-    MnuEditOpts[1]->setEnabled(history.canRedo());
+    MnuEditOpts[EditUndo]->setEnabled(editor.history.canUndo());
+    MnuEditOpts[EditRedo]->setEnabled(editor.history.canRedo());
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -192,42 +203,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Views ----
 
-void Form1::CommitImage() {
-    doc.commit();
-}
-
-void Form1::PaintDown() {
-    Surface& view = picContainer->surface;
-    // The scheme carries over: the probe reads the grid line the last call drew.
-    const bool light = view.pixel(0, 0) == LightGrid;
-    paintEnlarged(view.image(), doc.image.image(), light ? LightGrid : StandardGrid);
-    frameColour = light ? White : Black;
-    picContainer->update();
-    client->update(QRect(210, 5, 34, 34));
-}
-
 void Form1::ShowPreview16() {
     picReal16Surface.setEmptyPicture();
-    CommitImage();
+    editor.CommitImage();
     QImage reduced = filledImage(QSize(16, 16), RGB(192, 192, 192));
     // Each 2 x 2 block shows its top-left pixel: the preview stays crisp.
-    stretchCopy(reduced, QRect(0, 0, 16, 16), doc.image.picture(), QRect(0, 0, 32, 32));
+    stretchCopy(reduced, QRect(0, 0, 16, 16), editor.doc.image.picture(), QRect(0, 0, 32, 32));
     picReal16Surface.setPicture(reduced);
     picReal16->update();
-}
-
-void Form1::drawGrid() {
-    Surface& view = picContainer->surface;
-    for (int y = 0; y <= ViewSize - 1; y += CellSize)
-        view.line({0, y}, {ViewSize, y}, StandardGrid);
-    for (int x = 0; x <= ViewSize - 1; x += CellSize)
-        view.line({x, 0}, {x, ViewSize}, StandardGrid);
-}
-
-void Form1::refresh() {
-    picReal->update();
-    picContainer->update();
-    client->update();
 }
 
 void Form1::backgroundMouseMove() {
@@ -244,22 +227,21 @@ bool Form1::Load(const QString& commandLine) {
                         Buttons::OK) == Answer::OK)
         ShowSupportPage();
     if (!CheckDisplay()) return false;
-    InitIconHeader();
     picTransparentSurface.setBackground(TransparentKey);
-    doc.image.setBackground(TransparentKey);
-    picContainer->surface.setBackground(TransparentKey);
-    drawGrid();
-    doc.image.setEmptyPicture();
-    PaintDown();
-    refresh();
-    RecordUndoState();
+    editor.doc.image.setBackground(TransparentKey);
+    editor.view.surface.setBackground(TransparentKey);
+    editor.drawGrid();
+    editor.doc.image.setEmptyPicture();
+    editor.PaintDown();
+    editor.refresh();
+    editor.RecordUndoState();
 
     if (!commandLine.isEmpty()) loadStartupPicture(commandLine);
     // The window may have been closed while a large picture waited in the import window.
     if (closedByUser_) return false;
     show();
     cmdPaint_Click();
-    doc.ImageModified = false;
+    editor.doc.ImageModified = false;
     return true;
 }
 
@@ -296,50 +278,11 @@ void Form1::ShowSupportPage() {
     if (!address.isEmpty()) desktop.openUrl(address);
 }
 
-// ---- History ----
-
-void Form1::updateHistoryButtons() {
-    cmdUndo->setVisible(history.canUndo());
-    cmdRedo->setVisible(history.canRedo());
-}
-
-void Form1::ClearHistory() {
-    history.clear();
-    cmdUndo->hide();
-    cmdRedo->hide();
-}
-
-void Form1::RecordUndoState() {
-    CommitImage();
-    history.record(doc.image.picture());
-    updateHistoryButtons();
-}
-
-void Form1::UndoStep() {
-    if (auto image = history.undo()) {
-        doc.setPicture(*image);
-        picReal->update();
-        PaintDown();
-        refresh();
-    }
-    updateHistoryButtons();
-}
-
-void Form1::RedoStep() {
-    if (auto image = history.redo()) {
-        doc.setPicture(*image);
-        picReal->update();
-        PaintDown();
-        refresh();
-    }
-    updateHistoryButtons();
-}
-
 // ---- Closing ----
 
 bool Form1::QueryClose() {
     bool cancelled = false;
-    if (doc.ImageModified) {
+    if (editor.doc.ImageModified) {
         switch (dialogs.message(QStringLiteral("Do you wish to save current image?"),
                                 QStringLiteral("File Not Saved"), Buttons::YesNoCancel)) {
         case Answer::Cancel:
@@ -356,8 +299,8 @@ bool Form1::QueryClose() {
     // The secondary windows are children of this window and close with it.
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isWindow() && w->isVisible()) w->close();
-    if (!cancelled && tools.PickTransparentMode)
-        std::exit(0); // the pick's waiting loop must not hold the program open
+    // A transparent-colour pick waiting for its click ends without changing the image.
+    if (!cancelled) editor.abandonWaits();
     return !cancelled;
 }
 

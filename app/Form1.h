@@ -1,15 +1,14 @@
 #pragma once
-// The main window: owns the document and its three views, the tool state, the current
-// colours, the history and the shared file/colour dialog object ComDia. Its handlers
-// are split by concern: Form1.cpp (creation, views, start-up, closing),
-// Form1_File.cpp (New, Open, the start-up picture), Form1_SaveAs.cpp (Save As),
-// Form1_Tools.cpp (tools bar),
-// Form1_Palette.cpp (colours), Form1_Canvas.cpp (pointer handlers and drawing tools).
+// The main window: its widgets, menus and wiring. The editing state and rules live in the
+// editor model (editor), which the window shows and hands its events to; the window also
+// holds the shared file/colour dialog object ComDia. Its handlers are split by concern:
+// Form1.cpp (creation, start-up, closing), Form1_File.cpp (New, Open, the start-up
+// picture), Form1_SaveAs.cpp (Save As), Form1_Tools.cpp (tools bar), Form1_Palette.cpp
+// (colours), Form1_Canvas.cpp (the views and what the editor reports).
 #include "app/ExpandedView.h"
-#include "app/History.h"
-#include "app/IconDocument.h"
-#include "app/ImageView.h"
+#include "editing/Editor.h"
 #include "platform/Dialogs.h"
+#include "platform/ImageView.h"
 #include "platform/Services.h"
 
 #include <QLabel>
@@ -28,44 +27,24 @@ namespace tessary {
 class Form2;
 class ImageButton;
 
-// The tool flags; several can be True at once (the eraser raises two).
-struct ToolFlags {
-    bool PixelPaintMode = false;
-    bool EraserMode = false;
-    bool LineMode = false;
-    bool RectMode = false;
-    bool FilledRectMode = false;
-    bool EllipseMode = false;
-    bool FilledEllipseMode = false;
-    bool TextMode = false;
-    bool FloodMode = false;
-    bool RegionMode = false;
-    bool RegionArmed = false;
-    bool RegionDragging = false;
-    bool SelectionDragging = false;
-    bool FloatingSelection = false;
-    bool PickColorMode = false;
-    bool PickTransparentMode = false;
-};
-
-// Per-drag state of the pointer handlers.
-struct DragState {
-    bool PaintButtonDown = false;
-    bool LineDragging = false;
-    bool RectDragging = false;
-    bool EllipseDragging = false;
-    double DragStartX = 0;
-    double DragStartY = 0;
-};
-
-enum class FillStyle { Transparent, Solid };
-
 // The large-picture seam: shows the import window for the picture at path (file mode)
 // and returns when it has closed; the chosen area is then in the document image. Tests
 // put their own in place of the import window.
 using LargeImportHandler = std::function<void(const QString& path)>;
 
-class Form1 : public QMainWindow {
+// The Edit menu's entries, by their place in MnuEditOpts.
+enum EditEntry {
+    EditUndo = 0,
+    EditRedo = 1,
+    EditCut = 3,
+    EditCopy = 4,
+    EditPaste = 5,
+    EditDelete = 7,
+    EditClear = 8,
+    EditDeselect = 9,
+};
+
+class Form1 : public QMainWindow, private EditorListener {
     Q_OBJECT
   public:
     Form1(Dialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
@@ -77,9 +56,7 @@ class Form1 : public QMainWindow {
     // True once the user has closed the window (Load then returns false as well).
     bool closedByUser() const { return closedByUser_; }
 
-    // Views (document and its three views).
-    void PaintDown();
-    void CommitImage();
+    // The 16 x 16 preview of the image.
     void ShowPreview16();
 
     // Start-up, New and shutdown.
@@ -93,12 +70,6 @@ class Form1 : public QMainWindow {
     bool CheckScreenResolution();
     bool CheckColorDepth();
 
-    // History.
-    void ClearHistory();
-    void RecordUndoState();
-    void UndoStep();
-    void RedoStep();
-
     // Files.
     void Open();
     void SaveAs();
@@ -109,7 +80,6 @@ class Form1 : public QMainWindow {
     void setLargeImportHandler(LargeImportHandler handler) { largeImport_ = std::move(handler); }
 
     // Tools bar.
-    void ResetToolState();
     void cmdPaint_Click();
     void cmdErase_Click();
     void cmdLine_Click();
@@ -127,31 +97,21 @@ class Form1 : public QMainWindow {
     void paletteMouseDown(Surface& palette, int button, int x, int y);
     void picTransparent_MouseDown(int button, int x, int y);
     void showColorReadout(ColorRef colour);
-    static QString colorReadout(ColorRef colour);
-    ColorRef LeftColor() const { return PicMseColor.background(); }
-    ColorRef RightColor() const { return PicMseColorR.background(); }
-    void setLeftColor(ColorRef c);
-    void setRightColor(ColorRef c);
 
-    // Pointer handlers of the enlarged view.
-    void picContainer_MouseDown(int button, int shift, double x, double y);
-    void picContainer_MouseMove(int button, int shift, double x, double y);
-    void picContainer_MouseUp(int button, int shift, double x, double y);
+    // The effects menu and the transparent-colour change.
+    void mnuHorz_Click();
+    void mnuVert_Click();
+    void mnuRotateRight_Click();
+    void mnuRotateLeft_Click();
+    void mnuChgPix_Click();
+
     // Pointer over the window background: readouts cleared, image buttons normal.
     void backgroundMouseMove();
 
     // ---- state ----
-    IconDocument doc;
-    History history;
+    Editor editor;
     CommonDialog ComDia;
     QString StartupPath;
-    ToolFlags tools;
-    DragState drag;
-    FillStyle fillStylePicReal = FillStyle::Transparent;
-    FillStyle fillStylePicContainer = FillStyle::Transparent;
-    ColorRef fillColorPicReal = Black;
-    ColorRef frameColour = Black; // of the frame around picReal, set by PaintDown
-    ColorRef PickedPixelColor = 0;
     bool ImportFinished = false;
     int SaveBitDepth = 24;
     bool ImportForPaste = false;
@@ -163,8 +123,8 @@ class Form1 : public QMainWindow {
     Surface pic16Color{150, 43, RGB(192, 192, 192)};
     Surface picBasic{150, 114, RGB(192, 192, 192)};
     Surface picTransparentSurface{22, 19, TransparentKey};
-    Surface PicMseColor{25, 22, RGB(255, 0, 0)};
-    Surface PicMseColorR{25, 22, RGB(255, 255, 0)};
+    Surface PicMseColor{25, 22, RGB(255, 0, 0)};    // LeftColor
+    Surface PicMseColorR{25, 22, RGB(255, 255, 0)}; // RightColor
 
     // ---- controls ----
     QWidget* client = nullptr;
@@ -233,24 +193,28 @@ class Form1 : public QMainWindow {
     void createToolsBar();
     void createPalettes();
     void drawPalettes();
-    void drawGrid();
-    void updateHistoryButtons();
     void refreshEditMenu();
-    void selectTool(QPushButton* button, const QCursor& pointer, bool focus = true);
+    void chooseTool(ToolButton button);
+    QPushButton* toolButton(ToolButton button) const;
     void showError(const AppError& error);
     void loadStartupPicture(const QString& commandLine);
+    // A picture read from path: into the document when it fits, otherwise through the
+    // import window.
+    void placePicture(const QString& path, const QImage& picture);
     void showLargePicture(const QString& path, const QImage& picture);
     Result<QImage> loadWithBusyPointer(const QString& path);
-    void pixelPaintStep(int button, double x, double y);
-    void lineRelease(int button, double x, double y);
-    void rectRelease(int button, double x, double y);
-    void ellipseRelease(int button, double x, double y);
-    void floodFill(int button, double x, double y);
-    ColorRef colourFor(int button) const { return button == 1 ? LeftColor() : RightColor(); }
-    void refresh();
-    // Sets the pointer shown over the enlarged view (only when it changes).
-    void setViewPointer(const QCursor& pointer);
-    const QCursor* viewPointer_ = nullptr;
+
+    // What the editor reports (Form1_Canvas.cpp).
+    void viewChanged(const QRect& area) override;
+    void imageChanged(const QRect& area) override;
+    void viewRebuilt(ColorRef frameColour) override;
+    void refreshWindow() override;
+    void readoutsChanged(const QString& position, ColorRef colour) override;
+    void pointerChanged(ViewPointer pointer) override;
+    void historyChanged(bool canUndo, bool canRedo) override;
+    void coloursChanged(ColorRef left, ColorRef right) override;
+    void toolChosen(ToolButton button) override;
+    void toolStateReset() override;
 
     bool saveIcon(const QString& path);
     bool saveBitmap(const QString& path);

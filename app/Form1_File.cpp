@@ -2,10 +2,11 @@
 #include "app/Form1.h"
 #include "app/ImageButton.h"
 #include "app/StartupPath.h"
+#include "extras/FileIcon.h"
 #include "extras/MDIForm1.h"
 #include "formats/PictureLoader.h"
 #include "platform/BusyPointer.h"
-#include "platform/Settings.h"
+#include "platform/RememberedFileDialog.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -19,14 +20,10 @@ const QString OpenFilter = QStringLiteral(
     // Beyond the classic two lists: any file, since the loader looks at the content.
     "|All Files (*)|*");
 
-bool fitsDocument(QSize size) {
-    return size.width() <= IconSize && size.height() <= IconSize;
-}
-
 } // namespace
 
 void Form1::PromptSaveChanges() {
-    if (!doc.ImageModified) return;
+    if (!editor.doc.ImageModified) return;
     if (dialogs.message(QStringLiteral("Save Current Edited Icon?"), QStringLiteral("Save As"),
                         Buttons::YesNo) == Answer::Yes)
         SaveAs();
@@ -34,22 +31,21 @@ void Form1::PromptSaveChanges() {
 
 void Form1::New() {
     PromptSaveChanges();
-    ClearHistory();
-    ResetToolState();
-    doc.image.setEmptyPicture();
+    editor.ClearHistory();
+    editor.ResetToolState();
+    editor.doc.image.setEmptyPicture();
     picTest.setEmptyPicture();
-    picContainer->surface.setEmptyPicture();
-    picContainer->surface.clear();
-    PaintDown();
-    doc.image.setBackground(TransparentKey);
-    picContainer->surface.setBackground(TransparentKey);
-    drawGrid();
-    doc.path = UntitledPath;
-    lblPath->setText(doc.path);
-    refresh();
+    editor.view.surface.setEmptyPicture();
+    editor.view.surface.clear();
+    editor.PaintDown();
+    editor.doc.image.setBackground(TransparentKey);
+    editor.view.surface.setBackground(TransparentKey);
+    editor.drawGrid();
+    setPath(UntitledPath);
+    editor.refresh();
     cmdPaint_Click();
-    RecordUndoState();
-    doc.ImageModified = false;
+    editor.RecordUndoState();
+    editor.doc.ImageModified = false;
 }
 
 Result<QImage> Form1::loadWithBusyPointer(const QString& path) {
@@ -59,21 +55,32 @@ Result<QImage> Form1::loadWithBusyPointer(const QString& path) {
     return LoadPicture(path);
 }
 
+void Form1::placePicture(const QString& path, const QImage& picture) {
+    const bool fits = picture.width() <= IconSize && picture.height() <= IconSize;
+    // A large photo is measured, not drawn: the import window shows it.
+    if (!fits) {
+        showLargePicture(path, picture);
+        return;
+    }
+    picTest.setPicture(picture);
+    editor.doc.setPicture(picture);
+}
+
 void Form1::showLargePicture(const QString& path, const QImage& picture) {
     // The import window takes the file from the shared dialog's file name.
     ComDia.fileName = path;
-    doc.image.setEmptyPicture();
+    editor.doc.image.setEmptyPicture();
     if (largeImport_) {
         largeImport_(path);
         return;
     }
-    RunLargeImport(dialogs, path, doc.image.image(), picCB, ImportFinished, ImportForPaste, this,
-                   picture);
+    RunLargeImport(dialogs, path, editor.doc.image.image(), picCB, ImportFinished, ImportForPaste,
+                   this, picture);
 }
 
 void Form1::loadStartupPicture(const QString& commandLine) {
     StartupPath = StartupPathFromCommandLine(commandLine);
-    doc.image.setEmptyPicture();
+    editor.doc.image.setEmptyPicture();
     setPath(StartupPath);
     const QString extension = ExtensionOf(StartupPath);
     const QStringList pictures = {"ico", "jpg", "gif", "bmp", "cur"};
@@ -81,27 +88,21 @@ void Form1::loadStartupPicture(const QString& commandLine) {
         OpenNonImageFile();
         return;
     }
-    doc.image.setBackground(TransparentKey);
+    editor.doc.image.setBackground(TransparentKey);
     const Result<QImage> picture = loadWithBusyPointer(StartupPath);
     if (!picture) {
         // The program still starts, with the empty image; the path is not that file's.
         setPath(UntitledPath);
-        PaintDown();
+        editor.PaintDown();
         showError(picture.error());
         return;
     }
-    // A large photo is measured, not drawn: the import window shows it.
-    if (!fitsDocument(picture->size())) {
-        showLargePicture(StartupPath, *picture);
-    } else {
-        picTest.setPicture(*picture);
-        doc.setPicture(*picture);
-    }
-    PaintDown();
+    placePicture(StartupPath, *picture);
+    editor.PaintDown();
     cmdUndo->hide();
-    ClearHistory();
-    RecordUndoState();
-    refresh();
+    editor.ClearHistory();
+    editor.RecordUndoState();
+    editor.refresh();
     setPath(StartupPath);
 }
 
@@ -113,15 +114,15 @@ void Form1::OpenNonImageFile() {
                                 : AppError{ErrorNumber::FileNotFound, "File not found"});
         return;
     }
-    const QImage icon = desktop.fileIcon(StartupPath);
+    const QImage icon = FileIcon(desktop, StartupPath);
     if (!icon.isNull()) {
         // Drawn transparently: where the icon is transparent the image stays as it was.
-        QPainter painter(&doc.image.image());
+        QPainter painter(&editor.doc.image.image());
         painter.drawImage(0, 0, icon);
     }
-    PaintDown();
-    refresh();
-    RecordUndoState();
+    editor.PaintDown();
+    editor.refresh();
+    editor.RecordUndoState();
     cmdUndo->hide();
     setPath(StartupPath);
 }
@@ -129,55 +130,45 @@ void Form1::OpenNonImageFile() {
 void Form1::Open() {
     imgOpenButton->showNormal();
     PromptSaveChanges();
-    RecordUndoState();
+    editor.RecordUndoState();
     cmdUndo->hide();
-    ClearHistory();
-    ResetToolState();
+    editor.ClearHistory();
+    editor.ResetToolState();
 
     ComDia.fileName.clear();
-    const QString dir = ReadDialogSetting(QStringLiteral("cdOpenDirSetting"));
-    const QString index = ReadDialogSetting(QStringLiteral("cdOpenIndexSetting"));
-    if (!dir.isEmpty() && !index.isEmpty()) {
-        ComDia.filterIndex = qint16(index.toInt());
-        ComDia.initDir = dir;
-    }
     ComDia.fileMustExist = true;
     ComDia.promptOverwrite = ComDia.refuseReadOnly = false;
     ComDia.filter = OpenFilter;
-    if (Status chosen = dialogs.showOpen(ComDia); !chosen) {
+    if (Status chosen = showRememberedFileDialog(
+            dialogs, ComDia, FileDialogKind::Open,
+            {QStringLiteral("cdOpenDirSetting"), QStringLiteral("cdOpenIndexSetting")});
+        !chosen) {
         if (!chosen.error().cancelled()) showError(chosen.error());
         return;
     }
     const QString path = ComDia.fileName;
-    WriteDialogSetting(QStringLiteral("cdOpenDirSetting"), folderOf(path));
-    WriteDialogSetting(QStringLiteral("cdOpenIndexSetting"), QString::number(ComDia.filterIndex));
 
-    doc.image.setEmptyPicture();
+    editor.doc.image.setEmptyPicture();
     picTest.setEmptyPicture();
-    doc.image.setBackground(TransparentKey);
+    editor.doc.image.setBackground(TransparentKey);
     const Result<QImage> picture = loadWithBusyPointer(path);
     if (!picture) {
-        PaintDown();
-        refresh();
+        editor.PaintDown();
+        editor.refresh();
         showError(picture.error());
         return;
     }
-    if (!fitsDocument(picture->size())) {
-        showLargePicture(path, *picture);
-    } else {
-        picTest.setPicture(*picture);
-        doc.setPicture(*picture);
-    }
-    PaintDown();
-    refresh();
+    placePicture(path, *picture);
+    editor.PaintDown();
+    editor.refresh();
     setPath(path);
     cmdPaint_Click();
-    RecordUndoState();
-    doc.ImageModified = false;
+    editor.RecordUndoState();
+    editor.doc.ImageModified = false;
 }
 
 void Form1::setPath(const QString& path) {
-    doc.path = path;
+    editor.doc.path = path;
     lblPath->setText(path);
 }
 

@@ -104,38 +104,28 @@ void Form1::drawPalettes() {
     frames(picBasic, 6);
 }
 
-void Form1::setLeftColor(ColorRef c) {
-    PicMseColor.setBackground(c);
-    PicMseColorView->update();
-}
-
-void Form1::setRightColor(ColorRef c) {
-    PicMseColorR.setBackground(c);
-    PicMseColorRView->update();
-}
-
 void Form1::paletteMouseDown(Surface& palette, int button, int x, int y) {
-    if (tools.PickTransparentMode) {
+    if (editor.tools.PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
     const ColorRef colour = palette.pixel(x, y);
     if (button == 1)
-        setLeftColor(colour);
+        editor.setLeftColor(colour);
     else
-        setRightColor(colour);
+        editor.setRightColor(colour);
 }
 
 void Form1::picTransparent_MouseDown(int button, int x, int y) {
     const ColorRef colour = picTransparentSurface.pixel(x, y);
     if (button == 1)
-        setLeftColor(colour);
+        editor.setLeftColor(colour);
     else
-        setRightColor(colour);
+        editor.setRightColor(colour);
 }
 
 void Form1::cmdMore_Press(int button) {
-    if (tools.PickTransparentMode) {
+    if (editor.tools.PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
@@ -144,27 +134,19 @@ void Form1::cmdMore_Press(int button) {
     // A colour chosen here is never transparent.
     const ColorRef colour = ComDia.color == TransparentKey ? NearTransparentKey : ComDia.color;
     if (button == 1)
-        setLeftColor(colour);
+        editor.setLeftColor(colour);
     else
-        setRightColor(colour);
-    tools.EraserMode = false;
+        editor.setRightColor(colour);
+    editor.tools.EraserMode = false;
 }
 
 void Form1::cmdPicker_Click() {
-    if (tools.RegionMode) return;
-    if (tools.PickTransparentMode) {
+    if (editor.tools.RegionMode) return;
+    if (editor.tools.PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
-    tools.PickColorMode = true;
-    setViewPointer(art::pointer(art::Pointer::ColorPicker));
-}
-
-QString Form1::colorReadout(ColorRef v) {
-    // C-style division truncates toward zero and the remainder takes the sign of v, so
-    // -1 reads as R -1 G 0 B 0.
-    const int red = v % 256, green = (v / 256) % 256, blue = v / 65536;
-    return QStringLiteral("R %1 G %2 B %3   -   %4").arg(red).arg(green).arg(blue).arg(v);
+    editor.armColorPick();
 }
 
 void Form1::showColorReadout(ColorRef colour) {

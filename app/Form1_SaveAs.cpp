@@ -9,7 +9,7 @@
 #include "formats/Form3.h"
 #include "formats/SaveOutput.h"
 #include "platform/BusyPointer.h"
-#include "platform/Settings.h"
+#include "platform/RememberedFileDialog.h"
 #include "platform/UserPaths.h"
 
 #include <QFile>
@@ -34,23 +34,18 @@ QString Form1::suggestedSaveName(const QString& path) {
 
 void Form1::SaveAs() {
     imgSaveButton->showNormal();
-    const QString dir = ReadDialogSetting(QStringLiteral("cdSaveAsDirSetting"));
-    const QString index = ReadDialogSetting(QStringLiteral("cdSaveAsIndexSetting"));
-    if (!dir.isEmpty() && !index.isEmpty()) {
-        ComDia.filterIndex = qint16(index.toInt());
-        ComDia.initDir = dir;
-    }
     ComDia.fileName = suggestedSaveName(lblPath->text());
     ComDia.promptOverwrite = ComDia.refuseReadOnly = true;
     ComDia.fileMustExist = false;
     ComDia.filter = SaveFilter;
-    if (Status chosen = dialogs.showSave(ComDia); !chosen) {
+    if (Status chosen = showRememberedFileDialog(
+            dialogs, ComDia, FileDialogKind::Save,
+            {QStringLiteral("cdSaveAsDirSetting"), QStringLiteral("cdSaveAsIndexSetting")});
+        !chosen) {
         if (!chosen.error().cancelled()) showError(chosen.error());
         return;
     }
     const QString path = ComDia.fileName;
-    WriteDialogSetting(QStringLiteral("cdSaveAsDirSetting"), folderOf(path));
-    WriteDialogSetting(QStringLiteral("cdSaveAsIndexSetting"), QString::number(ComDia.filterIndex));
 
     // The filter alone decides the kind; the extension typed is not looked at.
     bool saved = false;
@@ -68,8 +63,8 @@ void Form1::SaveAs() {
         return;
     }
     if (!saved) return;
-    doc.ImageModified = false;
-    refresh();
+    editor.doc.ImageModified = false;
+    editor.refresh();
 }
 
 // The busy pointer shows while the program works, not while a dialog or a message waits
@@ -95,7 +90,7 @@ bool Form1::saveIcon(const QString& path) {
     Status written = success();
     {
         BusyPointer busy;
-        bytes = iconFileAsSaved(doc.image.image(), SaveBitDepth);
+        bytes = iconFileAsSaved(editor.doc.image.image(), SaveBitDepth);
         written = writeWholeFile(path, bytes);
     }
     if (!written) {
@@ -106,7 +101,7 @@ bool Form1::saveIcon(const QString& path) {
 }
 
 bool Form1::saveBitmap(const QString& path) {
-    if (Status written = writeWholeFile(path, encodeBmp(doc.image.image())); !written) {
+    if (Status written = writeWholeFile(path, encodeBmp(editor.doc.image.image())); !written) {
         showError(written.error());
         return false;
     }
@@ -122,7 +117,8 @@ bool Form1::saveCursor(const QString& path) {
     SaveBitDepth = colour == Answer::Yes ? 24 : 1;
     const QString tempIcon = TempIconPath();
     QFile::remove(tempIcon);
-    if (Status written = writeWholeFile(tempIcon, cursorTempIcon(doc.image.image(), SaveBitDepth));
+    if (Status written =
+            writeWholeFile(tempIcon, cursorTempIcon(editor.doc.image.image(), SaveBitDepth));
         !written) {
         showError(written.error());
         return false;
@@ -154,15 +150,15 @@ bool Form1::saveCursor(const QString& path) {
 }
 
 bool Form1::reloadSaved(const QByteArray& savedFile) {
-    doc.image.setBackground(TransparentKey);
+    editor.doc.image.setBackground(TransparentKey);
     const Result<QImage> reloaded = reloadedImage(savedFile);
     if (!reloaded) {
         showError(reloaded.error());
         return false;
     }
-    doc.setPicture(*reloaded);
-    PaintDown();
-    refresh();
+    editor.doc.setPicture(*reloaded);
+    editor.PaintDown();
+    editor.refresh();
     return true;
 }
 

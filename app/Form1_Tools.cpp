@@ -42,14 +42,14 @@ QPushButton* makeToolButton(QWidget* parent, const QString& tooltip, int x, int 
 
 void Form1::createToolsBar() {
     using art::ToolPicture;
-    struct Spec {
+    struct ToolButtonLayout {
         QPushButton** button;
         const char* tooltip;
         int x, y;
         ToolPicture picture;
         void (Form1::*click)();
     };
-    const Spec specs[] = {
+    const ToolButtonLayout layouts[] = {
         {&cmdPaint, "Pixel Paint", 3, 60, ToolPicture::Paint, &Form1::cmdPaint_Click},
         {&cmdErase, "Eraser", 30, 60, ToolPicture::Erase, &Form1::cmdErase_Click},
         {&cmdLine, "Line", 3, 87, ToolPicture::Line, &Form1::cmdLine_Click},
@@ -64,7 +64,7 @@ void Form1::createToolsBar() {
          &Form1::cmdRegion_Click},
     };
     shSel = new HighlightFrame(client);
-    for (const Spec& s : specs) {
+    for (const ToolButtonLayout& s : layouts) {
         *s.button = makeToolButton(client, QString::fromUtf8(s.tooltip), s.x, s.y);
         if (s.button != &cmdText) (*s.button)->setIcon(art::toolPicture(s.picture));
         connect(*s.button, &QPushButton::clicked, this, s.click);
@@ -79,10 +79,7 @@ void Form1::createToolsBar() {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        picContainer->shRect.dotted = !picContainer->shRect.dotted;
-        picContainer->update();
-    });
+    connect(Timer1, &QTimer::timeout, this, [this] { editor.blinkSelectionFrame(); });
 
     auto makeImageButton = [this](art::ImagePicture picture, int x, const QString& tip,
                                   void (Form1::*command)()) {
@@ -108,107 +105,70 @@ void Form1::createToolsBar() {
     }
 }
 
-void Form1::ResetToolState() {
-    tools.FloatingSelection = tools.EraserMode = tools.RectMode = tools.LineMode = false;
-    tools.FloodMode = tools.FilledRectMode = tools.EllipseMode = tools.FilledEllipseMode = false;
-    tools.PixelPaintMode = tools.TextMode = tools.RegionMode = false;
-    Timer1->stop();
-    picContainer->shRect.visible = false;
-    tools.RegionDragging = tools.SelectionDragging = tools.RegionArmed = false;
-    picReal16Surface.setEmptyPicture();
-    picReal16->update();
-    picContainer->surface.clear();
-    PaintDown();
-    picContainer->surface.commit();
-    refresh();
-}
-
-void Form1::setViewPointer(const QCursor& pointer) {
-    if (viewPointer_ == &pointer) return;
-    viewPointer_ = &pointer;
-    picContainer->setCursor(pointer);
-}
-
-void Form1::selectTool(QPushButton* button, const QCursor& pointer, bool focus) {
-    shSel->move(button->pos() - QPoint(2, 2));
-    setViewPointer(pointer);
-    if (focus) picContainer->setFocus();
+QPushButton* Form1::toolButton(ToolButton button) const {
+    switch (button) {
+    case ToolButton::Paint:
+        return cmdPaint;
+    case ToolButton::Erase:
+        return cmdErase;
+    case ToolButton::Line:
+        return cmdLine;
+    case ToolButton::Flood:
+        return cmdFlood;
+    case ToolButton::FilledEllipse:
+        return cmdFillCircleDraw;
+    case ToolButton::Ellipse:
+        return cmdCircleDraw;
+    case ToolButton::FilledBox:
+        return cmdFillBox;
+    case ToolButton::Box:
+        return cmdRect;
+    case ToolButton::Text:
+        return cmdText;
+    case ToolButton::Region:
+        return cmdRegion;
+    }
+    return cmdPaint;
 }
 
 void Form1::cmdPaint_Click() {
-    ResetToolState();
-    tools.PixelPaintMode = true;
-    selectTool(cmdPaint, art::pointer(art::Pointer::Pencil));
+    editor.chooseTool(ToolButton::Paint);
 }
 
 void Form1::cmdErase_Click() {
-    ResetToolState();
-    tools.EraserMode = tools.PixelPaintMode = true;
-    selectTool(cmdErase, art::pointer(art::Pointer::Eraser));
+    editor.chooseTool(ToolButton::Erase);
 }
 
 void Form1::cmdLine_Click() {
-    ResetToolState();
-    tools.LineMode = true;
-    selectTool(cmdLine, art::pointer(art::Pointer::Pencil));
+    editor.chooseTool(ToolButton::Line);
 }
 
 void Form1::cmdFlood_Click() {
-    ResetToolState();
-    tools.FloodMode = true;
-    selectTool(cmdFlood, art::pointer(art::Pointer::Flood));
+    editor.chooseTool(ToolButton::Flood);
 }
 
 void Form1::cmdCircleDraw_Click() {
-    ResetToolState();
-    tools.EllipseMode = true;
-    picContainer->Shape1.oval = true;
-    picContainer->Shape1.filled = false;
-    fillStylePicReal = fillStylePicContainer = FillStyle::Transparent;
-    selectTool(cmdCircleDraw, art::pointer(art::Pointer::Pencil));
+    editor.chooseTool(ToolButton::Ellipse);
 }
 
 void Form1::cmdFillCircleDraw_Click() {
-    ResetToolState();
-    tools.FilledEllipseMode = true;
-    picContainer->Shape1.oval = true;
-    picContainer->Shape1.filled = true;
-    fillStylePicReal = fillStylePicContainer = FillStyle::Solid;
-    selectTool(cmdFillCircleDraw, art::pointer(art::Pointer::Pencil));
+    editor.chooseTool(ToolButton::FilledEllipse);
 }
 
 void Form1::cmdRect_Click() {
-    ResetToolState();
-    tools.RectMode = true;
-    picContainer->Shape1.oval = false;
-    picContainer->Shape1.filled = false;
-    fillStylePicReal = fillStylePicContainer = FillStyle::Transparent;
-    selectTool(cmdRect, art::pointer(art::Pointer::Pencil));
+    editor.chooseTool(ToolButton::Box);
 }
 
 void Form1::cmdFillBox_Click() {
-    ResetToolState();
-    tools.FilledRectMode = true;
-    picContainer->Shape1.oval = false;
-    picContainer->Shape1.filled = true;
-    fillStylePicReal = fillStylePicContainer = FillStyle::Solid;
-    selectTool(cmdFillBox, art::pointer(art::Pointer::Pencil));
+    editor.chooseTool(ToolButton::FilledBox);
 }
 
 void Form1::cmdText_Click() {
-    ResetToolState();
-    tools.TextMode = true;
-    selectTool(cmdText, art::pointer(art::Pointer::Text));
+    editor.chooseTool(ToolButton::Text);
 }
 
 void Form1::cmdRegion_Click() {
-    ResetToolState();
-    tools.RegionMode = tools.RegionArmed = true;
-    tools.SelectionDragging = false;
-    Timer1->start();
-    // The region tool sets its pointer before moving the highlight and keeps the focus.
-    setViewPointer(art::pointer(art::Pointer::Pencil));
-    selectTool(cmdRegion, art::pointer(art::Pointer::Pencil), false);
+    editor.chooseTool(ToolButton::Region);
 }
 
 } // namespace tessary

@@ -1,7 +1,4 @@
 list(APPEND TESSARY_CORE_SOURCES
-  app/IconDocument.h
-  app/ViewGeometry.h app/ViewGeometry.cpp
-  app/History.h app/History.cpp
   app/StartupPath.h app/StartupPath.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
@@ -10,5 +7,4 @@ list(APPEND TESSARY_UI_SOURCES
   app/Form1_Palette.cpp app/Form1_Canvas.cpp
   app/Artwork.h app/Artwork.cpp app/ImageButton.h app/ImageButton.cpp
   app/ExpandedView.h app/ExpandedView.cpp
-  app/ImageView.h app/ImageView.cpp
 )

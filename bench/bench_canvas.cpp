@@ -18,7 +18,7 @@ struct Window {
     Window() {
         form.show();
         form.cmdPaint_Click();
-        form.drag.PaintButtonDown = true;
+        form.editor.drag.PaintButtonDown = true;
     }
 };
 
@@ -33,7 +33,7 @@ void PointerMovePaintsCell(benchmark::State& state) {
     for (auto _ : state) {
         // Wander over the cells, as a stroke does.
         const double x = 5 + 10 * (i % 32), y = 5 + 10 * ((i / 32) % 32);
-        f.picContainer_MouseMove(1, 0, x, y);
+        f.editor.MouseMove(1, 0, x, y);
         ++i;
     }
 }
@@ -42,15 +42,15 @@ BENCHMARK(PointerMovePaintsCell);
 void PaintDown(benchmark::State& state) {
     Form1& f = window().form;
     for (auto _ : state)
-        f.PaintDown();
+        f.editor.PaintDown();
 }
 BENCHMARK(PaintDown);
 
 void RecordUndoState(benchmark::State& state) {
     Form1& f = window().form;
     for (auto _ : state)
-        f.RecordUndoState();
-    state.counters["snapshots"] = double(f.history.undoCount());
+        f.editor.RecordUndoState();
+    state.counters["snapshots"] = double(f.editor.history.undoCount());
 }
 BENCHMARK(RecordUndoState)->Iterations(10000);
 

@@ -1,6 +1,6 @@
 // The enlarged view's costs: rebuilding the whole 321 x 321 view from the image (every
 // edit, undo and redo does it) and the per-move step of a paint stroke.
-#include "app/ViewGeometry.h"
+#include "editing/ViewGeometry.h"
 #include "platform/Surface.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,11 @@
 list(APPEND TESSARY_CORE_SOURCES
+  editing/IconDocument.h
+  editing/ViewGeometry.h editing/ViewGeometry.cpp
+  editing/History.h editing/History.cpp
+  editing/ToolState.h editing/ViewOverlays.h
+  editing/Editor.h editing/Editor.cpp
+  editing/Transform.h editing/Transform.cpp
+  editing/TransparentChange.h editing/TransparentChange.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
 )

@@ -1,10 +1,10 @@
 #include "formats/Form3.h"
 
-#include "app/ImageView.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "platform/ImageView.h"
 #include "platform/PixelLayout.h"
 
 #include <QFrame>

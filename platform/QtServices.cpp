@@ -1,7 +1,5 @@
 #include "platform/QtServices.h"
 
-#include "formats/PictureLoader.h"
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileIconProvider>
@@ -20,13 +18,8 @@ void QtDesktop::openUrl(const QString& address) {
     if (!address.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
-QImage QtDesktop::fileIcon(const QString& path) {
-    // An icon or cursor file is its own icon.
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("ico") || suffix == QLatin1String("cur")) {
-        if (auto picture = LoadPicture(path)) return picture->copy(0, 0, 32, 32);
-    }
-    // Otherwise the icon of the file's type from the icon theme, as file managers show it.
+QImage QtDesktop::fileTypeIcon(const QString& path) {
+    // The icon of the file's type from the icon theme, as file managers show it.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());

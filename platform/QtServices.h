@@ -7,7 +7,7 @@ namespace tessary {
 class QtDesktop : public Desktop {
   public:
     void openUrl(const QString& address) override;
-    QImage fileIcon(const QString& path) override;
+    QImage fileTypeIcon(const QString& path) override;
     QSize screenSize() override;
     int screenDepth() override;
 };

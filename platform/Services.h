@@ -11,9 +11,9 @@ class Desktop {
     virtual ~Desktop() = default;
     // Asks the desktop to open an address; the outcome is ignored.
     virtual void openUrl(const QString& address) = 0;
-    // The 32 x 32 icon a file manager shows for the file, with transparency;
-    // a null image when there is none.
-    virtual QImage fileIcon(const QString& path) = 0;
+    // The 32 x 32 icon of the file's type as the desktop's icon theme shows it, with
+    // transparency; a null image when there is none.
+    virtual QImage fileTypeIcon(const QString& path) = 0;
     // Screen size in pixels and colour depth in bits per pixel.
     virtual QSize screenSize() = 0;
     virtual int screenDepth() = 0;

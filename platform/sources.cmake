@@ -2,6 +2,7 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/Color.h
   platform/Surface.h platform/Surface.cpp
   platform/Settings.h platform/Settings.cpp
+  platform/RememberedFileDialog.h platform/RememberedFileDialog.cpp
   platform/Dialogs.h
   platform/ErrorInfo.h
   platform/Services.h
@@ -11,4 +12,5 @@ list(APPEND TESSARY_UI_SOURCES
   platform/BusyPointer.h platform/PixelLayout.h
   platform/QtDialogs.h platform/QtDialogs.cpp
   platform/QtServices.h platform/QtServices.cpp
+  platform/ImageView.h platform/ImageView.cpp
 )

@@ -1,5 +1,5 @@
 // Start-up, New and closing through the real main window.
-#include "app/ViewGeometry.h"
+#include "editing/ViewGeometry.h"
 #include "formats/IconFormat.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
@@ -41,23 +41,24 @@ class StartupTest : public QObject {
         QCOMPARE(h.dialogs.shown.first().buttons, Buttons::OK);
         QVERIFY(h.desktop.openedUrls.isEmpty()); // the support page setting is empty
 
-        QVERIFY(allPixels(f.doc.image, QRect(0, 0, 32, 32), TransparentKey));
-        const Surface& view = f.picContainer->surface;
+        QVERIFY(allPixels(f.editor.doc.image, QRect(0, 0, 32, 32), TransparentKey));
+        const Surface& view = f.editor.view.surface;
         for (int i = 0; i <= 320; i += 10) {
             QCOMPARE(view.pixel(i, 5), StandardGrid);
             QCOMPARE(view.pixel(5, i), StandardGrid);
         }
         QVERIFY(allPixels(view, QRect(1, 1, 9, 9), TransparentKey));
         QVERIFY(allPixels(view, QRect(311, 311, 9, 9), TransparentKey));
-        QCOMPARE(f.frameColour, Black);
+        QCOMPARE(f.editor.frameColour, Black);
 
-        QCOMPARE(f.history.undoCount(), 1);
+        QCOMPARE(f.editor.history.undoCount(), 1);
         QVERIFY(f.cmdUndo->isHidden() && f.cmdRedo->isHidden());
-        QVERIFY(f.tools.PixelPaintMode);
-        QVERIFY(!f.tools.EraserMode && !f.tools.LineMode && !f.tools.RegionMode);
+        QVERIFY(f.editor.tools.PixelPaintMode);
+        QVERIFY(!f.editor.tools.EraserMode && !f.editor.tools.LineMode &&
+                !f.editor.tools.RegionMode);
         QCOMPARE(f.shSel->pos(), QPoint(1, 58));
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
-        QVERIFY(!f.doc.ImageModified);
+        QVERIFY(!f.editor.doc.ImageModified);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
@@ -122,14 +123,14 @@ class StartupTest : public QObject {
         FormHarness h;
         Form1& f = h.start(prefix + path);
         QCOMPARE(f.lblPath->text(), path);
-        QCOMPARE(f.doc.image.pixel(0, 0), RGB(0, 0, 255));
-        QCOMPARE(f.doc.image.pixel(15, 15), RGB(255, 0, 0));
-        QVERIFY(allPixels(f.doc.image, QRect(16, 0, 16, 32), TransparentKey));
-        QVERIFY(allPixels(f.doc.image, QRect(0, 16, 16, 16), TransparentKey));
-        QCOMPARE(f.picContainer->surface.pixel(155, 155), RGB(255, 0, 0));
-        QCOMPARE(f.history.undoCount(), 1);
-        QVERIFY(!f.doc.ImageModified);
-        QVERIFY(f.tools.PixelPaintMode);
+        QCOMPARE(f.editor.doc.image.pixel(0, 0), RGB(0, 0, 255));
+        QCOMPARE(f.editor.doc.image.pixel(15, 15), RGB(255, 0, 0));
+        QVERIFY(allPixels(f.editor.doc.image, QRect(16, 0, 16, 32), TransparentKey));
+        QVERIFY(allPixels(f.editor.doc.image, QRect(0, 16, 16, 16), TransparentKey));
+        QCOMPARE(f.editor.view.surface.pixel(155, 155), RGB(255, 0, 0));
+        QCOMPARE(f.editor.history.undoCount(), 1);
+        QVERIFY(!f.editor.doc.ImageModified);
+        QVERIFY(f.editor.tools.PixelPaintMode);
         QCOMPARE(h.dialogs.shown.size(), 1); // only the notice
     }
 
@@ -139,8 +140,8 @@ class StartupTest : public QObject {
         const QString path = writeScratchFile("green.ico", WriteIconFile(picture, 24));
         FormHarness h;
         Form1& f = h.start(path);
-        QCOMPARE(f.doc.image.pixel(0, 0), RGB(0, 128, 0));
-        QCOMPARE(f.doc.image.pixel(3, 4), TransparentKey);
+        QCOMPARE(f.editor.doc.image.pixel(0, 0), RGB(0, 128, 0));
+        QCOMPARE(f.editor.doc.image.pixel(3, 4), TransparentKey);
     }
 
     void largePictureGoesToTheImport_data() {
@@ -161,18 +162,18 @@ class StartupTest : public QObject {
         h.form->setLargeImportHandler([&](const QString& p) {
             QVERIFY(!QApplication::overrideCursor()); // the import is used with the normal pointer
             imported << p;
-            h.form->doc.image.setPixel(1, 1, Black); // the import's result
+            h.form->editor.doc.image.setPixel(1, 1, Black); // the import's result
         });
         h.form->Load(path);
         QCOMPARE(imported.size(), large ? 1 : 0);
         if (large) {
             QCOMPARE(h.form->ComDia.fileName, path);
-            QCOMPARE(h.form->doc.image.pixel(1, 1), Black);
-            QCOMPARE(h.form->doc.image.pixel(0, 0), TransparentKey);
+            QCOMPARE(h.form->editor.doc.image.pixel(1, 1), Black);
+            QCOMPARE(h.form->editor.doc.image.pixel(0, 0), TransparentKey);
         } else {
-            QCOMPARE(h.form->doc.image.pixel(31, 31), White);
+            QCOMPARE(h.form->editor.doc.image.pixel(31, 31), White);
         }
-        QCOMPARE(h.form->history.undoCount(), 1);
+        QCOMPARE(h.form->editor.history.undoCount(), 1);
     }
 
     void otherExtensionShowsTheFileIcon() {
@@ -183,11 +184,11 @@ class StartupTest : public QObject {
         h.desktop.icon.setPixel(2, 2, qRgba(255, 0, 0, 255));
         Form1& f = h.start(path);
         QCOMPARE(h.desktop.iconRequests, QStringList{path});
-        QCOMPARE(f.doc.image.pixel(2, 2), RGB(255, 0, 0));
-        QCOMPARE(f.doc.image.pixel(3, 3), TransparentKey);
+        QCOMPARE(f.editor.doc.image.pixel(2, 2), RGB(255, 0, 0));
+        QCOMPARE(f.editor.doc.image.pixel(3, 3), TransparentKey);
         QCOMPARE(f.lblPath->text(), path);
         // Recorded on top of the start-up snapshot: the empty image stays reachable.
-        QCOMPARE(f.history.undoCount(), 2);
+        QCOMPARE(f.editor.history.undoCount(), 2);
         QVERIFY(f.cmdUndo->isHidden());
     }
 
@@ -216,10 +217,10 @@ class StartupTest : public QObject {
                  qPrintable(h.dialogs.shown.last().text));
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Tessary"));
         QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(allPixels(f.doc.image, QRect(0, 0, 32, 32), TransparentKey));
+        QVERIFY(allPixels(f.editor.doc.image, QRect(0, 0, 32, 32), TransparentKey));
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
         QVERIFY(f.isVisible());
-        QVERIFY(f.tools.PixelPaintMode);
+        QVERIFY(f.editor.tools.PixelPaintMode);
     }
 
     void closingDuringTheStartupImportEndsTheProgram() {
@@ -235,41 +236,41 @@ class StartupTest : public QObject {
     void newAfterSaveAnsweredYesButCancelledStillStartsOver() {
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(4, 4, Black);
-        f.doc.ImageModified = true;
-        f.picContainer->surface.setPixel(0, 0, LightGrid);
-        f.PaintDown();
-        QCOMPARE(f.frameColour, White);
+        f.editor.doc.image.setPixel(4, 4, Black);
+        f.editor.doc.ImageModified = true;
+        f.editor.view.surface.setPixel(0, 0, LightGrid);
+        f.editor.PaintDown();
+        QCOMPARE(f.editor.frameColour, White);
         h.dialogs.answer(Answer::Yes);
         h.dialogs.cancelFile();
         f.New();
-        QCOMPARE(f.doc.image.pixel(4, 4), TransparentKey);
-        QVERIFY(!f.doc.ImageModified);
+        QCOMPARE(f.editor.doc.image.pixel(4, 4), TransparentKey);
+        QVERIFY(!f.editor.doc.ImageModified);
         // New also brings back the standard grid.
-        QCOMPARE(f.picContainer->surface.pixel(0, 100), StandardGrid);
-        QCOMPARE(f.frameColour, Black);
+        QCOMPARE(f.editor.view.surface.pixel(0, 100), StandardGrid);
+        QCOMPARE(f.editor.frameColour, Black);
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
     }
 
     void newAsksToSaveAndStartsOver() {
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(4, 4, Black);
-        f.RecordUndoState();
-        f.doc.ImageModified = true;
+        f.editor.doc.image.setPixel(4, 4, Black);
+        f.editor.RecordUndoState();
+        f.editor.doc.ImageModified = true;
         f.cmdErase->click();
         h.dialogs.answer(Answer::No);
         f.mnuNew->trigger();
         QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Save Current Edited Icon?"));
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Save As"));
         QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNo);
-        QCOMPARE(f.doc.image.pixel(4, 4), TransparentKey);
-        QCOMPARE(f.picContainer->surface.pixel(45, 45), TransparentKey);
+        QCOMPARE(f.editor.doc.image.pixel(4, 4), TransparentKey);
+        QCOMPARE(f.editor.view.surface.pixel(45, 45), TransparentKey);
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
-        QCOMPARE(f.history.undoCount(), 1);
+        QCOMPARE(f.editor.history.undoCount(), 1);
         QVERIFY(f.cmdUndo->isHidden() && f.cmdRedo->isHidden());
-        QVERIFY(f.tools.PixelPaintMode && !f.tools.EraserMode);
-        QVERIFY(!f.doc.ImageModified);
+        QVERIFY(f.editor.tools.PixelPaintMode && !f.editor.tools.EraserMode);
+        QVERIFY(!f.editor.doc.ImageModified);
         emit f.MnuEdit->aboutToShow();
         QVERIFY(!f.MnuEditOpts[0]->isEnabled() && !f.MnuEditOpts[1]->isEnabled());
         QVERIFY(h.dialogs.unexpected.isEmpty());
@@ -289,16 +290,16 @@ class StartupTest : public QObject {
     void cancelInTheClosingQuestionKeepsRunning() {
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(1, 1, Black);
-        f.doc.ImageModified = true;
+        f.editor.doc.image.setPixel(1, 1, Black);
+        f.editor.doc.ImageModified = true;
         h.dialogs.answer(Answer::Cancel);
         QVERIFY(!f.close());
         QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Do you wish to save current image?"));
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("File Not Saved"));
         QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNoCancel);
         QVERIFY(f.isVisible());
-        QCOMPARE(f.doc.image.pixel(1, 1), Black);
-        QVERIFY(f.doc.ImageModified);
+        QCOMPARE(f.editor.doc.image.pixel(1, 1), Black);
+        QVERIFY(f.editor.doc.ImageModified);
         // Exit with Cancel as well.
         h.dialogs.answer(Answer::Cancel);
         f.mnuExit->trigger();

@@ -78,13 +78,13 @@ class ToolsPaletteTest : public QObject {
                                                          {"cmdText", f.cmdText},
                                                          {"cmdRegion", f.cmdRegion}};
         QPushButton* b = buttons.at(button);
-        f.tools.PickColorMode = true; // lives across tool changes
+        f.editor.tools.PickColorMode = true; // lives across tool changes
         QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(raised(f.tools), flags);
+        QCOMPARE(raised(f.editor.tools), flags);
         QCOMPARE(f.shSel->pos(), highlight);
         QCOMPARE(b->size(), QSize(22, 22));
         QCOMPARE(b->toolTip(), tooltip);
-        QVERIFY(f.tools.PickColorMode);
+        QVERIFY(f.editor.tools.PickColorMode);
         QCOMPARE(f.Timer1->isActive(), button == "cmdRegion");
     }
 
@@ -92,31 +92,31 @@ class ToolsPaletteTest : public QObject {
         FormHarness h;
         Form1& f = h.start();
         f.cmdFillCircleDraw->click();
-        QVERIFY(f.picContainer->Shape1.oval && f.picContainer->Shape1.filled);
-        QCOMPARE(f.fillStylePicReal, FillStyle::Solid);
+        QVERIFY(f.editor.view.Shape1.oval && f.editor.view.Shape1.filled);
+        QCOMPARE(f.editor.fillStylePicReal, FillStyle::Solid);
         f.cmdRect->click();
-        QVERIFY(!f.picContainer->Shape1.oval && !f.picContainer->Shape1.filled);
-        QCOMPARE(f.fillStylePicReal, FillStyle::Transparent);
+        QVERIFY(!f.editor.view.Shape1.oval && !f.editor.view.Shape1.filled);
+        QCOMPARE(f.editor.fillStylePicReal, FillStyle::Transparent);
     }
 
     void imageButtonRunsOnlyOnReleaseInside() {
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(0, 0, Black);
+        f.editor.doc.image.setPixel(0, 0, Black);
         ImageButton* newButton = f.imgNewButton;
         move(newButton, 5, 5);
         QCOMPARE(newButton->look(), art::ImageLook::Hover);
         press(newButton, 5, 5);
         QCOMPARE(newButton->look(), art::ImageLook::Pressed);
         release(newButton, 35, 5); // 30 pixels to the right: nothing
-        QCOMPARE(f.doc.image.pixel(0, 0), Black);
+        QCOMPARE(f.editor.doc.image.pixel(0, 0), Black);
         QCOMPARE(newButton->look(), art::ImageLook::Pressed);
         move(f.client, 620, 300);
         QCOMPARE(newButton->look(), art::ImageLook::Normal);
         move(newButton, 5, 5);
         press(newButton, 5, 5);
         release(newButton, 20, 20);
-        QCOMPARE(f.doc.image.pixel(0, 0), TransparentKey);
+        QCOMPARE(f.editor.doc.image.pixel(0, 0), TransparentKey);
         // Hovering over one button returns the others to normal.
         move(f.imgOpenButton, 3, 3);
         move(f.imgSaveButton, 3, 3);
@@ -143,19 +143,18 @@ class ToolsPaletteTest : public QObject {
         QWidget* palette = basic ? f.picBasicView : f.pic16ColorView;
         f.cmdErase->click();
         press(palette, at.x(), at.y(), 1);
-        QCOMPARE(f.LeftColor(), colour);
+        QCOMPARE(f.editor.LeftColor(), colour);
         press(palette, at.x(), at.y(), 2);
-        QCOMPARE(f.RightColor(), colour);
-        QVERIFY(f.tools.EraserMode); // the palettes leave the eraser on
+        QCOMPARE(f.editor.RightColor(), colour);
+        QVERIFY(f.editor.tools.EraserMode); // the palettes leave the eraser on
         move(palette, at.x(), at.y());
-        QCOMPARE(f.lblRGB->text(), Form1::colorReadout(colour));
+        QCOMPARE(f.lblRGB->text(), colorReadout(colour));
     }
 
     void readoutFormat() {
-        QCOMPARE(Form1::colorReadout(RGB(255, 0, 0)), QStringLiteral("R 255 G 0 B 0   -   255"));
-        QCOMPARE(Form1::colorReadout(RGB(0, 0, 255)),
-                 QStringLiteral("R 0 G 0 B 255   -   16711680"));
-        QCOMPARE(Form1::colorReadout(-1), QStringLiteral("R -1 G 0 B 0   -   -1"));
+        QCOMPARE(colorReadout(RGB(255, 0, 0)), QStringLiteral("R 255 G 0 B 0   -   255"));
+        QCOMPARE(colorReadout(RGB(0, 0, 255)), QStringLiteral("R 0 G 0 B 255   -   16711680"));
+        QCOMPARE(colorReadout(-1), QStringLiteral("R -1 G 0 B 0   -   -1"));
         FormHarness h;
         Form1& f = h.start();
         move(f.PicMseColorView, 3, 3);
@@ -168,14 +167,14 @@ class ToolsPaletteTest : public QObject {
         f.cmdErase->click();
         h.dialogs.chooseColor(TransparentKey);
         press(f.cmdMore, 5, 5, 2); // any button opens it, on the press
-        QCOMPARE(f.RightColor(), NearTransparentKey);
+        QCOMPARE(f.editor.RightColor(), NearTransparentKey);
         QVERIFY(f.ComDia.customColorsOpen);
-        QVERIFY(f.tools.PixelPaintMode && !f.tools.EraserMode);
+        QVERIFY(f.editor.tools.PixelPaintMode && !f.editor.tools.EraserMode);
         h.dialogs.cancelColor();
         press(f.cmdMore, 5, 5, 1);
-        QCOMPARE(f.LeftColor(), RGB(255, 0, 0));
+        QCOMPARE(f.editor.LeftColor(), RGB(255, 0, 0));
         press(f.picTransparent, 3, 3, 1);
-        QCOMPARE(f.LeftColor(), TransparentKey);
+        QCOMPARE(f.editor.LeftColor(), TransparentKey);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
@@ -184,9 +183,9 @@ class ToolsPaletteTest : public QObject {
         Form1& f = h.start();
         f.cmdRegion->click();
         f.cmdPicker->click();
-        QVERIFY(!f.tools.PickColorMode); // nothing while selecting
+        QVERIFY(!f.editor.tools.PickColorMode); // nothing while selecting
         f.cmdPaint->click();
-        f.tools.PickTransparentMode = true;
+        f.editor.tools.PickTransparentMode = true;
         f.cmdPicker->click();
         press(f.pic16ColorView, 10, 10);
         h.dialogs.chooseColor(Black); // must not be used
@@ -195,11 +194,11 @@ class ToolsPaletteTest : public QObject {
             h.dialogs.texts(),
             QStringList({"软件由Quillmere赞助支持", "Click on pixel in Expanded View",
                          "Click on pixel in Expanded View", "Click on pixel in Expanded View"}));
-        QVERIFY(!f.tools.PickColorMode);
-        QCOMPARE(f.LeftColor(), RGB(255, 0, 0));
+        QVERIFY(!f.editor.tools.PickColorMode);
+        QCOMPARE(f.editor.LeftColor(), RGB(255, 0, 0));
         press(f.picTransparent, 3, 3, 2); // still works while the pick waits
-        QCOMPARE(f.RightColor(), TransparentKey);
-        f.tools.PickTransparentMode = false;
+        QCOMPARE(f.editor.RightColor(), TransparentKey);
+        f.editor.tools.PickTransparentMode = false;
     }
 };
 

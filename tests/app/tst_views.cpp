@@ -1,5 +1,5 @@
 // The enlarged view's schemes, the 16 x 16 preview and the readouts.
-#include "app/ViewGeometry.h"
+#include "editing/ViewGeometry.h"
 #include "support/FormHarness.h"
 #include "support/TestRegistry.h"
 
@@ -25,25 +25,25 @@ class ViewsTest : public QObject {
         QFETCH(ColorRef, frame);
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(0, 0, RGB(1, 2, 3));
-        f.picContainer->surface.setPixel(0, 0, probe);
-        f.PaintDown();
-        QCOMPARE(f.picContainer->surface.pixel(0, 150), grid);
-        QCOMPARE(f.picContainer->surface.pixel(320, 320), grid);
-        QCOMPARE(f.picContainer->surface.pixel(5, 5), RGB(1, 2, 3));
-        QCOMPARE(f.frameColour, frame);
-        f.PaintDown(); // the next call keeps the scheme
-        QCOMPARE(f.picContainer->surface.pixel(150, 0), grid);
+        f.editor.doc.image.setPixel(0, 0, RGB(1, 2, 3));
+        f.editor.view.surface.setPixel(0, 0, probe);
+        f.editor.PaintDown();
+        QCOMPARE(f.editor.view.surface.pixel(0, 150), grid);
+        QCOMPARE(f.editor.view.surface.pixel(320, 320), grid);
+        QCOMPARE(f.editor.view.surface.pixel(5, 5), RGB(1, 2, 3));
+        QCOMPARE(f.editor.frameColour, frame);
+        f.editor.PaintDown(); // the next call keeps the scheme
+        QCOMPARE(f.editor.view.surface.pixel(150, 0), grid);
     }
 
     void previewIsAStillCopyBlankedByTools() {
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.filledBox({0, 0}, {1, 1}, RGB(255, 0, 0));
+        f.editor.doc.image.filledBox({0, 0}, {1, 1}, RGB(255, 0, 0));
         QTest::mouseDClick(f.picReal, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(f.picReal16Surface.pixel(0, 0), RGB(255, 0, 0));
         QCOMPARE(f.picReal16Surface.pixel(1, 1), TransparentKey);
-        f.doc.image.setPixel(31, 31, Black); // later edits do not reach the preview
+        f.editor.doc.image.setPixel(31, 31, Black); // later edits do not reach the preview
         QCOMPARE(f.picReal16Surface.pixel(15, 15), TransparentKey);
         f.cmdLine->click();
         QCOMPARE(f.picReal16Surface.pixel(0, 0), RGB(192, 192, 192));

@@ -1,6 +1,6 @@
 // Drawing on the enlarged view with real mouse events at exact view coordinates.
 #include "app/Artwork.h"
-#include "app/ViewGeometry.h"
+#include "editing/ViewGeometry.h"
 #include "support/FormHarness.h"
 #include "support/TestRegistry.h"
 
@@ -45,14 +45,14 @@ class DrawingTest : public QObject {
         for (QPointF p : {QPointF(10, 27), QPointF(15, 20), QPointF(320, 5), QPointF(15, 27)})
             move(v, p.x(), p.y(), 1);
         release(v, 15, 27);
-        QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{1, 2}}));
-        QCOMPARE(pixelsOf(f.doc.image, TransparentKey).size(), 1023);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red), QSet<QPoint>({{1, 2}}));
+        QCOMPARE(pixelsOf(f.editor.doc.image, TransparentKey).size(), 1023);
         for (int y = 21; y <= 29; ++y)
             for (int x = 11; x <= 19; ++x)
-                QCOMPARE(v->surface.pixel(x, y), Red);
-        QCOMPARE(v->surface.pixel(10, 25), StandardGrid);
-        QCOMPARE(f.history.undoCount(), 2); // one snapshot for the whole stroke
-        QVERIFY(f.doc.ImageModified);
+                QCOMPARE(f.editor.view.surface.pixel(x, y), Red);
+        QCOMPARE(f.editor.view.surface.pixel(10, 25), StandardGrid);
+        QCOMPARE(f.editor.history.undoCount(), 2); // one snapshot for the whole stroke
+        QVERIFY(f.editor.doc.ImageModified);
         QVERIFY(f.cmdUndo->isVisible());
     }
 
@@ -61,8 +61,8 @@ class DrawingTest : public QObject {
         Form1& f = h.start();
         press(f.picContainer, 55, 55);
         release(f.picContainer, 55, 55);
-        QCOMPARE(pixelsOf(f.doc.image, TransparentKey).size(), 1024);
-        QCOMPARE(f.history.undoCount(), 2);
+        QCOMPARE(pixelsOf(f.editor.doc.image, TransparentKey).size(), 1024);
+        QCOMPARE(f.editor.history.undoCount(), 2);
     }
 
     void colourRule_data() {
@@ -81,12 +81,12 @@ class DrawingTest : public QObject {
         QFETCH(ColorRef, expected);
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(5, 5, Black);
+        f.editor.doc.image.setPixel(5, 5, Black);
         if (eraser) f.cmdErase->click();
         press(f.picContainer, 55, 55, held & 1 ? 1 : held);
         move(f.picContainer, 55, 55, held);
         release(f.picContainer, 55, 55, held & 1 ? 1 : held);
-        QCOMPARE(f.doc.image.pixel(5, 5), expected);
+        QCOMPARE(f.editor.doc.image.pixel(5, 5), expected);
     }
 
     void lines() {
@@ -94,31 +94,31 @@ class DrawingTest : public QObject {
         Form1& f = h.start();
         f.cmdLine->click();
         drag(f.picContainer, {45, 45}, {48, 47});
-        QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{4, 4}}));
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red), QSet<QPoint>({{4, 4}}));
         f.cmdLine->click();
         drag(f.picContainer, {5, 5}, {315, 315}, 2);
-        QVERIFY(pixelsOf(f.doc.image, Yellow).contains({0, 0}));
-        QVERIFY(pixelsOf(f.doc.image, Yellow).contains({31, 31}));
-        QCOMPARE(pixelsOf(f.doc.image, Yellow).size(), 32);
+        QVERIFY(pixelsOf(f.editor.doc.image, Yellow).contains({0, 0}));
+        QVERIFY(pixelsOf(f.editor.doc.image, Yellow).contains({31, 31}));
+        QCOMPARE(pixelsOf(f.editor.doc.image, Yellow).size(), 32);
         // Released outside the view: only the part inside the image is drawn.
         drag(f.picContainer, {5, 205}, {-100, 205});
-        QVERIFY(pixelsOf(f.doc.image, Red).contains({0, 20}));
-        QVERIFY(!f.picContainer->Line2.visible);
-        QCOMPARE(f.history.undoCount(), 4);
+        QVERIFY(pixelsOf(f.editor.doc.image, Red).contains({0, 20}));
+        QVERIFY(!f.editor.view.Line2.visible);
+        QCOMPARE(f.editor.history.undoCount(), 4);
     }
 
     void rectangles() {
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(5, 5, Black);
+        f.editor.doc.image.setPixel(5, 5, Black);
         f.cmdRect->click();
         drag(f.picContainer, {95, 35}, {12, 88});
-        QCOMPARE(pixelsOf(f.doc.image, Red), rectPoints(1, 3, 9, 8, true));
-        QCOMPARE(f.doc.image.pixel(5, 5), Black);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red), rectPoints(1, 3, 9, 8, true));
+        QCOMPARE(f.editor.doc.image.pixel(5, 5), Black);
         f.cmdFillBox->click();
         drag(f.picContainer, {95, 35}, {12, 88}, 2);
-        QCOMPARE(pixelsOf(f.doc.image, Yellow), rectPoints(1, 3, 9, 8, false));
-        QCOMPARE(pixelsOf(f.doc.image, Yellow).size(), 54);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Yellow), rectPoints(1, 3, 9, 8, false));
+        QCOMPARE(pixelsOf(f.editor.doc.image, Yellow).size(), 54);
     }
 
     void ellipses_data() {
@@ -142,10 +142,10 @@ class DrawingTest : public QObject {
         drag(f.picContainer, {155, 155}, to);
         Surface expected(32, 32, TransparentKey);
         expected.ellipse(QPointF(15, 15), rx, ry, Red, filled ? std::optional(Red) : std::nullopt);
-        QCOMPARE(pixelsOf(f.doc.image, Red), pixelsOf(expected, Red));
-        QVERIFY(f.doc.image.pixel(15, 15) == (filled || ry == 0 ? Red : TransparentKey));
-        QCOMPARE(f.history.undoCount(), 2);
-        QVERIFY(!f.picContainer->Shape1.visible);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red), pixelsOf(expected, Red));
+        QVERIFY(f.editor.doc.image.pixel(15, 15) == (filled || ry == 0 ? Red : TransparentKey));
+        QCOMPARE(f.editor.history.undoCount(), 2);
+        QVERIFY(!f.editor.view.Shape1.visible);
     }
 
     void narrowEllipseDrawsNothing() {
@@ -153,37 +153,37 @@ class DrawingTest : public QObject {
         Form1& f = h.start();
         f.cmdCircleDraw->click();
         drag(f.picContainer, {155, 155}, {164, 300});
-        QCOMPARE(pixelsOf(f.doc.image, TransparentKey).size(), 1024);
-        QCOMPARE(f.history.undoCount(), 1);
-        QVERIFY(f.doc.ImageModified);
-        QVERIFY(!f.picContainer->Shape1.visible && !f.drag.EllipseDragging);
+        QCOMPARE(pixelsOf(f.editor.doc.image, TransparentKey).size(), 1024);
+        QCOMPARE(f.editor.history.undoCount(), 1);
+        QVERIFY(f.editor.doc.ImageModified);
+        QVERIFY(!f.editor.view.Shape1.visible && !f.editor.drag.EllipseDragging);
     }
 
     void rubberBandsLeaveTheViewAlone() {
         FormHarness h;
         Form1& f = h.start();
-        const QImage before = f.picContainer->surface.image();
+        const QImage before = f.editor.view.surface.image();
         f.cmdFillBox->click();
         press(f.picContainer, 50, 50);
         move(f.picContainer, 120, 90, 2); // both buttons as the right one: RightColor
-        QVERIFY(f.picContainer->Shape1.visible);
-        QCOMPARE(f.picContainer->Shape1.bounds, QRectF(50, 50, 70, 40));
-        QCOMPARE(f.picContainer->Shape1.colour, QColor(255, 255, 0));
+        QVERIFY(f.editor.view.Shape1.visible);
+        QCOMPARE(f.editor.view.Shape1.bounds, QRectF(50, 50, 70, 40));
+        QCOMPARE(f.editor.view.Shape1.colour, QColor(255, 255, 0));
         move(f.picContainer, 10, 20, 1);
-        QCOMPARE(f.picContainer->Shape1.bounds, QRectF(10, 20, 40, 30));
-        QCOMPARE(f.picContainer->surface.image(), before);
+        QCOMPARE(f.editor.view.Shape1.bounds, QRectF(10, 20, 40, 30));
+        QCOMPARE(f.editor.view.surface.image(), before);
         release(f.picContainer, 10, 20);
         f.cmdCircleDraw->click();
         press(f.picContainer, 100, 100);
         move(f.picContainer, 160, 130, 1);
-        QCOMPARE(f.picContainer->Shape1.bounds, QRectF(70, 85, 60, 30));
+        QCOMPARE(f.editor.view.Shape1.bounds, QRectF(70, 85, 60, 30));
         release(f.picContainer, 160, 130);
         f.cmdLine->click();
-        const QImage beforeLine = f.picContainer->surface.image();
+        const QImage beforeLine = f.editor.view.surface.image();
         press(f.picContainer, 10, 10);
         move(f.picContainer, 400, -30, 1);
-        QCOMPARE(f.picContainer->Line2.to, QPointF(400, -30));
-        QCOMPARE(f.picContainer->surface.image(), beforeLine);
+        QCOMPARE(f.editor.view.Line2.to, QPointF(400, -30));
+        QCOMPARE(f.editor.view.surface.image(), beforeLine);
         release(f.picContainer, 400, -30);
     }
 
@@ -192,20 +192,20 @@ class DrawingTest : public QObject {
         Form1& f = h.start();
         // A diagonal wall: the fill must not leak through the corners.
         for (int i = 0; i < 32; ++i)
-            f.doc.image.setPixel(i, i, Black);
-        f.RecordUndoState();
+            f.editor.doc.image.setPixel(i, i, Black);
+        f.editor.RecordUndoState();
         f.cmdFlood->click();
         press(f.picContainer, 205, 55); // cell (20, 5), above the diagonal
         release(f.picContainer, 205, 55);
-        QCOMPARE(pixelsOf(f.doc.image, Red).size(), 31 * 32 / 2);
-        QCOMPARE(f.doc.image.pixel(5, 20), TransparentKey);
-        QCOMPARE(f.history.undoCount(), 3);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.editor.doc.image.pixel(5, 20), TransparentKey);
+        QCOMPARE(f.editor.history.undoCount(), 3);
         press(f.picContainer, 205, 55); // the same colour again: no change, one snapshot
-        QCOMPARE(pixelsOf(f.doc.image, Red).size(), 31 * 32 / 2);
-        QCOMPARE(f.history.undoCount(), 4);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.editor.history.undoCount(), 4);
         press(f.picContainer, 320, 55); // the last grid line: outside the image
-        QCOMPARE(pixelsOf(f.doc.image, Red).size(), 31 * 32 / 2);
-        QCOMPARE(f.history.undoCount(), 5);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.editor.history.undoCount(), 5);
     }
 
     void colourPick() {
@@ -214,21 +214,22 @@ class DrawingTest : public QObject {
         f.cmdErase->click();
         f.cmdPicker->click();
         press(f.picContainer, 30, 45); // a grid line
-        QCOMPARE(f.LeftColor(), StandardGrid);
-        QVERIFY(!f.tools.PickColorMode && !f.tools.EraserMode && f.tools.PixelPaintMode);
+        QCOMPARE(f.editor.LeftColor(), StandardGrid);
+        QVERIFY(!f.editor.tools.PickColorMode && !f.editor.tools.EraserMode &&
+                f.editor.tools.PixelPaintMode);
         QCOMPARE(f.picContainer->cursor().pixmap().cacheKey(),
                  art::pointer(art::Pointer::Pencil).pixmap().cacheKey());
         release(f.picContainer, 30, 45);
         drag(f.picContainer, {55, 55}, {55, 55});
-        QCOMPARE(f.doc.image.pixel(5, 5), StandardGrid); // paints the picked colour
+        QCOMPARE(f.editor.doc.image.pixel(5, 5), StandardGrid); // paints the picked colour
         // Picking with the rectangle tool draws nothing on the release.
         f.cmdRect->click();
         f.cmdPicker->click();
-        const int snapshots = int(f.history.undoCount());
+        const int snapshots = int(f.editor.history.undoCount());
         drag(f.picContainer, {155, 155}, {200, 200}, 2);
-        QCOMPARE(f.RightColor(), TransparentKey);
-        QCOMPARE(f.history.undoCount(), snapshots);
-        QCOMPARE(pixelsOf(f.doc.image, StandardGrid).size(), 1);
+        QCOMPARE(f.editor.RightColor(), TransparentKey);
+        QCOMPARE(f.editor.history.undoCount(), snapshots);
+        QCOMPARE(pixelsOf(f.editor.doc.image, StandardGrid).size(), 1);
     }
 
     void undoRedoSequence() {
@@ -238,30 +239,30 @@ class DrawingTest : public QObject {
         auto paint = [&](double x) { drag(v, {x, 5}, {x, 5}); };
         paint(5);  // A
         paint(15); // B
-        QCOMPARE(f.history.undoCount(), 3);
+        QCOMPARE(f.editor.history.undoCount(), 3);
         QVERIFY(f.cmdUndo->isVisible() && f.cmdRedo->isHidden());
         QTest::mouseClick(f.cmdUndo, Qt::LeftButton);
-        QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{0, 0}}));
-        QCOMPARE(v->surface.pixel(15, 5), TransparentKey);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red), QSet<QPoint>({{0, 0}}));
+        QCOMPARE(f.editor.view.surface.pixel(15, 5), TransparentKey);
         QVERIFY(f.cmdUndo->isVisible() && f.cmdRedo->isVisible());
         emit f.MnuEdit->aboutToShow(); // the menu works out its entries as it opens
         QVERIFY(f.MnuEditOpts[0]->isEnabled() && f.MnuEditOpts[1]->isEnabled());
         paint(25); // C: recording keeps the redo list
         QVERIFY(f.cmdRedo->isVisible());
         QTest::mouseClick(f.cmdRedo, Qt::LeftButton);
-        QCOMPARE(f.history.undoCount(), 4);
+        QCOMPARE(f.editor.history.undoCount(), 4);
         // Redo shows B on top of C: the undo list is start, A, C, B.
-        QCOMPARE(pixelsOf(f.doc.image, Red), QSet<QPoint>({{0, 0}, {1, 0}}));
-        QCOMPARE(f.history.undoAt(2).pixel(2, 0), toQRgb(Red) | 0xFF000000u);
+        QCOMPARE(pixelsOf(f.editor.doc.image, Red), QSet<QPoint>({{0, 0}, {1, 0}}));
+        QCOMPARE(f.editor.history.undoAt(2).pixel(2, 0), toQRgb(Red) | 0xFF000000u);
         QVERIFY(f.cmdRedo->isHidden());
-        QVERIFY(f.doc.ImageModified);
+        QVERIFY(f.editor.doc.ImageModified);
         // Undo all the way: the start image, undo hidden; stepping further does nothing.
         for (int i = 0; i < 5; ++i)
-            f.UndoStep();
-        QCOMPARE(pixelsOf(f.doc.image, TransparentKey).size(), 1024);
+            f.editor.UndoStep();
+        QCOMPARE(pixelsOf(f.editor.doc.image, TransparentKey).size(), 1024);
         QVERIFY(f.cmdUndo->isHidden());
-        QVERIFY(f.doc.ImageModified);
-        QVERIFY(f.tools.PixelPaintMode);
+        QVERIFY(f.editor.doc.ImageModified);
+        QVERIFY(f.editor.tools.PixelPaintMode);
     }
 
     void ctrlZRightAfterStartChangesNothing() {
@@ -270,12 +271,12 @@ class DrawingTest : public QObject {
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::keyClick(f.picContainer, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f.history.undoCount(), 1);
-        QCOMPARE(f.history.redoCount(), 0);
+        QCOMPARE(f.editor.history.undoCount(), 1);
+        QCOMPARE(f.editor.history.redoCount(), 0);
         drag(f.picContainer, {5, 5}, {5, 5});
         QTest::keyClick(f.picContainer, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f.doc.image.pixel(0, 0), TransparentKey);
-        QCOMPARE(f.history.redoCount(), 1);
+        QCOMPARE(f.editor.doc.image.pixel(0, 0), TransparentKey);
+        QCOMPARE(f.editor.history.redoCount(), 1);
     }
 };
 

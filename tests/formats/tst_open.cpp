@@ -71,8 +71,8 @@ class OpenTest : public QObject {
         QFETCH(bool, transparentPixel);
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(31, 31, Black);
-        f.doc.ImageModified = true;
+        f.editor.doc.image.setPixel(31, 31, Black);
+        f.editor.doc.ImageModified = true;
         f.cmdLine->click();
         h.dialogs.answer(Answer::No); // do not save the drawing
         h.dialogs.chooseFile(path, 2);
@@ -85,13 +85,13 @@ class OpenTest : public QObject {
             for (int x = 0; x < 32; ++x) {
                 const bool inside = x < size.width() && y < size.height();
                 const bool key = !inside || (transparentPixel && x == 1 && y == 1);
-                QCOMPARE(f.doc.image.pixel(x, y), key ? TransparentKey : RGB(0, 0, 255));
+                QCOMPARE(f.editor.doc.image.pixel(x, y), key ? TransparentKey : RGB(0, 0, 255));
             }
         QCOMPARE(f.lblPath->text(), path);
-        QCOMPARE(f.history.undoCount(), 1);
+        QCOMPARE(f.editor.history.undoCount(), 1);
         QVERIFY(f.cmdUndo->isHidden());
-        QVERIFY(f.tools.PixelPaintMode && !f.tools.LineMode);
-        QVERIFY(!f.doc.ImageModified);
+        QVERIFY(f.editor.tools.PixelPaintMode && !f.editor.tools.LineMode);
+        QVERIFY(!f.editor.doc.ImageModified);
         QCOMPARE(ReadDialogSetting("cdOpenDirSetting"), folderOf(path));
         QCOMPARE(ReadDialogSetting("cdOpenIndexSetting"), QStringLiteral("2"));
         QCOMPARE(f.ComDia.fileName, path);
@@ -114,7 +114,7 @@ class OpenTest : public QObject {
         h.dialogs.chooseFile(path, 2);
         h.form->Open();
         QCOMPARE(imported, QStringList{path});
-        QCOMPARE(h.form->history.undoCount(), 1);
+        QCOMPARE(h.form->editor.history.undoCount(), 1);
     }
 
     void importWindowBringsInTheDraggedArea() {
@@ -146,11 +146,11 @@ class OpenTest : public QObject {
         f.Open();
         QVERIFY(sawWindow);
         QVERIFY(!f.ImportFinished);
-        QCOMPARE(f.doc.image.pixel(0, 0), RGB(0, 0, 255));
-        QCOMPARE(f.doc.image.pixel(31, 31), RGB(0, 0, 255));
+        QCOMPARE(f.editor.doc.image.pixel(0, 0), RGB(0, 0, 255));
+        QCOMPARE(f.editor.doc.image.pixel(31, 31), RGB(0, 0, 255));
         QCOMPARE(f.lblPath->text(), path);
-        QCOMPARE(f.history.undoCount(), 1);
-        QVERIFY(!f.doc.ImageModified);
+        QCOMPARE(f.editor.history.undoCount(), 1);
+        QVERIFY(!f.editor.doc.ImageModified);
     }
 
     void rejectedFileLeavesAnEmptyImage() {
@@ -158,32 +158,32 @@ class OpenTest : public QObject {
             writeScratchFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 junk", 10));
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(3, 3, Black);
-        f.RecordUndoState();
-        f.doc.ImageModified = true;
+        f.editor.doc.image.setPixel(3, 3, Black);
+        f.editor.RecordUndoState();
+        f.editor.doc.ImageModified = true;
         h.dialogs.answer(Answer::No); // do not save first
         h.dialogs.chooseFile(path, 2);
         f.Open();
-        QVERIFY(f.doc.ImageModified); // unchanged by the failure
+        QVERIFY(f.editor.doc.ImageModified); // unchanged by the failure
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 481 - "));
         QVERIFY(!h.dialogs.shown.last().busy);
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Tessary"));
-        QCOMPARE(f.doc.image.pixel(3, 3), TransparentKey);
+        QCOMPARE(f.editor.doc.image.pixel(3, 3), TransparentKey);
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
-        QCOMPARE(f.history.undoCount(), 0);
+        QCOMPARE(f.editor.history.undoCount(), 0);
     }
 
     void cancelEmptiesTheHistoryOnly() {
         FormHarness h;
         Form1& f = h.start();
-        f.doc.image.setPixel(3, 3, Black);
-        f.RecordUndoState();
+        f.editor.doc.image.setPixel(3, 3, Black);
+        f.editor.RecordUndoState();
         f.cmdRect->click();
         h.dialogs.cancelFile();
         f.Open();
-        QCOMPARE(f.doc.image.pixel(3, 3), Black);
-        QCOMPARE(f.history.undoCount(), 0);
-        QVERIFY(!f.tools.RectMode && !f.tools.PixelPaintMode);
+        QCOMPARE(f.editor.doc.image.pixel(3, 3), Black);
+        QCOMPARE(f.editor.history.undoCount(), 0);
+        QVERIFY(!f.editor.tools.RectMode && !f.editor.tools.PixelPaintMode);
         QCOMPARE(f.shSel->pos(), QPoint(28, 139)); // the highlight stays
         QVERIFY(ReadDialogSetting("cdOpenDirSetting").isEmpty());
         QCOMPARE(h.dialogs.shown.size(), 1);

@@ -1,10 +1,10 @@
 // Save As through the real main window: each kind of file, the options and hotspot
 // dialogs, cancelling at every step, and failures that must leave the old file.
-#include "app/ImageView.h"
 #include "formats/FileIO.h"
 #include "formats/Form2.h"
 #include "formats/Form3.h"
 #include "formats/IconFormat.h"
+#include "platform/ImageView.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
 #include "support/Fixtures.h"
@@ -30,10 +30,10 @@ QByteArray fileBytes(const QString& path) {
 
 // A window with a small drawing: a red and an orange pixel, the rest transparent.
 void drawSample(Form1& f) {
-    f.doc.image.setPixel(0, 0, RGB(255, 0, 0));
-    f.doc.image.setPixel(1, 0, RGB(250, 130, 10));
-    f.RecordUndoState();
-    f.doc.ImageModified = true;
+    f.editor.doc.image.setPixel(0, 0, RGB(255, 0, 0));
+    f.editor.doc.image.setPixel(1, 0, RGB(250, 130, 10));
+    f.editor.RecordUndoState();
+    f.editor.doc.ImageModified = true;
 }
 
 void chooseDepth(int depth) {
@@ -92,14 +92,14 @@ class SaveAsTest : public QObject {
         QCOMPARE(bytes.size(), size);
         QCOMPARE(bytes.left(4), QByteArray("\0\0\1\0", 4));
         QCOMPARE(f.lblPath->text(), path);
-        QVERIFY(!f.doc.ImageModified);
+        QVERIFY(!f.editor.doc.ImageModified);
         // The editor shows what the file holds.
-        QCOMPARE(f.doc.image.pixel(1, 0), orangeShownAs);
-        QCOMPARE(f.doc.image.pixel(5, 5), TransparentKey);
-        QCOMPARE(f.picContainer->surface.pixel(15, 5), orangeShownAs);
+        QCOMPARE(f.editor.doc.image.pixel(1, 0), orangeShownAs);
+        QCOMPARE(f.editor.doc.image.pixel(5, 5), TransparentKey);
+        QCOMPARE(f.editor.view.surface.pixel(15, 5), orangeShownAs);
         QCOMPARE(ReadDialogSetting("cdSaveAsDirSetting"), folderOf(path));
         QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("1"));
-        QCOMPARE(f.history.undoCount(), 2); // a save records nothing
+        QCOMPARE(f.editor.history.undoCount(), 2); // a save records nothing
     }
 
     void optionsDialogKeepsItsChoiceUntilCancelled() {
@@ -142,9 +142,9 @@ class SaveAsTest : public QObject {
         QCOMPARE(written.size(), QSize(32, 32));
         QCOMPARE(QColor(written.pixel(1, 0)), QColor(250, 130, 10));
         QCOMPARE(QColor(written.pixel(9, 9)), QColor(197, 197, 197));
-        QCOMPARE(f.doc.image.pixel(1, 0), RGB(250, 130, 10));
+        QCOMPARE(f.editor.doc.image.pixel(1, 0), RGB(250, 130, 10));
         QCOMPARE(f.lblPath->text(), path);
-        QVERIFY(!f.doc.ImageModified);
+        QVERIFY(!f.editor.doc.ImageModified);
     }
 
     void cursors_data() {
@@ -174,10 +174,10 @@ class SaveAsTest : public QObject {
         // Only the type and the hotspot differ from the temporary icon.
         const QByteArray temp = fileBytes(TempIconPath());
         QCOMPARE(temp.mid(22), cursor.mid(22));
-        QCOMPARE(f.doc.image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
-        QCOMPARE(f.doc.image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
+        QCOMPARE(f.editor.doc.image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
+        QCOMPARE(f.editor.doc.image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
         QCOMPARE(f.lblPath->text(), path);
-        QVERIFY(!f.doc.ImageModified);
+        QVERIFY(!f.editor.doc.ImageModified);
     }
 
     void hotspotDialog() {
@@ -236,7 +236,7 @@ class SaveAsTest : public QObject {
         f.SaveAs();
         QVERIFY(QFile::exists(folder + "/x.cur"));
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
-        QVERIFY(f.doc.ImageModified);
+        QVERIFY(f.editor.doc.ImageModified);
         // Closing the hotspot dialog without a click goes on: the cursor is missing.
         h.dialogs.chooseFile(folder + "/y.cur", 3);
         h.dialogs.answer(Answer::No);
@@ -244,19 +244,19 @@ class SaveAsTest : public QObject {
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
         QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(f.doc.ImageModified);
+        QVERIFY(f.editor.doc.ImageModified);
         // The same over an existing file: that file is not this image and stays as it was.
         const QString old = writeScratchFile("old.cur", fileBytes(folder + "/x.cur"));
         h.dialogs.chooseFile(old, 3);
         h.dialogs.answer(Answer::No);
         whenModal<Form3>([](Form3& d) { d.close(); });
         const QByteArray before = fileBytes(old);
-        f.doc.image.setPixel(9, 9, RGB(0, 0, 255));
+        f.editor.doc.image.setPixel(9, 9, RGB(0, 0, 255));
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
         QCOMPARE(fileBytes(old), before);
-        QCOMPARE(f.doc.image.pixel(9, 9), RGB(0, 0, 255));
-        QVERIFY(f.doc.ImageModified);
+        QCOMPARE(f.editor.doc.image.pixel(9, 9), RGB(0, 0, 255));
+        QVERIFY(f.editor.doc.ImageModified);
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
         QVERIFY(h.dialogs.unexpected.isEmpty());
         QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("3"));
@@ -281,8 +281,8 @@ class SaveAsTest : public QObject {
         QVERIFY2(h.dialogs.shown.last().text.startsWith("Error # "),
                  qPrintable(h.dialogs.shown.last().text));
         QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(f.doc.ImageModified);
-        QCOMPARE(f.doc.image.pixel(1, 0), RGB(250, 130, 10));
+        QVERIFY(f.editor.doc.ImageModified);
+        QCOMPARE(f.editor.doc.image.pixel(1, 0), RGB(250, 130, 10));
         // A folder in the way of the file name.
         QDir().mkpath(folder + "/taken.ico");
         h.dialogs.chooseFile(folder + "/taken.ico", 2);
@@ -326,7 +326,7 @@ class SaveAsTest : public QObject {
         f.SaveAs();
         QVERIFY(!QFile::exists(folder + "/e.cur"));
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
-        QVERIFY(f.doc.ImageModified);
+        QVERIFY(f.editor.doc.ImageModified);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 

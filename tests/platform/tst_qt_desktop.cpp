@@ -1,5 +1,4 @@
-// The real desktop seam: the icon a file shows, and the screen.
-#include "formats/IconFormat.h"
+// The real desktop seam: the icon of a file's type, and the screen.
 #include "platform/QtServices.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
@@ -11,19 +10,9 @@ using namespace tessary;
 class QtDesktopTest : public QObject {
     Q_OBJECT
   private slots:
-    void iconFileIsItsOwnIcon() {
-        QImage picture = test::solidImage(32, 32, RGB(0, 128, 0));
-        picture.setPixel(0, 0, toQRgb(TransparentKey));
-        const QString path = test::writeScratchFile("own.ico", WriteIconFile(picture, 24));
-        const QImage icon = QtDesktop().fileIcon(path);
-        QCOMPARE(icon.size(), QSize(32, 32));
-        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
-        QCOMPARE(icon.pixel(5, 5), qRgb(0, 128, 0));
-    }
-
     void otherFilesGetAnIconEvenWithoutATheme() {
         const QString path = test::writeScratchFile("notes.txt", "words");
-        const QImage icon = QtDesktop().fileIcon(path);
+        const QImage icon = QtDesktop().fileTypeIcon(path);
         QCOMPARE(icon.size(), QSize(32, 32));
         bool anyOpaque = false;
         for (int y = 0; y < 32 && !anyOpaque; ++y)

@@ -18,11 +18,11 @@ class FakeDesktop : public Desktop {
     QStringList openedUrls;
     QSize screen{1280, 1024};
     int depth = 24;
-    QImage icon; // what fileIcon gives
+    QImage icon; // what fileTypeIcon gives
     QStringList iconRequests;
 
     void openUrl(const QString& address) override { openedUrls << address; }
-    QImage fileIcon(const QString& path) override {
+    QImage fileTypeIcon(const QString& path) override {
         iconRequests << path;
         return icon;
     }
@@ -42,7 +42,7 @@ struct FormHarness {
         return *form;
     }
     ~FormHarness() {
-        if (form) form->doc.ImageModified = false; // no closing question when the test ends
+        if (form) form->editor.doc.ImageModified = false; // no closing question when the test ends
     }
 };
 

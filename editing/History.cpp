@@ -1,4 +1,4 @@
-#include "app/History.h"
+#include "editing/History.h"
 
 namespace tessary {
 

@@ -1,5 +1,5 @@
 // The undo and redo lists: whole-image snapshots moved between two stacks.
-#include "app/History.h"
+#include "editing/History.h"
 #include "platform/Surface.h"
 #include "support/TestRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "app/ImageView.h"
+#include "platform/ImageView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // The enlarged view's geometry: pointer positions to cells, and the one-pass enlargement
 // checked against the plain way of drawing it (a stretched copy, then the grid lines).
-#include "app/ViewGeometry.h"
+#include "editing/ViewGeometry.h"
 #include "platform/Surface.h"
 #include "support/TestRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "app/ViewGeometry.h"
+#include "editing/ViewGeometry.h"
 
 #include <array>
 #include <cstring>

@@ -1,0 +1,41 @@
+#include "editing/TransparentChange.h"
+
+#include "editing/Editor.h"
+
+namespace tessary {
+
+int replaceColour(QImage& image, ColorRef from, ColorRef to) {
+    const QRgb target = toQRgb(from), replacement = toQRgb(to);
+    int changed = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != target) continue;
+            image.setPixel(x, y, replacement);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+void ChangeTransparentColour(Editor& editor) {
+    // One wait at a time: the menu entry does nothing while a pick is pending.
+    if (editor.tools.PickTransparentMode) return;
+    editor.tools.LineMode = false;
+    if (editor.dialogs.message(
+            QStringLiteral("Click On Pixel Color In Expanded View To Be Made Transparent. "),
+            QStringLiteral("Change Pixel Color"), Buttons::OKCancel) != Answer::OK)
+        return;
+    editor.tools.PickTransparentMode = true;
+    editor.ResetToolState();
+    if (!editor.waitForTransparentPick()) return;
+
+    editor.CommitImage();
+    replaceColour(editor.doc.image.image(), editor.PickedPixelColor, TransparentKey);
+    editor.finishEdit(Editor::Snapshot::None);
+    editor.chooseTool(ToolButton::Paint);
+    editor.PickedPixelColor = 0;
+    editor.tools.PickTransparentMode = false;
+    editor.doc.ImageModified = true;
+}
+
+} // namespace tessary
