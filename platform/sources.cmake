@@ -6,6 +6,7 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/Dialogs.h
   platform/ErrorInfo.h
   platform/Services.h
+  platform/Clipboard.h platform/PointerControl.h platform/FileTypeRegistry.h
   platform/UserPaths.h platform/UserPaths.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
@@ -13,4 +14,7 @@ list(APPEND TESSARY_UI_SOURCES
   platform/QtDialogs.h platform/QtDialogs.cpp
   platform/QtServices.h platform/QtServices.cpp
   platform/ImageView.h platform/ImageView.cpp
+  platform/QtClipboard.h platform/QtClipboard.cpp
+  platform/QtPointer.h platform/QtPointer.cpp
+  platform/XdgFileTypeRegistry.h platform/XdgFileTypeRegistry.cpp
 )

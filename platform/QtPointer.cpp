@@ -1,0 +1,73 @@
+#include "platform/QtPointer.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPixmap>
+#include <QWidget>
+
+namespace tessary {
+
+QtPointer::QtPointer(QWidget* grabber) : grabber_(grabber) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &QtPointer::nextFrame);
+}
+
+QtPointer::~QtPointer() {
+    releaseMouse();
+    restorePointer();
+}
+
+void QtPointer::show(const QImage& picture, QPoint hotspot) {
+    const QCursor cursor(QPixmap::fromImage(picture), hotspot.x(), hotspot.y());
+    if (overriding_) {
+        QApplication::changeOverrideCursor(cursor);
+    } else {
+        QApplication::setOverrideCursor(cursor);
+        overriding_ = true;
+    }
+    if (grabbed_ && grabber_) grabber_->grabMouse(cursor);
+}
+
+void QtPointer::setPointer(const QImage& picture, QPoint hotspot) {
+    timer_.stop();
+    frames_.clear();
+    show(picture, hotspot);
+}
+
+void QtPointer::setAnimatedPointer(const QList<PointerFrame>& frames) {
+    timer_.stop();
+    frames_ = frames;
+    frame_ = -1;
+    if (!frames_.isEmpty()) nextFrame();
+}
+
+void QtPointer::nextFrame() {
+    frame_ = (frame_ + 1) % frames_.size();
+    const PointerFrame& f = frames_[frame_];
+    show(f.picture, f.hotspot);
+    // A single frame, or frames of no duration, need no timer.
+    if (frames_.size() > 1) timer_.start(qMax(1, f.durationMs));
+}
+
+void QtPointer::grabMouse() {
+    if (!grabber_) return;
+    grabbed_ = true;
+    if (const QCursor* cursor = QApplication::overrideCursor())
+        grabber_->grabMouse(*cursor);
+    else
+        grabber_->grabMouse();
+}
+
+void QtPointer::releaseMouse() {
+    if (grabbed_ && grabber_) grabber_->releaseMouse();
+    grabbed_ = false;
+}
+
+void QtPointer::restorePointer() {
+    timer_.stop();
+    frames_.clear();
+    if (overriding_) QApplication::restoreOverrideCursor();
+    overriding_ = false;
+}
+
+} // namespace tessary

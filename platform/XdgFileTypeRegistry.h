@@ -1,0 +1,23 @@
+#pragma once
+// File-type registration as freedesktop.org desktops keep it, for the current user only:
+// a desktop entry in $XDG_DATA_HOME/applications and the default application for the
+// type in $XDG_CONFIG_HOME/mimeapps.list. No root rights are needed.
+#include "platform/FileTypeRegistry.h"
+
+namespace tessary {
+
+class XdgFileTypeRegistry : public FileTypeRegistry {
+  public:
+    Status registerOpener(const FileTypeOpener& opener) override;
+};
+
+// The Exec= value of a desktop entry for the command: each argument quoted where the
+// desktop entry rules require it, so a path with spaces, quotes or a dollar sign stays
+// one argument and runs nothing else; "%f" stays the file placeholder.
+QString desktopEntryExec(const QStringList& command);
+
+// mimeapps.list text with `mimeType=entry` as the default application, the rest kept.
+QString withDefaultApplication(const QString& mimeappsList, const QString& mimeType,
+                               const QString& entryName);
+
+} // namespace tessary

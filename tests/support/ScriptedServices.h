@@ -1,0 +1,44 @@
+#pragma once
+// Stand-ins for the clipboard, the application pointer and the file-type registry that
+// keep what the program gave them, for tests to look at.
+#include "platform/Clipboard.h"
+#include "platform/FileTypeRegistry.h"
+#include "platform/PointerControl.h"
+
+#include <QList>
+
+namespace tessary::test {
+
+class FakeClipboard : public Clipboard {
+  public:
+    QImage picture; // null when the clipboard holds no picture
+    void clear() override { picture = QImage(); }
+    void setBitmap(const QImage& p) override { picture = p; }
+    bool hasBitmap() override { return !picture.isNull(); }
+    QImage bitmap() override { return picture; }
+};
+
+class RecordingPointer : public PointerControl {
+  public:
+    QList<PointerFrame> frames; // what shows now; empty for the normal pointer
+    bool grabbed = false;
+    void setPointer(const QImage& picture, QPoint hotspot) override {
+        frames = {{picture, hotspot, 0}};
+    }
+    void setAnimatedPointer(const QList<PointerFrame>& f) override { frames = f; }
+    void grabMouse() override { grabbed = true; }
+    void releaseMouse() override { grabbed = false; }
+    void restorePointer() override { frames.clear(); }
+};
+
+class RecordingRegistry : public FileTypeRegistry {
+  public:
+    QList<FileTypeOpener> registered;
+    Status result = success();
+    Status registerOpener(const FileTypeOpener& opener) override {
+        registered << opener;
+        return result;
+    }
+};
+
+} // namespace tessary::test
