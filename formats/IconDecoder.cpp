@@ -3,6 +3,7 @@
 // taken on trust: every count, size and offset is checked against the bytes present
 // before it is used, so a damaged file is an error and never a read past the end.
 #include "formats/IconFormat.h"
+#include "platform/ByteStream.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -31,16 +32,6 @@ constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 AppError invalid(const char* why) {
     return {ErrorNumber::InvalidPicture,
             QStringLiteral("Invalid picture (%1)").arg(QLatin1String(why))};
-}
-
-quint16 u16At(QByteArrayView d, qsizetype at) {
-    return qFromLittleEndian<quint16>(d.data() + at);
-}
-quint32 u32At(QByteArrayView d, qsizetype at) {
-    return qFromLittleEndian<quint32>(d.data() + at);
-}
-qint32 i32At(QByteArrayView d, qsizetype at) {
-    return qFromLittleEndian<qint32>(d.data() + at);
 }
 
 // One colour channel described by a bit mask: where it sits and how to widen it to 8 bits.
@@ -159,15 +150,16 @@ Result<IconImage> decodePng(QByteArrayView block, Budget& budget) {
 }
 
 Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
-    if (block.size() < qsizetype(MinBitmapHeaderSize)) return invalid("bitmap header cut short");
-    const quint32 biSize = u32At(block, 0);
+    ByteReader in(block);
+    const quint32 biSize = in.u32(0);
+    const qint32 biWidth = in.i32(4);
+    const qint32 biHeight = in.i32(8);
+    const int bitCount = in.u16(14);
+    const quint32 compression = in.u32(16);
+    const quint32 clrUsed = in.u32(32);
+    if (!in.ok()) return invalid("bitmap header cut short");
     if (biSize < MinBitmapHeaderSize || biSize > quint32(block.size()))
         return invalid("bad bitmap header size");
-    const qint32 biWidth = i32At(block, 4);
-    const qint32 biHeight = i32At(block, 8);
-    const int bitCount = u16At(block, 14);
-    const quint32 compression = u32At(block, 16);
-    const quint32 clrUsed = u32At(block, 32);
 
     // The height counts the colour image and the mask together.
     if (biWidth <= 0 || biWidth > MaxSide) return invalid("bad width");
@@ -192,10 +184,10 @@ Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
         // The three masks follow a 40-byte header, or are part of a longer one.
         if (offset + 12 > block.size()) return invalid("bit fields cut short");
         const qint64 at = MinBitmapHeaderSize;
-        const quint32 r = u32At(block, at), g = u32At(block, at + 4), b = u32At(block, at + 8);
+        const quint32 r = in.u32(at), g = in.u32(at + 4), b = in.u32(at + 8);
         quint32 a = 0;
         if (biSize >= 56)
-            a = u32At(block, at + 12);
+            a = in.u32(at + 12);
         else if (bitCount == 32 && ((r | g | b) & 0xFF000000) == 0)
             a = 0xFF000000;
         fields = {Channel::of(r), Channel::of(g), Channel::of(b), Channel::of(a)};
@@ -321,8 +313,9 @@ int IconFile::preferredIndex() const {
 }
 
 Result<IconFile> decodeIcon(QByteArrayView data) {
-    if (data.size() < DirectoryHeaderSize) return invalid("file too short for an icon directory");
-    const quint16 reserved = u16At(data, 0), type = u16At(data, 2), count = u16At(data, 4);
+    ByteReader in(data);
+    const quint16 reserved = in.u16(0), type = in.u16(2), count = in.u16(4);
+    if (!in.ok()) return invalid("file too short for an icon directory");
     if (reserved != 0 || (type != 1 && type != 2)) return invalid("not an icon or cursor file");
     if (count == 0) return invalid("no images in the file");
     const qint64 directoryEnd = DirectoryHeaderSize + qint64(count) * DirectoryEntrySize;
@@ -338,9 +331,9 @@ Result<IconFile> decodeIcon(QByteArrayView data) {
         // bitmap header is what counts. Only the offset and, for cursors, the hotspot are
         // taken from here. dwBytesInRes is not trusted either: the bitmap's own header
         // says how many bytes it needs, and those must be present.
-        const qint16 hotspotX = qint16(u16At(data, entry + 4));
-        const qint16 hotspotY = qint16(u16At(data, entry + 6));
-        const quint32 offset = u32At(data, entry + 12);
+        const qint16 hotspotX = in.i16(entry + 4);
+        const qint16 hotspotY = in.i16(entry + 6);
+        const quint32 offset = in.u32(entry + 12);
         Result<IconImage> decoded = invalid("image offset past the end of the file");
         if (offset >= directoryEnd && offset < quint64(data.size())) {
             const QByteArrayView block = data.sliced(offset);

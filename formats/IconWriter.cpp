@@ -4,9 +4,9 @@
 // builder have been reading exactly these files for years.
 #include "formats/IconFormat.h"
 
+#include "platform/ByteStream.h"
 #include "platform/Surface.h"
 
-#include <QtEndian>
 #include <array>
 
 namespace tessary {
@@ -40,27 +40,6 @@ const DepthLayout* layoutFor(int depth) {
         if (l.depth == depth) return &l;
     return nullptr;
 }
-
-// Little-endian output, one field at a time.
-class ByteWriter {
-  public:
-    explicit ByteWriter(qsizetype reserve) { bytes_.reserve(reserve); }
-    void u8(quint8 v) { bytes_.append(char(v)); }
-    void u16(quint16 v) {
-        u8(quint8(v));
-        u8(quint8(v >> 8));
-    }
-    void u32(quint32 v) {
-        u16(quint16(v));
-        u16(quint16(v >> 16));
-    }
-    void i32(qint32 v) { u32(quint32(v)); }
-    void raw(const QByteArray& b) { bytes_.append(b); }
-    QByteArray take() { return std::move(bytes_); }
-
-  private:
-    QByteArray bytes_;
-};
 
 void writeDirectory(ByteWriter& out, const IconHeader& h) {
     out.u16(h.idReserved);
@@ -253,14 +232,16 @@ quint8 BitStringToByte(const QString& bits) {
 QByteArray CursorFromIcon(QByteArrayView iconFile, QPoint hotspot) {
     // The image block is the dwBytesInRes bytes right after the 22-byte directory, where
     // our icons put it; an icon too short for its own directory gives no cursor.
-    if (iconFile.size() < DirectorySize) return {};
-    const quint32 bytesInRes = qFromLittleEndian<quint32>(iconFile.data() + 14);
-    if (bytesInRes > quint64(iconFile.size() - DirectorySize)) return {};
-    QByteArray cursor(iconFile.data(), DirectorySize + qsizetype(bytesInRes));
-    qToLittleEndian<quint16>(2, cursor.data() + 2);
-    qToLittleEndian<qint16>(qint16(hotspot.x()), cursor.data() + 10);
-    qToLittleEndian<qint16>(qint16(hotspot.y()), cursor.data() + 12);
-    return cursor;
+    ByteReader in(iconFile);
+    const quint32 bytesInRes = in.u32(14);
+    const QByteArrayView whole = in.bytes(0, DirectorySize + qint64(bytesInRes));
+    if (!in.ok()) return {};
+    ByteWriter cursor(whole.size());
+    cursor.raw(whole);
+    cursor.setU16(2, 2);
+    cursor.setU16(10, quint16(qint16(hotspot.x())));
+    cursor.setU16(12, quint16(qint16(hotspot.y())));
+    return cursor.take();
 }
 
 } // namespace tessary

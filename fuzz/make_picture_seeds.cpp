@@ -1,5 +1,7 @@
 // Writes the picture loader's seed corpus: one small file of each format it reads.
 //   make_picture_seeds <folder>
+#include "platform/ByteStream.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <cstdio>
+
+using namespace tessary;
 
 namespace {
 
@@ -25,35 +29,25 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
-void u16(QByteArray& b, quint16 v) {
-    b += char(v & 0xFF);
-    b += char(v >> 8);
-}
-void u32(QByteArray& b, quint32 v) {
-    u16(b, quint16(v));
-    u16(b, quint16(v >> 16));
-}
-
 // A 2 x 2 GIF of four colours, codes of 3 bits (clear 4, end 5).
 QByteArray tinyGif() {
-    QByteArray b("GIF89a");
-    u16(b, 2);
-    u16(b, 2);
-    b += char(0xF1);
-    b += char(0);
-    b += char(0);
+    ByteWriter b;
+    b.raw("GIF89a");
+    b.u16(2);
+    b.u16(2);
+    b.u8(0xF1);
+    b.u8(0);
+    b.u8(0);
     for (QRgb c : {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)}) {
-        b += char(qRed(c));
-        b += char(qGreen(c));
-        b += char(qBlue(c));
+        b.u8(quint8(qRed(c)));
+        b.u8(quint8(qGreen(c)));
+        b.u8(quint8(qBlue(c)));
     }
-    b += char(0x2C);
-    u16(b, 0);
-    u16(b, 0);
-    u16(b, 2);
-    u16(b, 2);
-    b += char(0);
-    b += char(2); // minimum code size
+    b.u8(0x2C);
+    for (quint16 v : {0, 0, 2, 2})
+        b.u16(v);
+    b.u8(0);
+    b.u8(2); // minimum code size
     // clear, 0, 1, 2, 3, end as 3-bit codes, least significant bit first.
     const int codes[] = {4, 0, 1, 2, 3, 5};
     quint32 bits = 0;
@@ -69,21 +63,21 @@ QByteArray tinyGif() {
         }
     }
     if (count) data += char(bits & 0xFF);
-    b += char(data.size());
-    b += data;
-    b += char(0);
-    b += char(0x3B);
-    return b;
+    b.u8(quint8(data.size()));
+    b.raw(data);
+    b.u8(0);
+    b.u8(0x3B);
+    return b.take();
 }
 
 // A placeable metafile, 48 x 32 at 96 dots per inch: a filled rectangle and an ellipse.
 QByteArray tinyMetafile() {
-    QByteArray records;
+    ByteWriter records;
     auto record = [&](quint16 function, std::initializer_list<int> params) {
-        u32(records, quint32(3 + params.size()));
-        u16(records, function);
+        records.u32(quint32(3 + params.size()));
+        records.u16(function);
         for (int p : params)
-            u16(records, quint16(p));
+            records.u16(quint16(p));
     };
     record(0x020B, {0, 0});
     record(0x020C, {32, 48});
@@ -92,24 +86,26 @@ QByteArray tinyMetafile() {
     record(0x041B, {12, 12, 2, 2});
     record(0x0418, {22, 40, 2, 20});
     record(0x0000, {});
-    QByteArray out;
-    u32(out, 0x9AC6CDD7);
-    u16(out, 0);
+    ByteWriter out;
+    out.u32(0x9AC6CDD7);
+    out.u16(0);
     for (int v : {0, 0, 48, 32, 96})
-        u16(out, quint16(v));
-    u32(out, 0);
+        out.u16(quint16(v));
+    out.u32(0);
     quint16 sum = 0;
+    ByteReader header(out.bytes());
     for (int i = 0; i < 20; i += 2)
-        sum ^= quint16(quint8(out[i]) | quint8(out[i + 1]) << 8);
-    u16(out, sum);
-    u16(out, 1);
-    u16(out, 9);
-    u16(out, 0x0300);
-    u32(out, quint32(9 + records.size() / 2));
-    u16(out, 1);
-    u32(out, 7);
-    u16(out, 0);
-    return out + records;
+        sum ^= header.u16(i);
+    out.u16(sum);
+    out.u16(1);
+    out.u16(9);
+    out.u16(0x0300);
+    out.u32(quint32(9 + records.size() / 2));
+    out.u16(1);
+    out.u32(7);
+    out.u16(0);
+    out.raw(records.bytes());
+    return out.take();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 //   make_seeds <folder>
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
+#include "platform/ByteStream.h"
 #include "platform/Surface.h"
 
 #include <QBuffer>
@@ -15,26 +16,17 @@ using namespace tessary;
 
 namespace {
 
-void u16(QByteArray& b, quint16 v) {
-    b += char(v & 0xFF);
-    b += char(v >> 8);
-}
-void u32(QByteArray& b, quint32 v) {
-    u16(b, quint16(v));
-    u16(b, quint16(v >> 16));
-}
-
 // A bitmap entry of side x side pixels; every pixel is `pixel`, the mask is a diagonal.
 QByteArray bitmap(int side, int bits, quint32 compression, const QByteArray& extra,
                   const QByteArray& pixel, bool withMask = true) {
-    QByteArray b;
+    ByteWriter header;
     for (quint32 v : {40u, quint32(side), quint32(2 * side)})
-        u32(b, v);
-    u16(b, 1);
-    u16(b, quint16(bits));
+        header.u32(v);
+    header.u16(1);
+    header.u16(quint16(bits));
     for (quint32 v : {compression, 0u, 0u, 0u, 0u, 0u})
-        u32(b, v);
-    b += extra;
+        header.u32(v);
+    QByteArray b = header.take() + extra;
     const int stride = ((side * bits + 31) / 32) * 4;
     for (int y = 0; y < side; ++y) {
         QByteArray row = pixel.repeated(side);
@@ -64,24 +56,24 @@ QByteArray png(int side) {
 }
 
 QByteArray iconFile(const QList<QPair<int, QByteArray>>& entries, quint16 type = 1) {
-    QByteArray out;
-    u16(out, 0);
-    u16(out, type);
-    u16(out, quint16(entries.size()));
+    ByteWriter out;
+    out.u16(0);
+    out.u16(type);
+    out.u16(quint16(entries.size()));
     quint32 offset = 6 + 16 * entries.size();
     for (const auto& [side, block] : entries) {
-        out += char(side);
-        out += char(side);
-        out += QByteArray(2, '\0');
-        u16(out, 1);
-        u16(out, 32);
-        u32(out, quint32(block.size()));
-        u32(out, offset);
+        out.u8(quint8(side));
+        out.u8(quint8(side));
+        out.zeros(2);
+        out.u16(1);
+        out.u16(32);
+        out.u32(quint32(block.size()));
+        out.u32(offset);
         offset += block.size();
     }
     for (const auto& entry : entries)
-        out += entry.second;
-    return out;
+        out.raw(entry.second);
+    return out.take();
 }
 
 } // namespace
@@ -99,9 +91,9 @@ int main(int argc, char** argv) {
         for (int x = 2; x < 30; ++x)
             picture.setPixel(x, y, qRgb(8 * x, 8 * y, 128));
 
-    QByteArray masks565, masks555;
+    ByteWriter masks565;
     for (quint32 m : {0xF800u, 0x07E0u, 0x001Fu})
-        u32(masks565, m);
+        masks565.u32(m);
     const QList<QPair<QString, QByteArray>> seeds = {
         {"own_1.ico", iconFileAsSaved(picture, 1)},
         {"own_4.ico", iconFileAsSaved(picture, 4)},
@@ -115,7 +107,8 @@ int main(int argc, char** argv) {
          iconFile({{8, bitmap(8, 32, 0, {}, QByteArray("\1\2\3\377", 4), false)}})},
         {"bmp32_zero_alpha.ico", iconFile({{8, bitmap(8, 32, 0, {}, QByteArray("\1\2\3\0", 4))}})},
         {"bmp16_555.ico", iconFile({{8, bitmap(8, 16, 0, {}, QByteArray("\x1f\x7c", 2))}})},
-        {"bmp16_565.ico", iconFile({{8, bitmap(8, 16, 3, masks565, QByteArray("\x1f\xf8", 2))}})},
+        {"bmp16_565.ico",
+         iconFile({{8, bitmap(8, 16, 3, masks565.bytes(), QByteArray("\x1f\xf8", 2))}})},
         {"bmp8_short_table.ico", iconFile({{8,
                                             [] {
                                                 QByteArray b = bitmap(8, 8, 0, QByteArray(8, 'c'),

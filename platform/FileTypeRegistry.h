@@ -8,9 +8,9 @@
 namespace tessary {
 
 struct FileTypeOpener {
-    QString mimeType;  // "image/vnd.microsoft.icon"
-    QString entryName; // the desktop entry's file name, "tessary-ico.desktop"
-    QString name;      // shown by file managers, "Tessary"
+    QString mimeType;    // "image/vnd.microsoft.icon"
+    QString entryName;   // the desktop entry's file name, "tessary-ico.desktop"
+    QString name;        // shown by file managers, "Tessary"
     QStringList command; // the program and its arguments; "%f" stands for the file
     QString icon;        // an icon name or path, may be empty
 };

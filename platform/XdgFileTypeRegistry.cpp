@@ -65,7 +65,8 @@ QString withDefaultApplication(const QString& mimeappsList, const QString& mimeT
         return lines.join('\n') + '\n';
     }
     qsizetype end = start + 1;
-    while (end < lines.size() && !lines[end].startsWith('[')) ++end;
+    while (end < lines.size() && !lines[end].startsWith('['))
+        ++end;
     for (qsizetype i = start + 1; i < end; ++i) {
         if (lines[i].section('=', 0, 0).trimmed() == mimeType) {
             lines[i] = line;
@@ -83,17 +84,18 @@ Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
     if (!QDir().mkpath(applications) || !QDir().mkpath(config))
         return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
 
-    QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n"
-                                   "MimeType=%3;\nNoDisplay=true\nTerminal=false\n")
-                        .arg(entryValue(opener.name), desktopEntryExec(opener.command),
-                             opener.mimeType);
+    QString entry =
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n"
+                       "MimeType=%3;\nNoDisplay=true\nTerminal=false\n")
+            .arg(entryValue(opener.name), desktopEntryExec(opener.command), opener.mimeType);
     if (!opener.icon.isEmpty()) entry += QStringLiteral("Icon=%1\n").arg(entryValue(opener.icon));
     if (Status written = writeText(applications + '/' + opener.entryName, entry); !written)
         return written;
 
     const QString listPath = config + QStringLiteral("/mimeapps.list");
     QString list;
-    if (QFile file(listPath); file.open(QIODevice::ReadOnly)) list = QString::fromUtf8(file.readAll());
+    if (QFile file(listPath); file.open(QIODevice::ReadOnly))
+        list = QString::fromUtf8(file.readAll());
     return writeText(listPath, withDefaultApplication(list, opener.mimeType, opener.entryName));
 }
 

@@ -1,5 +1,6 @@
 list(APPEND TESSARY_CORE_SOURCES
   platform/Color.h
+  platform/ByteStream.h
   platform/Surface.h platform/Surface.cpp
   platform/Settings.h platform/Settings.cpp
   platform/RememberedFileDialog.h platform/RememberedFileDialog.cpp

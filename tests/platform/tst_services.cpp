@@ -1,8 +1,8 @@
 // The real clipboard, pointer and file-type registry behind their seams.
 #include "platform/QtClipboard.h"
 #include "platform/QtPointer.h"
-#include "platform/XdgFileTypeRegistry.h"
 #include "platform/Surface.h"
+#include "platform/XdgFileTypeRegistry.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
@@ -82,8 +82,8 @@ class ServicesTest : public QObject {
                                << "/opt/tessary/tessary /open %f";
         QTest::newRow("space") << QStringList{"/home/a b/tessary", "/open", "%f"}
                                << "\"/home/a b/tessary\" /open %f";
-        QTest::newRow("quote and dollar") << QStringList{"/x/\"$(rm)\"/t", "%f"}
-                                          << "\"/x/\\\\\"\\\\$(rm)\\\\\"/t\" %f";
+        QTest::newRow("quote and dollar")
+            << QStringList{"/x/\"$(rm)\"/t", "%f"} << "\"/x/\\\\\"\\\\$(rm)\\\\\"/t\" %f";
         QTest::newRow("backslash") << QStringList{"/x\\y/t"} << "\"/x\\\\\\\\y/t\"";
         QTest::newRow("percent") << QStringList{"/x%y/t", "%f"} << "/x%%y/t %f";
     }
@@ -97,14 +97,17 @@ class ServicesTest : public QObject {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         const QString m = "image/vnd.microsoft.icon";
-        QTest::newRow("no file") << "" << "[Default Applications]\n" + m + "=t.desktop\n";
+        QTest::newRow("no file") << ""
+                                 << "[Default Applications]\n" + m + "=t.desktop\n";
         QTest::newRow("other sections kept")
             << "[Added Associations]\ntext/plain=a.desktop\n"
             << "[Added Associations]\ntext/plain=a.desktop\n\n[Default Applications]\n" + m +
                    "=t.desktop\n";
         QTest::newRow("replaces the old default")
-            << "[Default Applications]\ntext/plain=a.desktop\n" + m + "=gimp.desktop\n[X]\n" + m + "=y\n"
-            << "[Default Applications]\ntext/plain=a.desktop\n" + m + "=t.desktop\n[X]\n" + m + "=y\n";
+            << "[Default Applications]\ntext/plain=a.desktop\n" + m + "=gimp.desktop\n[X]\n" + m +
+                   "=y\n"
+            << "[Default Applications]\ntext/plain=a.desktop\n" + m + "=t.desktop\n[X]\n" + m +
+                   "=y\n";
         QTest::newRow("adds to the section")
             << "[Default Applications]\ntext/plain=a.desktop\n"
             << "[Default Applications]\n" + m + "=t.desktop\ntext/plain=a.desktop\n";
@@ -120,9 +123,12 @@ class ServicesTest : public QObject {
         const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        const Status done = XdgFileTypeRegistry().registerOpener(
-            {"image/vnd.microsoft.icon", "tessary-ico.desktop", "Tessary",
-             {"/opt/my apps/tessary", "/open", "%f"}, QString()});
+        const Status done =
+            XdgFileTypeRegistry().registerOpener({"image/vnd.microsoft.icon",
+                                                  "tessary-ico.desktop",
+                                                  "Tessary",
+                                                  {"/opt/my apps/tessary", "/open", "%f"},
+                                                  QString()});
         qputenv("XDG_DATA_HOME", oldData);
         qputenv("XDG_CONFIG_HOME", oldConfig);
         QVERIFY(done);
