@@ -89,20 +89,20 @@ class MDIForm1 : public QWidget {
     static MDIForm1* current();
 
     // The three panes and their controls.
-    QWidget* frmScroll;
-    QWidget* picOuter;
-    importing::PictureLayer* picInner;
-    QScrollBar* hbarScroller;
-    QScrollBar* vbarScroller;
-    QWidget* frmSelect;
-    QLabel* lblPrompt;
-    QGroupBox* grpImport;
-    QRadioButton* OptRatio;
-    importing::PreviewBox* picRatio;
-    QRadioButton* OptFill;
-    importing::PreviewBox* picFill;
-    QPushButton* Command1;
-    QLabel* lblNote;
+    QWidget* frmScroll = nullptr;
+    QWidget* picOuter = nullptr;
+    importing::PictureLayer* picInner = nullptr;
+    QScrollBar* hbarScroller = nullptr;
+    QScrollBar* vbarScroller = nullptr;
+    QWidget* frmSelect = nullptr;
+    QLabel* lblPrompt = nullptr;
+    QGroupBox* grpImport = nullptr;
+    QRadioButton* OptRatio = nullptr;
+    importing::PreviewBox* picRatio = nullptr;
+    QRadioButton* OptFill = nullptr;
+    importing::PreviewBox* picFill = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLabel* lblNote = nullptr;
 
   signals:
     // The window has closed, after an import or without one; ImportFinished is set.
