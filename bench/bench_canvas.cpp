@@ -1,10 +1,13 @@
 // The two hot paths of drawing: a pointer move that paints a cell, and PaintDown, the
-// rebuild of the enlarged view after every other edit. Run headless.
+// rebuild of the enlarged view after every other edit, through the real window. Each
+// comes twice: the model's step alone, and with the repaint the user waits for (the
+// window's paint events processed, offscreen).
 #include "app/Form1.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtServices.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 using namespace tessary;
@@ -27,24 +30,35 @@ Window& window() {
     return w;
 }
 
+// Paints whatever the window has queued for repainting, as the event loop would.
+void repaint(Form1& f) {
+    QApplication::sendPostedEvents();
+    f.repaint(f.picContainer->geometry().translated(f.centralWidget()->pos()));
+}
+
 void PointerMovePaintsCell(benchmark::State& state) {
     Form1& f = window().form;
+    const bool withRepaint = state.range(0);
     int i = 0;
     for (auto _ : state) {
         // Wander over the cells, as a stroke does.
         const double x = 5 + 10 * (i % 32), y = 5 + 10 * ((i / 32) % 32);
         f.editor.MouseMove(1, 0, x, y);
+        if (withRepaint) repaint(f);
         ++i;
     }
 }
-BENCHMARK(PointerMovePaintsCell);
+BENCHMARK(PointerMovePaintsCell)->ArgName("repaint")->Arg(0)->Arg(1);
 
 void PaintDown(benchmark::State& state) {
     Form1& f = window().form;
-    for (auto _ : state)
+    const bool withRepaint = state.range(0);
+    for (auto _ : state) {
         f.editor.PaintDown();
+        if (withRepaint) repaint(f);
+    }
 }
-BENCHMARK(PaintDown);
+BENCHMARK(PaintDown)->ArgName("repaint")->Arg(0)->Arg(1);
 
 void RecordUndoState(benchmark::State& state) {
     Form1& f = window().form;

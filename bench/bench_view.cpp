@@ -1,5 +1,6 @@
 // The enlarged view's costs: rebuilding the whole 321 x 321 view from the image (every
 // edit, undo and redo does it) and the per-move step of a paint stroke.
+#include "editing/Editor.h"
 #include "editing/ViewGeometry.h"
 #include "platform/Surface.h"
 
@@ -28,19 +29,40 @@ void BM_PaintEnlarged(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintEnlarged)->Unit(benchmark::kMicrosecond);
 
-// One move of a paint stroke: fill the cell's 9 x 9 interior in the view and set the
-// image pixel, walking over all cells.
+// The editor's own paint-stroke move with nothing listening: the model's part of a stroke
+// (the window's part is in bench_canvas).
+class QuietListener : public EditorListener {
+    void viewChanged(const QRect&) override {}
+    void imageChanged(const QRect&) override {}
+    void viewRebuilt(ColorRef) override {}
+    void refreshWindow() override {}
+    void readoutsChanged(const QString&, ColorRef) override {}
+    void pointerChanged(ViewPointer) override {}
+    void historyChanged(bool, bool) override {}
+    void coloursChanged(ColorRef, ColorRef) override {}
+    void toolChosen(ToolButton) override {}
+    void toolStateReset() override {}
+};
+
+class NoDialogs : public Dialogs {
+    Answer message(const QString&, const QString&, Buttons, MsgIcon) override { return Answer::OK; }
+    Status showOpen(CommonDialog&) override { return AppError::cancel(); }
+    Status showSave(CommonDialog&) override { return AppError::cancel(); }
+    Status showColor(CommonDialog&) override { return AppError::cancel(); }
+    Status showFont(CommonDialog&) override { return AppError::cancel(); }
+};
+
 void BM_PaintStrokeStep(benchmark::State& state) {
-    Surface view(ViewSize, ViewSize, TransparentKey);
-    Surface image(32, 32, TransparentKey);
+    NoDialogs dialogs;
+    QuietListener listener;
+    Editor editor(dialogs, listener);
+    editor.chooseTool(ToolButton::Paint);
+    editor.MouseDown(1, 0, 5, 5);
     int cell = 0;
     for (auto _ : state) {
-        const int px = cell % 32, py = (cell / 32) % 32;
-        const QPoint interior(CellSize * px + 1, CellSize * py + 1);
-        const ColorRef colour = RGB(cell & 0xFF, 0, 0);
-        view.filledBox(interior, interior + QPoint(8, 8), colour);
-        image.setPixel(px, py, colour);
-        benchmark::DoNotOptimize(view.image().constBits());
+        const double x = 5 + 10 * (cell % 32), y = 5 + 10 * ((cell / 32) % 32);
+        editor.MouseMove(1, 0, x, y);
+        benchmark::DoNotOptimize(editor.view.surface.image().constBits());
         ++cell;
     }
 }
