@@ -1,6 +1,8 @@
 #include "app/Form1.h"
 
 #include "app/ImageButton.h"
+#include "editing/Paste.h"
+#include "editing/Selection.h"
 #include "editing/ViewGeometry.h"
 #include "formats/Form2.h"
 #include "formats/IconFormat.h"
@@ -55,7 +57,9 @@ class ClientArea : public QWidget {
 } // namespace
 
 Form1::Form1(Dialogs& dialogs_, Desktop& desktop_, QWidget* parent)
-    : QMainWindow(parent), editor(dialogs_, *this), dialogs(dialogs_), desktop(desktop_) {
+    : QMainWindow(parent), editor(dialogs_, systemClipboard, *this), dialogs(dialogs_),
+      desktop(desktop_) {
+    editor.importForPaste = [this](QImage& picture) { importForPaste(picture); };
     // Creation: caption, views, palettes.
     setWindowTitle(QStringLiteral("Tessary Version 1.1"));
     createViews();
@@ -148,18 +152,37 @@ void Form1::createMenus() {
     MnuEditOpts[EditCopy]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     MnuEditOpts[EditPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     MnuEditOpts[EditDelete]->setShortcut(QKeySequence(Qt::Key_Delete));
-    // A shortcut runs its command only when the entry's rule holds at that moment;
-    // the steps check for themselves.
-    connect(MnuEditOpts[EditUndo], &QAction::triggered, this, [this] { editor.UndoStep(); });
-    connect(MnuEditOpts[EditRedo], &QAction::triggered, this, [this] { editor.RedoStep(); });
+    // A shortcut runs its command only when the entry's rule holds at that moment: the
+    // entries stay enabled outside the open menu, and each checks its rule as it runs.
+    auto entry = [this](EditEntry e, bool EditMenuRules::*rule, void (*command)(Editor&)) {
+        connect(MnuEditOpts[e], &QAction::triggered, this, [this, rule, command] {
+            if (editMenuRules(editor).*rule) command(editor);
+        });
+    };
+    entry(EditUndo, &EditMenuRules::undo, [](Editor& e) { e.UndoStep(); });
+    entry(EditRedo, &EditMenuRules::redo, [](Editor& e) { e.RedoStep(); });
+    entry(EditCut, &EditMenuRules::selection, CutSelection);
+    entry(EditCopy, &EditMenuRules::selection, CopySelection);
+    entry(EditPaste, &EditMenuRules::clipboard, PasteSelection);
+    entry(EditDelete, &EditMenuRules::selection, DeleteSelection);
+    entry(EditClear, &EditMenuRules::clipboard, EmptyClipboard);
+    entry(EditDeselect, &EditMenuRules::selection, Deselect);
     connect(MnuEdit, &QMenu::aboutToShow, this, &Form1::refreshEditMenu);
     connect(MnuEdit, &QMenu::aboutToHide, this, [this] {
-        MnuEditOpts[EditUndo]->setEnabled(true);
-        MnuEditOpts[EditRedo]->setEnabled(true);
+        for (QAction* a : MnuEditOpts)
+            a->setEnabled(true);
     });
-    // The selection and clipboard commands are not part of this version yet.
-    for (EditEntry e : {EditCut, EditCopy, EditPaste, EditDelete, EditClear, EditDeselect})
-        MnuEditOpts[e]->setEnabled(false);
+
+    // The selection's pop-up menu, shown only over a completed selection.
+    mnuPopUp = new QMenu(QStringLiteral("弹出菜单"), this);
+    mnuPopCut = mnuPopUp->addAction(QStringLiteral("剪切"), this, [this] { CutSelection(editor); });
+    mnuPopCopy =
+        mnuPopUp->addAction(QStringLiteral("复制"), this, [this] { CopySelection(editor); });
+    mnuPopUp->addSeparator();
+    mnuPopDelete =
+        mnuPopUp->addAction(QStringLiteral("删除"), this, [this] { DeleteSelection(editor); });
+    mnuPopCancel =
+        mnuPopUp->addAction(QStringLiteral("取消选择"), this, [this] { Deselect(editor); });
 
     nmuEffects = menuBar()->addMenu(QStringLiteral("参数"));
     mnuHorz = nmuEffects->addAction(QStringLiteral("翻转水平"), this, &Form1::mnuHorz_Click);
@@ -184,8 +207,13 @@ void Form1::createMenus() {
 }
 
 void Form1::refreshEditMenu() {
-    MnuEditOpts[EditUndo]->setEnabled(editor.history.canUndo());
-    MnuEditOpts[EditRedo]->setEnabled(editor.history.canRedo());
+    const EditMenuRules rules = editMenuRules(editor);
+    MnuEditOpts[EditUndo]->setEnabled(rules.undo);
+    MnuEditOpts[EditRedo]->setEnabled(rules.redo);
+    for (EditEntry e : {EditCut, EditCopy, EditDelete, EditDeselect})
+        MnuEditOpts[e]->setEnabled(rules.selection);
+    for (EditEntry e : {EditPaste, EditClear})
+        MnuEditOpts[e]->setEnabled(rules.clipboard);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

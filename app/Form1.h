@@ -9,6 +9,7 @@
 #include "editing/Editor.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
+#include "platform/QtClipboard.h"
 #include "platform/Services.h"
 
 #include <QLabel>
@@ -109,6 +110,7 @@ class Form1 : public QMainWindow, private EditorListener {
     void backgroundMouseMove();
 
     // ---- state ----
+    QtClipboard systemClipboard;
     Editor editor;
     CommonDialog ComDia;
     QString StartupPath;
@@ -119,7 +121,6 @@ class Form1 : public QMainWindow, private EditorListener {
     // Surfaces of the views and swatches.
     Surface picReal16Surface{16, 16, RGB(192, 192, 192)};
     Surface picTest{0, 0, White};
-    QImage picCB; // the clipboard picture being pasted
     Surface pic16Color{150, 43, RGB(192, 192, 192)};
     Surface picBasic{150, 114, RGB(192, 192, 192)};
     Surface picTransparentSurface{22, 19, TransparentKey};
@@ -167,6 +168,11 @@ class Form1 : public QMainWindow, private EditorListener {
     QAction* mnuExit = nullptr;
     QMenu* MnuEdit = nullptr;
     std::array<QAction*, 10> MnuEditOpts{};
+    QMenu* mnuPopUp = nullptr;
+    QAction* mnuPopCut = nullptr;
+    QAction* mnuPopCopy = nullptr;
+    QAction* mnuPopDelete = nullptr;
+    QAction* mnuPopCancel = nullptr;
     QMenu* nmuEffects = nullptr;
     QAction* mnuHorz = nullptr;
     QAction* mnuVert = nullptr;
@@ -215,6 +221,10 @@ class Form1 : public QMainWindow, private EditorListener {
     void coloursChanged(ColorRef left, ColorRef right) override;
     void toolChosen(ToolButton button) override;
     void toolStateReset() override;
+    void selectionBlink(bool running) override;
+    void showSelectionMenu(QPointF at) override;
+    // Shows the import window in paste mode for the clipboard picture.
+    void importForPaste(QImage& picture);
 
     bool saveIcon(const QString& path);
     bool saveBitmap(const QString& path);

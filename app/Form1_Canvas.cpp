@@ -6,6 +6,8 @@
 #include "editing/Transform.h"
 #include "editing/TransparentChange.h"
 
+#include <QMenu>
+
 namespace tessary {
 
 namespace {
@@ -76,19 +78,25 @@ void Form1::coloursChanged(ColorRef left, ColorRef right) {
 }
 
 void Form1::toolStateReset() {
-    Timer1->stop();
     picReal16Surface.setEmptyPicture();
     picReal16->update();
 }
 
+void Form1::selectionBlink(bool running) {
+    if (running)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void Form1::showSelectionMenu(QPointF at) {
+    mnuPopUp->popup(picContainer->mapToGlobal(at.toPoint()));
+}
+
 void Form1::toolChosen(ToolButton button) {
     shSel->move(toolButton(button)->pos() - QPoint(2, 2));
-    // The region tool's frame blinks; it keeps the focus where it was.
-    if (button == ToolButton::Region) {
-        Timer1->start();
-        return;
-    }
-    picContainer->setFocus();
+    // The region tool keeps the focus where it was.
+    if (button != ToolButton::Region) picContainer->setFocus();
 }
 
 void Form1::mnuHorz_Click() {

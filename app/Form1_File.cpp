@@ -74,8 +74,16 @@ void Form1::showLargePicture(const QString& path, const QImage& picture) {
         largeImport_(path);
         return;
     }
-    RunLargeImport(dialogs, path, editor.doc.image.image(), picCB, ImportFinished, ImportForPaste,
-                   this, picture);
+    QImage unusedClipboardPicture;
+    RunLargeImport(dialogs, path, editor.doc.image.image(), unusedClipboardPicture, ImportFinished,
+                   ImportForPaste, this, picture);
+}
+
+void Form1::importForPaste(QImage& picture) {
+    ImportForPaste = true;
+    RunLargeImport(dialogs, QString(), editor.doc.image.image(), picture, ImportFinished,
+                   ImportForPaste, this);
+    ImportForPaste = false;
 }
 
 void Form1::loadStartupPicture(const QString& commandLine) {

@@ -42,6 +42,15 @@ class QuietListener : public EditorListener {
     void coloursChanged(ColorRef, ColorRef) override {}
     void toolChosen(ToolButton) override {}
     void toolStateReset() override {}
+    void selectionBlink(bool) override {}
+    void showSelectionMenu(QPointF) override {}
+};
+
+class NoClipboard : public Clipboard {
+    void clear() override {}
+    void setBitmap(const QImage&) override {}
+    bool hasBitmap() override { return false; }
+    QImage bitmap() override { return {}; }
 };
 
 class NoDialogs : public Dialogs {
@@ -54,8 +63,9 @@ class NoDialogs : public Dialogs {
 
 void BM_PaintStrokeStep(benchmark::State& state) {
     NoDialogs dialogs;
+    NoClipboard clipboard;
     QuietListener listener;
-    Editor editor(dialogs, listener);
+    Editor editor(dialogs, clipboard, listener);
     editor.chooseTool(ToolButton::Paint);
     editor.MouseDown(1, 0, 5, 5);
     int cell = 0;

@@ -5,6 +5,8 @@
 // stroke needs no rebuild until its release.
 #include "editing/Editor.h"
 
+#include "editing/Paste.h"
+#include "editing/Selection.h"
 #include "editing/ViewGeometry.h"
 
 #include <QEventLoop>
@@ -31,8 +33,8 @@ QString colorReadout(ColorRef v) {
     return QStringLiteral("R %1 G %2 B %3   -   %4").arg(red).arg(green).arg(blue).arg(v);
 }
 
-Editor::Editor(Dialogs& dialogs_, EditorListener& listener)
-    : dialogs(dialogs_), listener_(listener) {}
+Editor::Editor(Dialogs& dialogs_, Clipboard& clipboard_, EditorListener& listener)
+    : dialogs(dialogs_), clipboard(clipboard_), listener_(listener) {}
 
 Editor::~Editor() = default;
 
@@ -115,7 +117,9 @@ void Editor::ResetToolState() {
     tools.FloatingSelection = tools.EraserMode = tools.RectMode = tools.LineMode = false;
     tools.FloodMode = tools.FilledRectMode = tools.EllipseMode = tools.FilledEllipseMode = false;
     tools.PixelPaintMode = tools.TextMode = tools.RegionMode = false;
+    listener_.selectionBlink(false);
     view.shRect.visible = false;
+    view.picMove = {};
     tools.RegionDragging = tools.SelectionDragging = tools.RegionArmed = false;
     listener_.toolStateReset();
     view.surface.clear();
@@ -178,6 +182,7 @@ void Editor::chooseTool(ToolButton button) {
     case ToolButton::Region:
         tools.RegionMode = tools.RegionArmed = true;
         tools.SelectionDragging = false;
+        listener_.selectionBlink(true);
         break;
     }
     setPointer(pointer);
@@ -197,9 +202,19 @@ void Editor::blinkSelectionFrame() {
 // ---- the pointer handlers ----
 
 void Editor::MouseDown(int button, int, double x, double y) {
-    if (tools.FloatingSelection || (tools.RegionMode && tools.RegionArmed)) {
-        // Dragging a pasted block and the selection rubber band belong to the selection
-        // commands, which this version does not have yet.
+    // While a paste waits for the import window, the view takes no presses.
+    if (region.pasteWaitsForImport) return;
+    // The completed selection lies over the view and takes the presses on it.
+    if (onSelection(*this, {x, y})) {
+        SelectionPress(*this, button, {x, y});
+        return;
+    }
+    if (tools.FloatingSelection) {
+        GrabBlock(*this, x, y);
+        return;
+    }
+    if (tools.RegionMode && tools.RegionArmed) {
+        RubberBandStart(*this, x, y);
         return;
     }
     if (tools.PickColorMode) {
@@ -243,7 +258,14 @@ void Editor::MouseMove(int button, int, double x, double y) {
                            y < frame.top() + frame.height();
     setPointer(overBlock ? ViewPointer::Hand : ViewPointer::Pencil);
 
-    if (tools.SelectionDragging || tools.RegionMode) return; // the selection commands' drag steps
+    if (tools.SelectionDragging) {
+        DragBlock(*this, x, y);
+        return;
+    }
+    if (tools.RegionMode) {
+        RubberBandStep(*this, x, y);
+        return;
+    }
     if (tools.PickColorMode || tools.FloodMode) return;
     const QColor colour(toQRgb(colourFor(button)));
     if (drag.LineDragging) {
@@ -280,7 +302,14 @@ void Editor::MouseMove(int button, int, double x, double y) {
 
 void Editor::MouseUp(int button, int, double x, double y) {
     if (tools.PickColorMode || tools.FloodMode) return;
-    if (tools.SelectionDragging || tools.RegionMode) return; // the selection commands' releases
+    if (tools.SelectionDragging) {
+        CommitBlock(*this);
+        return;
+    }
+    if (tools.RegionMode) {
+        RegionRelease(*this);
+        return;
+    }
     if (tools.LineMode)
         lineRelease(button, x, y);
     else if (tools.RectMode || tools.FilledRectMode)

@@ -7,10 +7,12 @@
 #include "editing/IconDocument.h"
 #include "editing/ToolState.h"
 #include "editing/ViewOverlays.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QEventLoop;
 
@@ -37,8 +39,28 @@ class EditorListener {
     virtual void coloursChanged(ColorRef left, ColorRef right) = 0;
     // A tool was chosen: the tools bar's highlight moves to its button.
     virtual void toolChosen(ToolButton button) = 0;
-    // The tool state was reset: the selection stops blinking, the 16 x 16 preview empties.
+    // The tool state was reset: the 16 x 16 preview empties.
     virtual void toolStateReset() = 0;
+    // Timer1, which makes the selection frame blink, starts or stops.
+    virtual void selectionBlink(bool running) = 0;
+    // The selection's pop-up menu at a point of the enlarged view.
+    virtual void showSelectionMenu(QPointF at) = 0;
+};
+
+// The region selection and the floating pasted block.
+struct RegionState {
+    // The rubber band, in view pixels.
+    int AnchorX = 0, AnchorY = 0;
+    int CornerAX = 0, CornerAY = 0, CornerBX = 0, CornerBY = 0;
+    // The completed selection, in image pixels (inclusive), and its pixels as they were
+    // when it was completed (picClip's clipped picture). Null before any selection.
+    int SelLeft = 0, SelRight = -1, SelTop = 0, SelBottom = -1;
+    QImage clipped;
+    // The floating block.
+    int GrabOffsetX = 0, GrabOffsetY = 0;
+    int LastCellX = 0, LastCellY = 0;
+    QImage picCB, picCBmask, picCBsprite;
+    bool pasteWaitsForImport = false;
 };
 
 // The readout texts.
@@ -47,7 +69,7 @@ QString colorReadout(ColorRef colour);
 
 class Editor {
   public:
-    Editor(Dialogs& dialogs, EditorListener& listener);
+    Editor(Dialogs& dialogs, Clipboard& clipboard, EditorListener& listener);
     ~Editor();
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -63,6 +85,11 @@ class Editor {
     ColorRef fillColorPicReal = Black;
     ColorRef frameColour = Black; // of the frame around picReal, set by PaintDown
     ColorRef PickedPixelColor = 0;
+    RegionState region;
+    // Shows the import window in paste mode for a clipboard picture larger than 32 x 32
+    // and returns when it has closed, with picCB replaced by the imported picture (or
+    // left whole when the user closed the window without importing).
+    std::function<void(QImage& picCB)> importForPaste;
 
     ColorRef LeftColor() const { return leftColor_; }
     ColorRef RightColor() const { return rightColor_; }
@@ -93,6 +120,8 @@ class Editor {
     void ResetToolState();
     // A tools bar button: the tool state reset, then the button's flags and pointer.
     void chooseTool(ToolButton button);
+    // The region tool action: the tool state reset, then the region tool armed.
+    void armRegion() { chooseTool(ToolButton::Region); }
     // cmdPicker: arms a one-shot colour pick from the enlarged view.
     void armColorPick();
     // The selection frame's blink: dotted and dash-dot in turn.
@@ -112,6 +141,8 @@ class Editor {
     void abandonWaits();
 
     Dialogs& dialogs;
+    Clipboard& clipboard;
+    EditorListener& listener() { return listener_; }
 
   private:
     void setPointer(ViewPointer pointer);

@@ -6,6 +6,8 @@ list(APPEND TESSARY_CORE_SOURCES
   editing/Editor.h editing/Editor.cpp
   editing/Transform.h editing/Transform.cpp
   editing/TransparentChange.h editing/TransparentChange.cpp
+  editing/Selection.h editing/Selection.cpp
+  editing/Paste.h editing/Paste.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
 )

@@ -3,6 +3,7 @@
 // records what the model reports.
 #include "editing/Editor.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedServices.h"
 
 #include <QList>
 
@@ -11,6 +12,8 @@ namespace tessary::test {
 class RecordingListener : public EditorListener {
   public:
     int viewChanges = 0, imageChanges = 0, rebuilds = 0, refreshes = 0, resets = 0;
+    bool blinking = false;
+    QList<QPointF> menus; // where the selection's pop-up menu was shown
     QString position;
     ColorRef readoutColour = NoColor;
     QList<ViewPointer> pointers;
@@ -33,12 +36,15 @@ class RecordingListener : public EditorListener {
     void coloursChanged(ColorRef, ColorRef) override {}
     void toolChosen(ToolButton b) override { chosen << b; }
     void toolStateReset() override { ++resets; }
+    void selectionBlink(bool running) override { blinking = running; }
+    void showSelectionMenu(QPointF at) override { menus << at; }
 };
 
 struct EditorHarness {
     ScriptedDialogs dialogs;
+    FakeClipboard clipboard;
     RecordingListener listener;
-    Editor editor{dialogs, listener};
+    Editor editor{dialogs, clipboard, listener};
 
     // The state a new document starts in: the empty image on the standard grid, one
     // snapshot, the pixel paint tool.
