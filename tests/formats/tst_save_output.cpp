@@ -3,6 +3,7 @@
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/Surface.h"
+#include "support/Palettes.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -24,12 +25,11 @@ QImage samplePicture() {
 QImage expectedReload(const QImage& picture, int depth) {
     QImage out = picture.convertToFormat(QImage::Format_RGB32);
     if (depth == 24) return out;
-    const QVector<QRgb>& palette = fixedPalette(depth);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const QRgb c = out.pixel(x, y);
             if ((c & 0xFFFFFF) != (toQRgb(TransparentKey) & 0xFFFFFF))
-                out.setPixel(x, y, palette[nearestPaletteIndex(palette, c)]);
+                out.setPixel(x, y, test::nearestColour(depth, c));
         }
     return out;
 }
