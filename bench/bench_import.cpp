@@ -174,7 +174,10 @@ void ReadMetafileThroughHelper(benchmark::State& state) {
     const QByteArray bytes = metafile();
     for (auto _ : state) {
         const auto picture = decodePicture(bytes);
-        if (!picture.ok()) state.SkipWithError("the helper did not draw the metafile");
+        if (!picture.ok()) {
+            state.SkipWithError("the helper did not draw the metafile");
+            break; // a failed run measures nothing
+        }
     }
 }
 BENCHMARK(ReadMetafileThroughHelper)->Unit(benchmark::kMillisecond);

@@ -2,15 +2,28 @@
 # Black-box test of the real program: start it in the X server named by $DISPLAY with a
 # small picture on the command line, dismiss the notice with xdotool, take a screenshot of
 # the window and check the enlarged view's grid, a loaded cell, an empty cell and the
-# frame around the actual-size view.
+# frame around the actual-size view; then draw a stroke and check it on a second
+# screenshot. On failure the screenshots and the program's output are kept in
+# $TESSARY_BINARY_DIR/blackbox so that the red run can be looked at.
 set -euo pipefail
 tessary=$1
 convert=/usr/bin/convert # Debian's ImageMagick
 [ -n "${DISPLAY:-}" ] || { echo "blackbox: needs an X server (DISPLAY)"; exit 1; }
 
 work=$(mktemp -d)
+keep=${TESSARY_BINARY_DIR:+$TESSARY_BINARY_DIR/blackbox}
+[ -z "$keep" ] || rm -rf "$keep"
 pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
+cleanup() {
+  local status=$?
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  if [ "$status" -ne 0 ] && [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp "$work"/*.png "$work/out.log" "$keep"/ 2>/dev/null || true
+    echo "blackbox: screenshots and the program's output kept in $keep"
+  fi
+  rm -rf "$work"
+}
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config TESSARY_TEMP_DIR=$work/temp
 
@@ -35,9 +48,8 @@ xdotool windowfocus --sync "$notice"
 xdotool key Return
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary Version 1.1$' | head -n1)
 sleep 1
-xwd -id "$win" -silent >"$work/shot.xwd"
-shot=${TESSARY_BINARY_DIR:-$work}/blackbox-screenshot.png
-"$convert" "xwd:$work/shot.xwd" "$shot"
+shot=$work/1-loaded.png
+xwd -id "$win" -silent | "$convert" xwd:- "$shot"
 
 pixel() { # x y -> "r,g,b"
   "$convert" "$shot" -format '%[fx:int(255*p{'"$1,$2"'}.r+.5)],%[fx:int(255*p{'"$1,$2"'}.g+.5)],%[fx:int(255*p{'"$1,$2"'}.b+.5)]' info:
@@ -73,21 +85,25 @@ check "picReal pixel (0,0)"        211 $((bar + 6))   "255,0,0"
 check "picReal pixel (5,5)"        216 $((bar + 11))  "197,197,197"
 
 # A stroke with the left button pressed in cell (4,5) and moved across cells (5,5) to
-# (8,5): the press paints nothing, every move paints its cell in the left colour, red,
-# in the enlarged view and in the actual-size view.
+# (8,5), then onto the grid line at x 100: the press paints nothing, every move inside a
+# cell paints it in the left colour, red, in the enlarged view and in the actual-size
+# view; the move onto the grid line paints neither cell (9,5) nor cell (10,5).
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove --sync $((X + 69 + 45)) $((Y + top + 55))
 xdotool mousedown 1
-for cx in 55 65 75 85; do
+for cx in 55 65 75 85 100; do
   xdotool mousemove --sync $((X + 69 + cx)) $((Y + top + 55))
 done
 xdotool mouseup 1
 sleep 0.5
+shot=$work/2-stroke.png
 xwd -id "$win" -silent | "$convert" xwd:- "$shot"
 check "pressed cell (4,5) unpainted" $((69 + 45)) $((top + 55)) "197,197,197"
 check "stroke cell (5,5)"          $((69 + 55)) $((top + 55)) "255,0,0"
 check "stroke cell (8,5)"          $((69 + 85)) $((top + 57)) "255,0,0"
 check "beyond the stroke (9,5)"    $((69 + 95)) $((top + 55)) "197,197,197"
+check "grid line x 100 unpainted"  $((69 + 100)) $((top + 55)) "64,64,0"
+check "right of the grid-line move (10,5)" $((69 + 105)) $((top + 55)) "197,197,197"
 check "grid line inside the stroke" $((69 + 70)) $((top + 55)) "64,64,0"
 check "picReal pixel (7,5)"        $((211 + 7)) $((bar + 6 + 5)) "255,0,0"
 exit $fail

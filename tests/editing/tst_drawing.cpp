@@ -37,16 +37,22 @@ QSet<QPoint> rectPoints(int left, int top, int right, int bottom, bool outlineOn
 class DrawingTest : public QObject {
     Q_OBJECT
   private slots:
+    // Only a move strictly inside a cell paints it: the press paints nothing, and neither
+    // do points on grid lines (those at x 30 and y 40 lie over cells (3,2) and (4,4),
+    // which no other point touches) or past the last cell.
     void pixelPaintStroke() {
         FormHarness h;
         Form1& f = h.start();
         ExpandedView* v = f.picContainer;
         press(v, 15, 27);
-        for (QPointF p : {QPointF(10, 27), QPointF(15, 20), QPointF(320, 5), QPointF(15, 27)})
+        for (QPointF p : {QPointF(10, 27), QPointF(15, 20), QPointF(30, 27), QPointF(45, 40),
+                          QPointF(320, 5), QPointF(15, 27)})
             move(v, p.x(), p.y(), 1);
         release(v, 15, 27);
         QCOMPARE(pixelsOf(f.editor.doc.image, Red), QSet<QPoint>({{1, 2}}));
         QCOMPARE(pixelsOf(f.editor.doc.image, TransparentKey).size(), 1023);
+        QCOMPARE(f.editor.view.surface.pixel(35, 25), TransparentKey);
+        QCOMPARE(f.editor.view.surface.pixel(45, 45), TransparentKey);
         for (int y = 21; y <= 29; ++y)
             for (int x = 11; x <= 19; ++x)
                 QCOMPARE(f.editor.view.surface.pixel(x, y), Red);
@@ -75,18 +81,24 @@ class DrawingTest : public QObject {
         QTest::newRow("left and right") << 3 << false << Yellow;
         QTest::newRow("eraser") << 1 << true << TransparentKey;
     }
+    // The colour a move paints with; moves onto the left and top grid lines of cells (6,5)
+    // and (5,6) leave them alone.
     void colourRule() {
         QFETCH(int, held);
         QFETCH(bool, eraser);
         QFETCH(ColorRef, expected);
         FormHarness h;
         Form1& f = h.start();
-        f.editor.doc.image.setPixel(5, 5, Black);
+        for (QPoint cell : {QPoint(5, 5), QPoint(6, 5), QPoint(5, 6)})
+            f.editor.doc.image.setPixel(cell.x(), cell.y(), Black);
         if (eraser) f.cmdErase->click();
         press(f.picContainer, 55, 55, held & 1 ? 1 : held);
-        move(f.picContainer, 55, 55, held);
+        for (QPointF p : {QPointF(60, 55), QPointF(55, 60), QPointF(55, 55)})
+            move(f.picContainer, p.x(), p.y(), held);
         release(f.picContainer, 55, 55, held & 1 ? 1 : held);
         QCOMPARE(f.editor.doc.image.pixel(5, 5), expected);
+        QCOMPARE(f.editor.doc.image.pixel(6, 5), Black);
+        QCOMPARE(f.editor.doc.image.pixel(5, 6), Black);
     }
 
     void lines() {

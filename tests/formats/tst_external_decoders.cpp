@@ -5,6 +5,7 @@
 #include "formats/SaveOutput.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
+#include "support/Palettes.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -64,9 +65,7 @@ QImage expectedPicture(int depth) {
                 out.setPixel(x, y, 0);
                 continue;
             }
-            QRgb stored = c;
-            if (depth != 24)
-                stored = fixedPalette(depth)[nearestPaletteIndex(fixedPalette(depth), c)];
+            const QRgb stored = depth == 24 ? c : nearestColour(depth, c);
             out.setPixel(x, y, stored | 0xFF000000);
         }
     return out;

@@ -3,6 +3,7 @@
 // refused with an error.
 #include "formats/IconFormat.h"
 #include "platform/Surface.h"
+#include "support/Palettes.h"
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
@@ -198,9 +199,7 @@ void IconDecoderTest::ownIconsRoundTrip() {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const QRgb source = picture.pixel(x, y);
-            const QRgb expected =
-                depth == 24 ? source
-                            : fixedPalette(depth)[nearestPaletteIndex(fixedPalette(depth), source)];
+            const QRgb expected = depth == 24 ? source : test::nearestColour(depth, source);
             if (isKey(source)) {
                 QCOMPARE(qAlpha(img.image.pixel(x, y)), 0);
                 QCOMPARE(img.mask.pixel(x, y), qRgb(255, 255, 255));

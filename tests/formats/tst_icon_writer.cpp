@@ -2,12 +2,14 @@
 // colour table, where each pixel and mask bit lands, and the cursor made from an icon.
 #include "formats/IconFormat.h"
 #include "platform/Surface.h"
+#include "support/Palettes.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
 #include <QtEndian>
 
 using namespace tessary;
+using namespace tessary::test;
 
 namespace {
 
@@ -121,7 +123,7 @@ void IconWriterTest::colourTablePerDepth() {
     if (depth == 24) {
         expected = QByteArray(4, 0x20);
     } else {
-        for (QRgb c : fixedPalette(depth)) {
+        for (QRgb c : expectedPalette(depth)) {
             expected += char(qBlue(c));
             expected += char(qGreen(c));
             expected += char(qRed(c));
@@ -144,7 +146,7 @@ void IconWriterTest::pixelsAndMaskAtEveryDepth() {
     const int colourOffset = 62 + tableBytes;
     const int maskOffset = file.size() - 128;
     QCOMPARE(maskOffset, colourOffset + 32 * 32 * depth / 8);
-    const QVector<QRgb>& palette = fixedPalette(depth);
+    const QVector<QRgb>& palette = expectedPalette(depth);
 
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -162,7 +164,7 @@ void IconWriterTest::pixelsAndMaskAtEveryDepth() {
                 const int bitPos = x * depth;
                 const int index = (u8(file, rowStart + bitPos / 8) >> (8 - depth - bitPos % 8)) &
                                   ((1 << depth) - 1);
-                QCOMPARE(index, nearestPaletteIndex(palette, expected));
+                QCOMPARE(index, nearestEntry(palette, expected));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/Surface.h"
+#include "support/Palettes.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -24,12 +25,11 @@ QImage samplePicture() {
 QImage expectedReload(const QImage& picture, int depth) {
     QImage out = picture.convertToFormat(QImage::Format_RGB32);
     if (depth == 24) return out;
-    const QVector<QRgb>& palette = fixedPalette(depth);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const QRgb c = out.pixel(x, y);
             if ((c & 0xFFFFFF) != (toQRgb(TransparentKey) & 0xFFFFFF))
-                out.setPixel(x, y, palette[nearestPaletteIndex(palette, c)]);
+                out.setPixel(x, y, test::nearestColour(depth, c));
         }
     return out;
 }
@@ -77,7 +77,13 @@ void SaveOutputTest::rewriteKeepsPixelsAndMaskOfTheFirstWrite() {
     const QByteArray saved = iconFileAsSaved(picture, 24);
     // Same colour bits and mask; only the four-byte colour table and the header differ.
     QCOMPARE(saved.mid(62), first.mid(66));
-    QCOMPARE(saved.left(62), SaveImageFile(QImage(), QImage()).left(62));
+    // The default record, field by field, little-endian: the directory (24 bits, 3240
+    // bytes at offset 22), then the bitmap header (32 x 64, 24 bits, image size 3200).
+    const QByteArray header =
+        QByteArray::fromHex("0000 0100 0100 20 20 00 00 0100 1800 a80c0000 16000000"
+                            "28000000 20000000 40000000 0100 1800 00000000 800c0000"
+                            "00000000 00000000 00000000 00000000");
+    QCOMPARE(saved.left(62), header);
 }
 
 void SaveOutputTest::cursorSaveAndReload_data() {

@@ -1,6 +1,7 @@
 // The drawing surface: the pixels each operation touches, checked on small surfaces drawn
 // as text pictures, and against slow references where a fast algorithm is used.
 #include "platform/Surface.h"
+#include "support/Palettes.h"
 #include "support/TestRegistry.h"
 
 #include <QRandomGenerator>
@@ -593,7 +594,7 @@ class SurfaceTest : public QObject {
         QCOMPARE(uchar(four.bits[0]), uchar(red << 4 | green));
     }
 
-    // A colour that is in the palette comes back as itself.
+    // The palette is the fixed one, and a colour that is in it comes back as itself.
     void readOutKeepsPaletteColours_data() {
         QTest::addColumn<int>("depth");
         QTest::newRow("1 bit") << 1;
@@ -602,11 +603,12 @@ class SurfaceTest : public QObject {
     }
     void readOutKeepsPaletteColours() {
         QFETCH(int, depth);
-        const QVector<QRgb>& palette = fixedPalette(depth);
+        const QVector<QRgb>& palette = test::expectedPalette(depth);
         QImage row = filledImage(QSize(int(palette.size()), 1), Black);
         for (int i = 0; i < palette.size(); ++i)
             row.setPixel(i, 0, palette[i]);
         const ReadOut out = readOut(row, depth);
+        QCOMPARE(out.palette, palette);
         const int stride = int(out.bits.size());
         for (int i = 0; i < palette.size(); ++i)
             QCOMPARE(out.palette[paletteIndexAt(out, stride, 1, depth, i, 0)],
@@ -636,6 +638,7 @@ class SurfaceTest : public QObject {
     void readOutAt8BitsIsTheNearestEntry() {
         // Each channel through all 256 values with the other two on a grid, and random
         // colours: the index read out is the one a search of all 256 entries finds.
+        const QVector<QRgb>& palette = test::expectedPalette(8);
         QVector<QRgb> colours;
         for (int dense = 0; dense < 3; ++dense)
             for (int v = 0; v < 256; ++v)
@@ -652,15 +655,16 @@ class SurfaceTest : public QObject {
         for (qsizetype i = 0; i < colours.size(); ++i)
             picture.setPixel(int(i % 1024), int(i / 1024), colours[i]);
         const ReadOut out = readOut(picture, 8);
+        QCOMPARE(out.palette, palette);
         const int h = picture.height();
         for (qsizetype i = 0; i < colours.size(); ++i) {
             const int x = int(i % 1024), y = int(i / 1024);
             const int index = uchar(out.bits[(h - 1 - y) * 1024 + x]);
-            if (index != nearestPaletteIndex(out.palette, colours[i]))
+            if (const int nearest = test::nearestEntry(palette, colours[i]); index != nearest)
                 QFAIL(qPrintable(QStringLiteral("colour %1: index %2, nearest %3")
                                      .arg(colours[i], 6, 16)
                                      .arg(index)
-                                     .arg(nearestPaletteIndex(out.palette, colours[i]))));
+                                     .arg(nearest)));
         }
     }
 

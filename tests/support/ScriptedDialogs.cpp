@@ -1,8 +1,18 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace tessary::test {
+
+ScriptedDialogs::~ScriptedDialogs() {
+    if (unexpected.isEmpty()) return;
+    const QString what = "a dialog the test did not script: " + unexpected.join("; ");
+    if (QTest::currentTestFunction() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+    else
+        qWarning("%s", qPrintable(what));
+}
 
 void ScriptedDialogs::answer(Answer a) {
     steps_.push_back({Kind::Answer, false, a});

@@ -1,7 +1,9 @@
 #pragma once
 // Dialogs for tests: answers are queued in the order the program will ask, and every
 // text and title shown is recorded. A plain OK message needs no queued answer; a
-// question or dialog nobody scripted is recorded in `unexpected` and cancelled.
+// question or dialog nobody scripted is recorded in `unexpected` and cancelled, and fails
+// the running test when the ScriptedDialogs goes away (a test that means to provoke one
+// checks `unexpected` and clears it).
 #include "platform/Dialogs.h"
 
 #include <QList>
@@ -13,6 +15,8 @@ namespace tessary::test {
 
 class ScriptedDialogs : public Dialogs {
   public:
+    ~ScriptedDialogs() override;
+
     struct Shown {
         QString text, title;
         Buttons buttons;
