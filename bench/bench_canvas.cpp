@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace tessary;
 
@@ -25,9 +26,11 @@ struct Window {
     }
 };
 
+// Made on first use and destroyed in main, while the application still exists.
+std::unique_ptr<Window> theWindow;
 Window& window() {
-    static Window w;
-    return w;
+    if (!theWindow) theWindow = std::make_unique<Window>();
+    return *theWindow;
 }
 
 // Paints whatever the window has queued for repainting, as the event loop would.
@@ -76,5 +79,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theWindow.reset();
     return 0;
 }
