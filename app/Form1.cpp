@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/Form4.h"
 #include "app/ImageButton.h"
 #include "editing/Paste.h"
 #include "editing/Selection.h"
@@ -60,6 +61,7 @@ Form1::Form1(Dialogs& dialogs_, Desktop& desktop_, QWidget* parent)
     : QMainWindow(parent), editor(dialogs_, systemClipboard, *this), dialogs(dialogs_),
       desktop(desktop_) {
     editor.importForPaste = [this](QImage& picture) { importForPaste(picture); };
+    editor.askText = [this](ColorRef colour) { return askText(colour); };
     // Creation: caption, views, palettes.
     setWindowTitle(QStringLiteral("Tessary Version 1.1"));
     createViews();

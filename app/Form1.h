@@ -26,6 +26,7 @@ class QMenu;
 namespace tessary {
 
 class Form2;
+class Form4;
 class ImageButton;
 
 // The large-picture seam: shows the import window for the picture at path (file mode)
@@ -225,6 +226,8 @@ class Form1 : public QMainWindow, private EditorListener {
     void showSelectionMenu(QPointF at) override;
     // Shows the import window in paste mode for the clipboard picture.
     void importForPaste(QImage& picture);
+    // The Draw Text dialog for the text tool.
+    std::optional<TextEntry> askText(ColorRef colour);
 
     bool saveIcon(const QString& path);
     bool saveBitmap(const QString& path);
@@ -235,6 +238,7 @@ class Form1 : public QMainWindow, private EditorListener {
     LargeImportHandler largeImport_;
     bool closedByUser_ = false;
     std::unique_ptr<Form2> form2_; // kept from OK to OK, so the depth chosen is kept
+    std::unique_ptr<Form4> form4_; // kept until its close box, with its text and font
 };
 
 } // namespace tessary

@@ -3,9 +3,11 @@
 // effects menu and the transparent-colour change hand their commands to the model.
 #include "app/Artwork.h"
 #include "app/Form1.h"
+#include "app/Form4.h"
 #include "editing/Transform.h"
 #include "editing/TransparentChange.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace tessary {
@@ -97,6 +99,22 @@ void Form1::toolChosen(ToolButton button) {
     shSel->move(toolButton(button)->pos() - QPoint(2, 2));
     // The region tool keeps the focus where it was.
     if (button != ToolButton::Region) picContainer->setFocus();
+}
+
+std::optional<TextEntry> Form1::askText(ColorRef colour) {
+    QCoreApplication::processEvents();
+    if (!form4_) form4_ = std::make_unique<Form4>(dialogs, this);
+    switch (form4_->ask(colour)) {
+    case Form4::Outcome::OK:
+        return form4_->entry();
+    case Form4::Outcome::Cancelled:
+        return std::nullopt;
+    case Form4::Outcome::Closed:
+        break;
+    }
+    // Closed by its close box: the next use starts again from "Text" and the default font.
+    form4_.reset();
+    return std::nullopt;
 }
 
 void Form1::mnuHorz_Click() {

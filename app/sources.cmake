@@ -7,4 +7,5 @@ list(APPEND TESSARY_UI_SOURCES
   app/Form1_Palette.cpp app/Form1_Canvas.cpp
   app/Artwork.h app/Artwork.cpp app/ImageButton.h app/ImageButton.cpp
   app/ExpandedView.h app/ExpandedView.cpp
+  app/Form4.h app/Form4.cpp
 )

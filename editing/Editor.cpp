@@ -228,6 +228,7 @@ void Editor::MouseDown(int button, int, double x, double y) {
         tools.PickColorMode = false;
         return;
     }
+    if (tools.TextMode) PlaceText(*this, button, x, y);
     if (tools.FloodMode) floodFill(button, x, y);
     if (tools.LineMode) {
         drag.LineDragging = true;

@@ -5,6 +5,7 @@
 // EditorListener. It owns no widget, so every rule here is tested without a window.
 #include "editing/History.h"
 #include "editing/IconDocument.h"
+#include "editing/TextTool.h"
 #include "editing/ToolState.h"
 #include "editing/ViewOverlays.h"
 #include "platform/Clipboard.h"
@@ -13,6 +14,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 
@@ -86,6 +88,11 @@ class Editor {
     ColorRef frameColour = Black; // of the frame around picReal, set by PaintDown
     ColorRef PickedPixelColor = 0;
     RegionState region;
+    // The text tool's cell, in image pixels.
+    double TextAnchorX = 0, TextAnchorY = 0;
+    // Shows the Draw Text dialog for a line in the given colour; nothing when the user
+    // cancelled or closed it.
+    std::function<std::optional<TextEntry>(ColorRef colour)> askText;
     // Shows the import window in paste mode for a clipboard picture larger than 32 x 32
     // and returns when it has closed, with picCB replaced by the imported picture (or
     // left whole when the user closed the window without importing).

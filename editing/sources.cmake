@@ -8,6 +8,7 @@ list(APPEND TESSARY_CORE_SOURCES
   editing/TransparentChange.h editing/TransparentChange.cpp
   editing/Selection.h editing/Selection.cpp
   editing/Paste.h editing/Paste.cpp
+  editing/TextTool.h editing/TextTool.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
 )

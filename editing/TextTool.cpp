@@ -1,0 +1,25 @@
+#include "editing/TextTool.h"
+
+#include "editing/Editor.h"
+#include "editing/ViewGeometry.h"
+
+namespace tessary {
+
+void drawTextLine(Surface& image, QPoint anchor, const TextEntry& entry, ColorRef colour) {
+    image.text(anchor - QPoint(1, 2), entry.text, entry.font, colour);
+}
+
+void PlaceText(Editor& e, int button, double x, double y) {
+    e.doc.ImageModified = true;
+    const ColorRef colour = e.colourFor(button);
+    e.TextAnchorX = CellOf(x);
+    e.TextAnchorY = CellOf(y);
+    if (e.askText) {
+        if (const std::optional<TextEntry> entry = e.askText(colour))
+            drawTextLine(e.doc.image, QPoint(int(e.TextAnchorX), int(e.TextAnchorY)), *entry,
+                         colour);
+    }
+    e.finishEdit(Editor::Snapshot::Record);
+}
+
+} // namespace tessary
