@@ -1,0 +1,148 @@
+// Selection, clipboard and paste through the real window. Under a real X server the
+// clipboard is the desktop's, and xclip plays the other program; headless, the checks
+// that need another program are skipped.
+#include "editing/Selection.h"
+#include "support/FormHarness.h"
+#include "support/TestRegistry.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+QImage numberedImage() {
+    QImage image(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixel(x, y, qRgb(x * 7, y * 7, 100));
+    return image;
+}
+
+bool realDesktop() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Runs xclip while this program keeps answering the X server (it may own the clipboard).
+QByteArray xclip(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess p;
+    p.start("xclip", arguments);
+    if (!input.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000)) {
+        p.kill();
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+struct Window : FormHarness {
+    Form1& f;
+    Window() : f(start()) {
+        f.editor.doc.setPicture(numberedImage());
+        f.editor.RecordUndoState();
+        f.editor.PaintDown();
+        f.editor.doc.ImageModified = false;
+    }
+    ~Window() { f.systemClipboard.clear(); }
+    void selectCells() {
+        f.cmdRegion->click();
+        drag(f.picContainer, {35, 45}, {75, 85}); // cells (3,4) to (7,8)
+    }
+    bool entryEnabled(EditEntry e) {
+        emit f.MnuEdit->aboutToShow();
+        const bool enabled = f.MnuEditOpts[e]->isEnabled();
+        emit f.MnuEdit->aboutToHide();
+        return enabled;
+    }
+};
+
+} // namespace
+
+class ClipboardWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void copiedCellsReachOtherPrograms() {
+        if (!realDesktop()) QSKIP("needs a real X server");
+        Window w;
+        QVERIFY(!w.entryEnabled(EditCopy));
+        w.f.MnuEditOpts[EditCopy]->trigger(); // Ctrl+C with no selection does nothing
+        QCOMPARE(w.f.editor.history.undoCount(), 2);
+        w.selectCells();
+        QVERIFY(w.entryEnabled(EditCopy) && w.entryEnabled(EditDeselect));
+        w.f.MnuEditOpts[EditCopy]->trigger();
+        const QByteArray targets = xclip({"-selection", "clipboard", "-t", "TARGETS", "-o"});
+        QVERIFY2(targets.contains("image/png") && targets.contains("image/bmp"), targets);
+        const QImage png =
+            QImage::fromData(xclip({"-selection", "clipboard", "-t", "image/png", "-o"}), "PNG");
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32), numberedImage().copy(3, 4, 5, 5));
+        QCOMPARE(w.f.editor.history.undoCount(), 3); // Copy records a snapshot
+        QVERIFY(!w.f.editor.doc.ImageModified);
+    }
+
+    void pictureFromAnotherProgramFloats() {
+        if (!realDesktop()) QSKIP("needs a real X server");
+        Window w;
+        QImage block(3, 2, QImage::Format_RGB32);
+        block.fill(qRgb(0, 0, 255));
+        block.setPixel(1, 0, toQRgb(TransparentKey));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("block.png");
+        QVERIFY(block.save(file, "PNG"));
+        // xclip keeps serving the picture from the background until someone else owns
+        // the clipboard.
+        QCOMPARE(
+            QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", file}),
+            0);
+        QTRY_VERIFY(w.f.systemClipboard.hasBitmap());
+        QVERIFY(w.entryEnabled(EditPaste) && w.entryEnabled(EditClear));
+        w.f.MnuEditOpts[EditPaste]->trigger();
+        QVERIFY(w.f.editor.tools.FloatingSelection);
+        QCOMPARE(w.f.editor.view.surface.pixel(5, 5), RGB(0, 0, 255));
+        QCOMPARE(w.f.editor.view.surface.pixel(15, 5), fromQRgb(numberedImage().pixel(1, 0)));
+        drag(w.f.picContainer, {25, 25}, {75, 55}); // lands at cells (5,3)
+        QImage expected = numberedImage();
+        for (QPoint p : {QPoint(5, 3), QPoint(7, 3), QPoint(5, 4), QPoint(6, 4), QPoint(7, 4)})
+            expected.setPixel(p, qRgb(0, 0, 255));
+        QCOMPARE(w.f.editor.doc.image.image(), expected);
+        QVERIFY(w.f.editor.doc.ImageModified);
+    }
+
+    void onlyTextOnTheClipboard() {
+        if (!realDesktop()) QSKIP("needs a real X server");
+        Window w;
+        xclip({"-selection", "clipboard"}, "just words");
+        QTRY_VERIFY(QGuiApplication::clipboard()->text() == "just words");
+        QVERIFY(!w.entryEnabled(EditPaste) && !w.entryEnabled(EditClear));
+        w.f.MnuEditOpts[EditPaste]->trigger(); // Ctrl+V does nothing
+        QVERIFY(!w.f.editor.tools.FloatingSelection);
+    }
+
+    // The pop-up menu's commands and the Edit menu's, headless too.
+    void popUpAndEditMenu() {
+        Window w;
+        w.selectCells();
+        // A press with another button than the right one gives the hint.
+        press(w.f.picContainer, 50, 60);
+        QCOMPARE(w.dialogs.texts().last(),
+                 QStringLiteral("Right click for PopUp menu or use Edit on Menubar."));
+        QCOMPARE(w.f.mnuPopUp->actions().size(), 5);
+        w.f.mnuPopDelete->trigger();
+        QCOMPARE(w.f.editor.doc.image.pixel(5, 6), TransparentKey);
+        QCOMPARE(w.f.editor.doc.image.pixel(8, 6), fromQRgb(numberedImage().pixel(8, 6)));
+        QVERIFY(w.f.editor.doc.ImageModified);
+        QVERIFY(!w.entryEnabled(EditCut)); // the region tool is armed again, no frame
+        QVERIFY(w.f.Timer1->isActive());
+    }
+};
+
+TESSARY_TEST(ClipboardWindowTest)
+#include "tst_clipboard_window.moc"
