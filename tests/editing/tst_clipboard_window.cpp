@@ -2,6 +2,7 @@
 // clipboard is the desktop's, and xclip plays the other program; headless, the checks
 // that need another program are skipped.
 #include "editing/Selection.h"
+#include "extras/MDIForm1.h"
 #include "support/FormHarness.h"
 #include "support/TestRegistry.h"
 
@@ -124,6 +125,35 @@ class ClipboardWindowTest : public QObject {
         QVERIFY(!w.entryEnabled(EditPaste) && !w.entryEnabled(EditClear));
         w.f.MnuEditOpts[EditPaste]->trigger(); // Ctrl+V does nothing
         QVERIFY(!w.f.editor.tools.FloatingSelection);
+    }
+
+    // A picture larger than 32 x 32 goes through the import window in paste mode; closed
+    // without importing, the whole picture floats.
+    void largePictureThroughTheImportWindow() {
+        Window w;
+        QImage big(40, 20, QImage::Format_RGB32);
+        big.fill(qRgb(0, 128, 0));
+        w.f.systemClipboard.setBitmap(big);
+        bool shown = false;
+        auto closeIt = std::make_shared<std::function<void()>>();
+        *closeIt = [&, closeIt] {
+            if (MDIForm1* window = MDIForm1::current(); window && window->isVisible()) {
+                shown = true;
+                window->close();
+                *closeIt = nullptr;
+                return;
+            }
+            QTimer::singleShot(5, *closeIt);
+        };
+        QTimer::singleShot(0, *closeIt);
+        w.f.MnuEditOpts[EditPaste]->trigger();
+        QVERIFY(shown);
+        QVERIFY(w.f.editor.tools.FloatingSelection);
+        QCOMPARE(w.f.editor.view.shRect.bounds, QRect(0, 0, 404, 204));
+        QVERIFY(!w.f.ImportForPaste && !w.f.ImportFinished);
+        // The frame blinks: dotted, then dash-dot.
+        const bool dotted = w.f.editor.view.shRect.dotted;
+        QTRY_VERIFY_WITH_TIMEOUT(w.f.editor.view.shRect.dotted != dotted, 2000);
     }
 
     // The pop-up menu's commands and the Edit menu's, headless too.
