@@ -7,7 +7,9 @@
 #include "platform/QtServices.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -21,6 +23,11 @@ struct Window {
     Form1 form{dialogs, desktop};
     Window() {
         form.show();
+        // Exposed, so that repaints really paint.
+        QElapsedTimer waited;
+        waited.start();
+        while (!form.windowHandle()->isExposed() && waited.elapsed() < 5000)
+            QApplication::processEvents();
         form.cmdPaint_Click();
         form.editor.drag.PaintButtonDown = true;
     }
@@ -33,10 +40,10 @@ Window& window() {
     return *theWindow;
 }
 
-// Paints whatever the window has queued for repainting, as the event loop would.
-void repaint(Form1& f) {
+// Paints what the window has queued for repainting (only the dirty parts), as the event
+// loop would.
+void processRepaints() {
     QApplication::sendPostedEvents();
-    f.repaint(f.picContainer->geometry().translated(f.centralWidget()->pos()));
 }
 
 void PointerMovePaintsCell(benchmark::State& state) {
@@ -47,7 +54,7 @@ void PointerMovePaintsCell(benchmark::State& state) {
         // Wander over the cells, as a stroke does.
         const double x = 5 + 10 * (i % 32), y = 5 + 10 * ((i / 32) % 32);
         f.editor.MouseMove(1, 0, x, y);
-        if (withRepaint) repaint(f);
+        if (withRepaint) processRepaints();
         ++i;
     }
 }
@@ -58,7 +65,7 @@ void PaintDown(benchmark::State& state) {
     const bool withRepaint = state.range(0);
     for (auto _ : state) {
         f.editor.PaintDown();
-        if (withRepaint) repaint(f);
+        if (withRepaint) processRepaints();
     }
 }
 BENCHMARK(PaintDown)->ArgName("repaint")->Arg(0)->Arg(1);
