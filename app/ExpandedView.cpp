@@ -39,7 +39,9 @@ void ExpandedView::paintEvent(QPaintEvent*) {
         const double inset = Shape1.width / 2.0;
         QRectF r = Shape1.bounds.adjusted(inset, inset, -inset, -inset);
         if (r.width() < 0 || r.height() < 0) r = QRectF(Shape1.bounds.center(), QSizeF(0, 0));
-        painter.setPen(QPen(Shape1.colour, Shape1.width));
+        // Square corners for the rectangle tools, as the drawn rectangle has.
+        painter.setPen(
+            QPen(Shape1.colour, Shape1.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Shape1.filled ? QBrush(Shape1.colour) : Qt::NoBrush);
         if (Shape1.oval)
             painter.drawEllipse(r);

@@ -171,6 +171,22 @@ class DrawingTest : public QObject {
         QVERIFY(!f.editor.view.Shape1.visible && !f.editor.drag.EllipseDragging);
     }
 
+    // The rectangle band is drawn with square corners inside its bounds.
+    void rectangleBandHasSquareCorners() {
+        FormHarness h;
+        Form1& f = h.start();
+        f.cmdRect->click();
+        press(f.picContainer, 50, 50, 2);
+        move(f.picContainer, 120, 90, 2);
+        const QImage shown = f.picContainer->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb yellow = qRgb(255, 255, 0);
+        for (QPoint corner : {QPoint(50, 50), QPoint(119, 50), QPoint(50, 89), QPoint(119, 89)})
+            QCOMPARE(shown.pixel(corner), yellow);
+        QVERIFY(shown.pixel(49, 49) != yellow);
+        QVERIFY(shown.pixel(85, 70) != yellow); // the outline only
+        release(f.picContainer, 120, 90, 2);
+    }
+
     void rubberBandsLeaveTheViewAlone() {
         FormHarness h;
         Form1& f = h.start();
