@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QPainter>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -121,31 +122,69 @@ void Surface::boxAtPoint(QPoint p, int penWidth, ColorRef colour) {
     filledBox(p - QPoint(half, half), p + QPoint(penWidth - half - 1, penWidth - half - 1), colour);
 }
 
+namespace {
+
+// One quarter of a pixel-art ellipse outline (x, y >= 0) with semi-axes a and b through the
+// centres of its extreme pixels: for every column the row nearest the ideal curve, and for
+// every row the column nearest it, so the outline has no gaps on the flat or the steep
+// parts; steps that would double up at a corner are left out.
+QList<QPoint> quarterOutline(double a, double b) {
+    const int w = int(std::floor(a)), h = int(std::floor(b));
+    auto nearest = [](double extent, double along, double axis, int limit) {
+        const double e =
+            axis > 0 ? extent * std::sqrt(std::max(0.0, 1.0 - (along / axis) * (along / axis)))
+                     : extent;
+        return std::min(limit, int(std::floor(e + 0.5)));
+    };
+    QSet<QPoint> points;
+    for (int x = 0; x <= w; ++x)
+        points.insert({x, nearest(b, x, a, h)});
+    for (int y = 0; y <= h; ++y)
+        points.insert({nearest(a, y, b, w), y});
+    // Along the curve, a pixel with one outline neighbour beside it and one above or below
+    // it, those two touching diagonally, only thickens the step: it goes.
+    QList<QPoint> ordered(points.cbegin(), points.cend());
+    std::sort(ordered.begin(), ordered.end(),
+              [](QPoint p, QPoint q) { return p.x() != q.x() ? p.x() < q.x() : p.y() > q.y(); });
+    QList<QPoint> out;
+    for (QPoint p : std::as_const(ordered)) {
+        const bool onAxis = p.x() == 0 || p.y() == 0;
+        const bool corner =
+            !onAxis &&
+            ((points.contains(p + QPoint(-1, 0)) && points.contains(p + QPoint(0, -1))) ||
+             (points.contains(p + QPoint(1, 0)) && points.contains(p + QPoint(0, 1))));
+        if (corner)
+            points.remove(p);
+        else
+            out << p;
+    }
+    return out;
+}
+
+} // namespace
+
 void Surface::ellipse(QPointF centre, double rx, double ry, ColorRef outline,
                       std::optional<ColorRef> fill) {
-    // Pixel-centre test: a pixel belongs to the ellipse when its centre lies strictly
-    // inside the ellipse grown by half a pixel on each axis. The ellipse then covers the
-    // pixels that a semi-axis of r reaches from the middle of the centre pixel: 0 and
-    // 0.5 give one pixel, 2.5 gives 5, 3 gives 7. The outline is every inside pixel with
-    // a 4-neighbour outside; the rest is the inside.
-    const double ax = rx + 0.5, ay = ry + 0.5;
-    auto inside = [&](int x, int y) {
-        const double u = (x - centre.x()) / ax, v = (y - centre.y()) / ay;
-        return u * u + v * v < 1.0 - 1e-9;
-    };
-    const int x0 = int(std::floor(centre.x() - ax)), x1 = int(std::ceil(centre.x() + ax));
-    const int y0 = int(std::floor(centre.y() - ay)), y1 = int(std::ceil(centre.y() + ay));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            if (!inside(x, y)) continue;
-            const bool edge =
-                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-            if (edge)
-                setPixel(x, y, outline);
-            else if (fill)
-                setPixel(x, y, *fill);
-        }
+    // Drawn as pixel-art editors draw it: the outline through the centres of the extreme
+    // pixels (semi-axis r reaches floor(r) pixels from the centre pixel: 0 and 0.5 give one
+    // pixel, 2.5 gives 5, 3 gives 7), one pixel wide, corners left out, the same in all
+    // four quarters. The fill is every pixel between the outline's ends on each row.
+    const QPoint c(int(std::floor(centre.x())), int(std::floor(centre.y())));
+    const int h = int(std::floor(std::max(0.0, ry)));
+    const QList<QPoint> quarter = quarterOutline(std::max(0.0, rx), std::max(0.0, ry));
+    QVector<int> rowEnd(h + 1, -1);
+    for (QPoint p : quarter)
+        rowEnd[p.y()] = std::max(rowEnd[p.y()], p.x());
+    if (fill) {
+        for (int y = 0; y <= h; ++y)
+            for (int x = -rowEnd[y]; x <= rowEnd[y]; ++x)
+                for (int sy : {-1, 1})
+                    setPixel(c.x() + x, c.y() + sy * y, *fill);
     }
+    for (QPoint p : quarter)
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1})
+                setPixel(c.x() + sx * p.x(), c.y() + sy * p.y(), outline);
 }
 
 void Surface::floodFill(QPoint p, ColorRef fill) {

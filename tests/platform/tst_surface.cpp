@@ -266,9 +266,22 @@ class SurfaceTest : public QObject {
         QTest::newRow("0 x 1.5: a line three high")
             << 0.0 << 1.5 << QStringList{".........", ".........", "....#....", "....#....",
                                          "....#....", ".........", "........."};
+        // Corners are left out, as pixel-art editors draw small ellipses.
         QTest::newRow("2.5 x 1.5: five by three")
-            << 2.5 << 1.5 << QStringList{".........", ".........", "..#####..", "..#ooo#..",
+            << 2.5 << 1.5 << QStringList{".........", ".........", "...###...", "..#ooo#..",
+                                         "...###...", ".........", "........."};
+        QTest::newRow("3 x 1.5: seven by three")
+            << 3.0 << 1.5 << QStringList{".........", ".........", "..#####..", ".#ooooo#.",
                                          "..#####..", ".........", "........."};
+        QTest::newRow("1.5 x 3: three by seven")
+            << 1.5 << 3.0 << QStringList{"....#....", "...#o#...", "...#o#...", "...#o#...",
+                                         "...#o#...", "...#o#...", "....#...."};
+        QTest::newRow("1 x 1: a ring of four")
+            << 1.0 << 1.0 << QStringList{".........", ".........", "....#....", "...#o#...",
+                                         "....#....", ".........", "........."};
+        QTest::newRow("2 x 2: a circle five wide")
+            << 2.0 << 2.0 << QStringList{".........", "...###...", "..#ooo#..", "..#ooo#..",
+                                         "..#ooo#..", "...###...", "........."};
         QTest::newRow("3 x 3: a circle seven wide")
             << 3.0 << 3.0 << QStringList{"...###...", "..#ooo#..", ".#ooooo#.", ".#ooooo#.",
                                          ".#ooooo#.", "..#ooo#..", "...###..."};
@@ -327,6 +340,61 @@ class SurfaceTest : public QObject {
         Surface outside = outline;
         outside.floodFill(QPoint(0, 0), Green);
         QCOMPARE(pixelsOf(outside, TransparentKey), pixelsOf(filled, Blue));
+    }
+
+    // Every size the tools can ask for (1 to 32 cells each way): the outline is one pixel
+    // thin and closed (each pixel touches exactly two others), leaves the bounding box's
+    // corners out, has a pixel in every row and column it spans, and keeps within a pixel
+    // of the ideal curve through the extreme pixels' centres.
+    void ellipseIsPixelArt() {
+        const QPoint c(20, 20);
+        for (int w = 1; w <= 32; ++w) {
+            for (int h = 1; h <= 32; ++h) {
+                const double rx = w / 2.0, ry = h / 2.0;
+                Surface outline(41, 41, TransparentKey);
+                outline.ellipse(c, rx, ry, Red);
+                const QList<QPoint> found = pixelsOf(outline, Red);
+                const QSet<QPoint> pixels(found.cbegin(), found.cend());
+                const QRect bounds = boundsOf(found);
+                const QString size = QStringLiteral("%1 x %2 cells").arg(w).arg(h);
+                if (bounds.width() >= 3 && bounds.height() >= 3) {
+                    for (QPoint corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(),
+                                          bounds.bottomRight()})
+                        QVERIFY2(!pixels.contains(corner), qPrintable(size));
+                }
+                // Three pixels across leave no room for a thin ring at the tips.
+                if (bounds.width() >= 5 && bounds.height() >= 5) {
+                    for (QPoint p : pixels) {
+                        int neighbours = 0;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx)
+                                neighbours += (dx || dy) && pixels.contains(p + QPoint(dx, dy));
+                        QVERIFY2(
+                            neighbours == 2,
+                            qPrintable(
+                                size +
+                                QStringLiteral(" at %1,%2").arg(p.x() - c.x()).arg(p.y() - c.y())));
+                        const double x = p.x() - c.x(), y = p.y() - c.y();
+                        const double a = std::floor(rx), b = std::floor(ry);
+                        const double f = (x / a) * (x / a) + (y / b) * (y / b) - 1;
+                        const double grad = 2 * std::hypot(x / (a * a), y / (b * b));
+                        QVERIFY2(std::abs(f) / grad < 1.0, qPrintable(size));
+                    }
+                }
+                for (int x = bounds.left(); x <= bounds.right(); ++x) {
+                    bool any = false;
+                    for (int y = bounds.top(); y <= bounds.bottom(); ++y)
+                        any |= pixels.contains({x, y});
+                    QVERIFY2(any, qPrintable(size));
+                }
+                for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+                    bool any = false;
+                    for (int x = bounds.left(); x <= bounds.right(); ++x)
+                        any |= pixels.contains({x, y});
+                    QVERIFY2(any, qPrintable(size));
+                }
+            }
+        }
     }
 
     void floodFill_data() {
