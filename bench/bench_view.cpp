@@ -1,12 +1,13 @@
 // The enlarged view's costs: rebuilding the whole 321 x 321 view from the image (every
 // edit, undo and redo does it) and the per-move step of a paint stroke.
-#include "editing/Editor.h"
+#include "QuietEditor.h"
 #include "editing/ViewGeometry.h"
 #include "platform/Surface.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace tessary;
+using tessary::bench::QuietEditor;
 
 namespace {
 
@@ -31,41 +32,9 @@ BENCHMARK(BM_PaintEnlarged)->Unit(benchmark::kMicrosecond);
 
 // The editor's own paint-stroke move with nothing listening: the model's part of a stroke
 // (the window's part is in bench_canvas).
-class QuietListener : public EditorListener {
-    void viewChanged(const QRect&) override {}
-    void imageChanged(const QRect&) override {}
-    void viewRebuilt(ColorRef) override {}
-    void refreshWindow() override {}
-    void readoutsChanged(const QString&, ColorRef) override {}
-    void pointerChanged(ViewPointer) override {}
-    void historyChanged(bool, bool) override {}
-    void coloursChanged(ColorRef, ColorRef) override {}
-    void toolChosen(ToolButton) override {}
-    void toolStateReset() override {}
-    void selectionBlink(bool) override {}
-    void showSelectionMenu(QPointF) override {}
-};
-
-class NoClipboard : public Clipboard {
-    void clear() override {}
-    void setBitmap(const QImage&) override {}
-    bool hasBitmap() override { return false; }
-    QImage bitmap() override { return {}; }
-};
-
-class NoDialogs : public Dialogs {
-    Answer message(const QString&, const QString&, Buttons, MsgIcon) override { return Answer::OK; }
-    Status showOpen(CommonDialog&) override { return AppError::cancel(); }
-    Status showSave(CommonDialog&) override { return AppError::cancel(); }
-    Status showColor(CommonDialog&) override { return AppError::cancel(); }
-    Status showFont(CommonDialog&) override { return AppError::cancel(); }
-};
-
 void BM_PaintStrokeStep(benchmark::State& state) {
-    NoDialogs dialogs;
-    NoClipboard clipboard;
-    QuietListener listener;
-    Editor editor(dialogs, clipboard, listener);
+    QuietEditor quiet;
+    Editor& editor = quiet.editor;
     editor.chooseTool(ToolButton::Paint);
     editor.MouseDown(1, 0, 5, 5);
     int cell = 0;

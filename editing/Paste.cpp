@@ -3,6 +3,7 @@
 #include "editing/Editor.h"
 #include "editing/ViewGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessary {
@@ -16,15 +17,52 @@ QPoint blockCell(const Editor& e) {
     return {CellOf(frame.left() + 2), CellOf(frame.top() + 2)};
 }
 
-// The block over the enlarged view, each block pixel a 10 x 10 square.
+// The view rectangle the block covers when drawn at the frame's snapped position.
+QRect blockArea(const Editor& e) {
+    const QPoint cell = blockCell(e);
+    const QSize size = e.region.picCB.size();
+    return QRect(CellSize * cell.x(), CellSize * cell.y(), CellSize * size.width(),
+                 CellSize * size.height());
+}
+
+// Gives a rectangle of the view back its committed pixels (the view as the paste found
+// it): what clearing the whole view would do there, and nothing else has changed since.
+void restoreView(Editor& e, const QRect& area) {
+    QImage& view = e.view.surface.image();
+    const QImage& committed = e.view.surface.picture();
+    const QRect r = area & view.rect() & committed.rect();
+    if (r.isEmpty()) return;
+    uchar* bits = view.bits();
+    const qsizetype stride = view.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(committed.constScanLine(y)) + r.left(), r.width(),
+                    reinterpret_cast<QRgb*>(bits + y * stride) + r.left());
+}
+
+// The block over the enlarged view, each block pixel a 10 x 10 square: the view AND the
+// mask, then OR the sprite, which leaves key squares as they are and gives the others
+// the block's colour. Done square by square, it costs one pass over the block's area.
 void drawBlockOnView(Editor& e) {
     const RegionState& r = e.region;
-    const QPoint cell = blockCell(e);
-    const QRect target(CellSize * cell.x(), CellSize * cell.y(), CellSize * r.picCB.width(),
-                       CellSize * r.picCB.height());
+    const QRect area = blockArea(e);
     QImage& view = e.view.surface.image();
-    stretchCopy(view, target, r.picCBmask, r.picCBmask.rect(), RasterOp::And);
-    stretchCopy(view, target, r.picCBsprite, r.picCBsprite.rect(), RasterOp::Or);
+    uchar* bits = view.bits(); // one detach check, not one per row
+    const qsizetype stride = view.bytesPerLine();
+    for (int i = 0; i < r.picCB.height(); ++i) {
+        for (int j = 0; j < r.picCB.width(); ++j) {
+            const QRect square =
+                QRect(area.left() + CellSize * j, area.top() + CellSize * i, CellSize, CellSize) &
+                view.rect();
+            if (square.isEmpty()) continue;
+            // The mask is all ones (a key pixel: the view stays) or all zeros (the view
+            // takes the sprite's colour).
+            if ((r.picCBmask.pixel(j, i) & 0x00FFFFFFu) == 0x00FFFFFFu) continue;
+            const QRgb colour = r.picCBsprite.pixel(j, i) | 0xFF000000u;
+            for (int y = square.top(); y <= square.bottom(); ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + square.left(),
+                            square.width(), colour);
+        }
+    }
     e.listener().viewChanged(QRect());
 }
 
@@ -98,7 +136,7 @@ void DragBlock(Editor& e, double x, double y) {
     if (CellOf(x) != r.LastCellX || CellOf(y) != r.LastCellY) {
         e.listener().selectionBlink(false);
         e.view.shRect.visible = false;
-        e.view.surface.clear();
+        restoreView(e, blockArea(e));
         e.view.shRect.bounds.moveTopLeft(
             {int(std::nearbyint(x - r.GrabOffsetX)), int(std::nearbyint(y - r.GrabOffsetY))});
         drawBlockOnView(e);

@@ -278,6 +278,14 @@ void stretchCopy(QImage& dst, QRect dstRect, const QImage& src, QRect srcRect, R
     const int jTo = int(std::clamp<qint64>(qint64(dst.height()) - dTop, 0, adh));
     const int iFrom = int(std::clamp<qint64>(-qint64(dLeft), 0, adw));
     const int iTo = int(std::clamp<qint64>(qint64(dst.width()) - dLeft, 0, adw));
+    const int sourceWidth = source.width();
+    // The source column of each destination column, worked out once rather than per row.
+    std::vector<int> sourceColumn(std::max(0, iTo - iFrom));
+    for (int i = iFrom; i < iTo; ++i) {
+        int si = int((qint64(i) * asw) / adw);
+        if (mirrorX) si = asw - 1 - si;
+        sourceColumn[i - iFrom] = sLeft + si;
+    }
     for (int j = jFrom; j < jTo; ++j) {
         const int dy = dTop + j;
         int sj = int((qint64(j) * ash) / adh);
@@ -289,10 +297,8 @@ void stretchCopy(QImage& dst, QRect dstRect, const QImage& src, QRect srcRect, R
             srcRowValid ? reinterpret_cast<const QRgb*>(source.constScanLine(sy)) : nullptr;
         for (int i = iFrom; i < iTo; ++i) {
             const int dx = dLeft + i;
-            int si = int((qint64(i) * asw) / adw);
-            if (mirrorX) si = asw - 1 - si;
-            const int sx = sLeft + si;
-            const QRgb s = (srow && sx >= 0 && sx < source.width()) ? srow[sx] : 0xFF000000u;
+            const int sx = sourceColumn[i - iFrom];
+            const QRgb s = (srow && sx >= 0 && sx < sourceWidth) ? srow[sx] : 0xFF000000u;
             switch (op) {
             case RasterOp::Copy:
                 drow[dx] = s | 0xFF000000u;
