@@ -63,13 +63,7 @@ TextEntry Form4::entry() const {
 
 void Form4::setTextFont(const FontSpec& font) {
     font_ = font;
-    QFont shown(font.name);
-    shown.setPointSizeF(font.size);
-    shown.setBold(font.bold);
-    shown.setItalic(font.italic);
-    shown.setUnderline(font.underline);
-    shown.setStrikeOut(font.strikethrough);
-    Text1->setFont(shown);
+    Text1->setFont(toQFont(font));
 }
 
 void Form4::cmdFont_Click() {

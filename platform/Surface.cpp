@@ -226,16 +226,21 @@ void Surface::invert(QRect r) {
     }
 }
 
-void Surface::text(QPoint topLeft, const QString& text, const FontSpec& spec, ColorRef colour) {
-    if (text.isEmpty()) return;
-    image_.setDotsPerMeterX(DotsPerMeterAt96Dpi);
-    image_.setDotsPerMeterY(DotsPerMeterAt96Dpi);
+QFont toQFont(const FontSpec& spec) {
     QFont font(spec.name);
     font.setPointSizeF(spec.size);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
     font.setStrikeOut(spec.strikethrough);
+    return font;
+}
+
+void Surface::text(QPoint topLeft, const QString& text, const FontSpec& spec, ColorRef colour) {
+    if (text.isEmpty()) return;
+    image_.setDotsPerMeterX(DotsPerMeterAt96Dpi);
+    image_.setDotsPerMeterY(DotsPerMeterAt96Dpi);
+    QFont font = toQFont(spec);
     // Icons are drawn pixel by pixel: every text pixel gets exactly the chosen colour.
     font.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(&image_);

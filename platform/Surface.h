@@ -4,6 +4,7 @@
 // working drawing on top. Every view, buffer and swatch of the program is one.
 #include "platform/Color.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -23,6 +24,9 @@ struct FontSpec {
     bool strikethrough = false;
     bool operator==(const FontSpec&) const = default;
 };
+
+// The Qt font of the six values, at 96 dots per inch.
+QFont toQFont(const FontSpec& spec);
 
 class Surface {
   public:

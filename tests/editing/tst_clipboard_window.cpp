@@ -3,6 +3,7 @@
 // that need another program are skipped.
 #include "editing/Selection.h"
 #include "extras/MDIForm1.h"
+#include "support/Fixtures.h"
 #include "support/FormHarness.h"
 #include "support/TestRegistry.h"
 
@@ -17,14 +18,6 @@ using namespace tessary;
 using namespace tessary::test;
 
 namespace {
-
-QImage numberedImage() {
-    QImage image(32, 32, QImage::Format_RGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            image.setPixel(x, y, qRgb(x * 7, y * 7, 100));
-    return image;
-}
 
 bool realDesktop() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -48,7 +41,7 @@ QByteArray xclip(const QStringList& arguments, const QByteArray& input = {}) {
 struct Window : FormHarness {
     Form1& f;
     Window() : f(start()) {
-        f.editor.doc.setPicture(numberedImage());
+        f.editor.doc.setPicture(coordinateImage(32, 32));
         f.editor.RecordUndoState();
         f.editor.PaintDown();
         f.editor.doc.ImageModified = false;
@@ -84,7 +77,8 @@ class ClipboardWindowTest : public QObject {
         QVERIFY2(targets.contains("image/png") && targets.contains("image/bmp"), targets);
         const QImage png =
             QImage::fromData(xclip({"-selection", "clipboard", "-t", "image/png", "-o"}), "PNG");
-        QCOMPARE(png.convertToFormat(QImage::Format_RGB32), numberedImage().copy(3, 4, 5, 5));
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+                 coordinateImage(32, 32).copy(3, 4, 5, 5));
         QCOMPARE(w.f.editor.history.undoCount(), 3); // Copy records a snapshot
         QVERIFY(!w.f.editor.doc.ImageModified);
     }
@@ -108,9 +102,10 @@ class ClipboardWindowTest : public QObject {
         w.f.MnuEditOpts[EditPaste]->trigger();
         QVERIFY(w.f.editor.tools.FloatingSelection);
         QCOMPARE(w.f.editor.view.surface.pixel(5, 5), RGB(0, 0, 255));
-        QCOMPARE(w.f.editor.view.surface.pixel(15, 5), fromQRgb(numberedImage().pixel(1, 0)));
+        QCOMPARE(w.f.editor.view.surface.pixel(15, 5),
+                 fromQRgb(coordinateImage(32, 32).pixel(1, 0)));
         drag(w.f.picContainer, {25, 25}, {75, 55}); // lands at cells (5,3)
-        QImage expected = numberedImage();
+        QImage expected = coordinateImage(32, 32);
         for (QPoint p : {QPoint(5, 3), QPoint(7, 3), QPoint(5, 4), QPoint(6, 4), QPoint(7, 4)})
             expected.setPixel(p, qRgb(0, 0, 255));
         QCOMPARE(w.f.editor.doc.image.image(), expected);
@@ -167,7 +162,7 @@ class ClipboardWindowTest : public QObject {
         QCOMPARE(w.f.mnuPopUp->actions().size(), 5);
         w.f.mnuPopDelete->trigger();
         QCOMPARE(w.f.editor.doc.image.pixel(5, 6), TransparentKey);
-        QCOMPARE(w.f.editor.doc.image.pixel(8, 6), fromQRgb(numberedImage().pixel(8, 6)));
+        QCOMPARE(w.f.editor.doc.image.pixel(8, 6), fromQRgb(coordinateImage(32, 32).pixel(8, 6)));
         QVERIFY(w.f.editor.doc.ImageModified);
         QVERIFY(!w.entryEnabled(EditCut)); // the region tool is armed again, no frame
         QVERIFY(w.f.Timer1->isActive());

@@ -3,6 +3,7 @@
 #include "editing/Paste.h"
 #include "editing/Selection.h"
 #include "support/EditorHarness.h"
+#include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
 #include <QtTest>
@@ -14,18 +15,9 @@ namespace {
 
 constexpr QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255);
 
-// Every image pixel a colour of its own, so any misplaced pixel shows.
-QImage numberedImage() {
-    QImage image(32, 32, QImage::Format_RGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            image.setPixel(x, y, qRgb(x * 7, y * 7, 100));
-    return image;
-}
-
 struct Selecting : EditorHarness {
     Selecting() {
-        editor.doc.setPicture(numberedImage());
+        editor.doc.setPicture(coordinateImage(32, 32));
         editor.RecordUndoState();
         editor.armRegion();
     }
@@ -83,7 +75,7 @@ class SelectionTest : public QObject {
         QVERIFY(e.view.picMove.visible);
         QCOMPARE(e.view.picMove.topLeft, dragging.topLeft());
         QCOMPARE(e.view.picMove.picture, e.view.surface.image().copy(dragging));
-        QCOMPARE(e.region.clipped, numberedImage().copy(cells));
+        QCOMPARE(e.region.clipped, coordinateImage(32, 32).copy(cells));
         QVERIFY(!e.tools.RegionArmed && e.tools.RegionMode);
         QVERIFY(s.listener.blinking);
         QVERIFY(s.dialogs.shown.isEmpty());
@@ -133,7 +125,7 @@ class SelectionTest : public QObject {
             if (name == "copy") CopySelection(e);
             if (name == "delete") DeleteSelection(e);
 
-            QImage expected = numberedImage();
+            QImage expected = coordinateImage(32, 32);
             if (name != "copy") {
                 for (int y = 4; y <= 8; ++y)
                     for (int x = 3; x <= 7; ++x)
@@ -142,7 +134,7 @@ class SelectionTest : public QObject {
             QCOMPARE(e.doc.image.image(), expected);
             QCOMPARE(e.view.surface.pixel(35, 45), fromQRgb(expected.pixel(3, 4)));
             QCOMPARE(s.clipboard.picture,
-                     name == "delete" ? QImage() : numberedImage().copy(3, 4, 5, 5));
+                     name == "delete" ? QImage() : coordinateImage(32, 32).copy(3, 4, 5, 5));
             QCOMPARE(e.history.undoCount(), snapshots + 1); // Copy too, with nothing changed
             QCOMPARE(e.doc.ImageModified, name == "delete");
             // Back to the armed region tool.
@@ -180,13 +172,13 @@ class SelectionTest : public QObject {
         // The view: blue squares (grid lines included), the key cell shows the image.
         QCOMPARE(e.view.surface.pixel(0, 0), fromQRgb(Blue));
         QCOMPARE(e.view.surface.pixel(25, 15), fromQRgb(Blue));
-        QCOMPARE(e.view.surface.pixel(15, 5), fromQRgb(numberedImage().pixel(1, 0)));
-        QCOMPARE(e.doc.image.image(), numberedImage()); // nothing in the image yet
+        QCOMPARE(e.view.surface.pixel(15, 5), fromQRgb(coordinateImage(32, 32).pixel(1, 0)));
+        QCOMPARE(e.doc.image.image(), coordinateImage(32, 32)); // nothing in the image yet
 
         // Press and release without moving: committed where it floats.
         e.MouseDown(1, 0, 12, 12);
         e.MouseUp(1, 0, 12, 12);
-        QImage expected = numberedImage();
+        QImage expected = coordinateImage(32, 32);
         for (QPoint p : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 1), QPoint(1, 1), QPoint(2, 1)})
             expected.setPixel(p, Blue);
         QCOMPARE(e.doc.image.image(), expected);
@@ -218,10 +210,10 @@ class SelectionTest : public QObject {
         if (from != to) {
             QVERIFY(!e.view.shRect.visible && !s.listener.blinking); // hidden once dragged
             QCOMPARE(e.view.surface.pixel(10 * cell.x() + 5, 10 * cell.y() + 5), fromQRgb(Red));
-            QCOMPARE(e.view.surface.pixel(5, 5), fromQRgb(numberedImage().pixel(0, 0)));
+            QCOMPARE(e.view.surface.pixel(5, 5), fromQRgb(coordinateImage(32, 32).pixel(0, 0)));
         }
         e.MouseUp(1, 0, to.x(), to.y());
-        QImage expected = numberedImage();
+        QImage expected = coordinateImage(32, 32);
         for (int y = cell.y(); y < cell.y() + 2 && y < 32; ++y)
             for (int x = cell.x(); x < cell.x() + 2 && x < 32; ++x)
                 expected.setPixel(x, y, Red);
@@ -260,8 +252,8 @@ class SelectionTest : public QObject {
         PasteSelection(e);
         e.chooseTool(ToolButton::Paint);
         QVERIFY(!e.tools.FloatingSelection && !e.view.shRect.visible);
-        QCOMPARE(e.view.surface.pixel(5, 5), fromQRgb(numberedImage().pixel(0, 0)));
-        QCOMPARE(e.doc.image.image(), numberedImage());
+        QCOMPARE(e.view.surface.pixel(5, 5), fromQRgb(coordinateImage(32, 32).pixel(0, 0)));
+        QCOMPARE(e.doc.image.image(), coordinateImage(32, 32));
     }
 
     void blockPicturesTable() {
