@@ -5,6 +5,7 @@
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "platform/MessageLog.h"
 #include "platform/Surface.h"
 
 #include <QCoreApplication>
@@ -206,6 +207,8 @@ int info(const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Scripts see one line on failure: ours, not the image readers' own.
+    installMessageLog("tessary-cli");
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usageError("no command given");

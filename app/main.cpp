@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "platform/MessageLog.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtServices.h"
 
@@ -6,6 +7,8 @@
 #include <QScreen>
 
 int main(int argc, char** argv) {
+    // A picture the loader refuses is one message box, without the readers' own talk.
+    tessary::installMessageLog("tessary");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary"));
     QApplication::setOrganizationName(QStringLiteral("Tessary"));

@@ -2,6 +2,7 @@
 
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
+#include "platform/MessageLog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -182,6 +183,7 @@ Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format, Promise pr
     QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    const StandardErrorCatcher readerTalk;
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);

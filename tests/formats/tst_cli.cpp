@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,8 @@ class CliTest : public QObject {
     void usageErrors();
     void failuresLeaveTheOldFile_data();
     void failuresLeaveTheOldFile();
+    void damagedPicturesGiveOneLine_data();
+    void damagedPicturesGiveOneLine();
     void diskFullLeavesTheOldFile();
     void info();
     void help();
@@ -195,6 +198,42 @@ void CliTest::failuresLeaveTheOldFile() {
     const Run noFolder = runCli({"convert", input_, scratchFolder() + "/none/x.ico"});
     QCOMPARE(noFolder.exitCode, 1);
     QVERIFY(noFolder.err.contains("Error # 76 - Path not found"));
+}
+
+// The image readers' own warnings (libpng's, Qt's) never reach a script: the line of ours
+// is all it sees.
+void CliTest::damagedPicturesGiveOneLine_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(inputPicture().save(&buffer, "png"));
+    const qsizetype idat = png.indexOf("IDAT");
+    QByteArray badCrc = png;
+    badCrc[idat + 4] = char(badCrc[idat + 4] ^ 0x55); // pixels that fail their checksum
+    // An icon whose one entry is a PNG without its pixels.
+    const QByteArray entry = pngClaiming(16, 16);
+    QByteArray icon("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
+    icon += char(entry.size()) + QByteArray("\0\0\0\x16\0\0\0", 7) + entry;
+    QTest::newRow("PNG of 0 x 0") << pngClaiming(0, 0);
+    QTest::newRow("PNG of 2^31 x 1") << pngClaiming(0x80000000u, 1);
+    QTest::newRow("PNG with a bad CRC") << badCrc;
+    QTest::newRow("PNG cut short") << png.left(idat + 20);
+    QTest::newRow("icon with a short PNG entry") << icon;
+}
+
+void CliTest::damagedPicturesGiveOneLine() {
+    QFETCH(QByteArray, bytes);
+    const QString in = writeScratchFile("damaged.png", bytes);
+    const QString out = writeScratchFile("kept.ico", "old contents");
+    const Run r = runCli({"convert", in, out});
+    QCOMPARE(r.exitCode, 1);
+    // The icon decoder may add what it found wrong in brackets.
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.startsWith(
+                 QString("tessary-cli: %1: Error # 481 - Invalid picture").arg(in).toUtf8()),
+             r.err.constData());
+    QCOMPARE(contents(out), QByteArray("old contents"));
 }
 
 void CliTest::diskFullLeavesTheOldFile() {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace tessary;
+using test::pngClaiming;
 
 namespace {
 
@@ -39,10 +40,6 @@ void putU16(QByteArray& b, quint16 v) {
 void putU32(QByteArray& b, quint32 v) {
     putU16(b, quint16(v));
     putU16(b, quint16(v >> 16));
-}
-void putBE32(QByteArray& b, quint32 v) {
-    for (int shift : {24, 16, 8, 0})
-        b += char((v >> shift) & 0xFF);
 }
 
 // A GIF with a 256-colour table, its pixels stored as 9-bit codes with a clear code often
@@ -122,36 +119,6 @@ QImage twoColourImage(int w = 40, int h = 30) {
         for (int x = w / 2; x < w; ++x)
             image.setPixel(x, y, qRgb(0, 0, 255));
     return image;
-}
-
-quint32 crc32Of(const QByteArray& data) {
-    quint32 crc = 0xFFFFFFFF;
-    for (char c : data) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& data) {
-    QByteArray chunk;
-    putBE32(chunk, quint32(data.size()));
-    QByteArray body = QByteArray(type) + data;
-    chunk += body;
-    putBE32(chunk, crc32Of(body));
-    return chunk;
-}
-
-// A PNG whose header claims a size; the pixel data is a few bytes of nothing.
-QByteArray pngClaiming(quint32 width, quint32 height) {
-    QByteArray ihdr;
-    putBE32(ihdr, width);
-    putBE32(ihdr, height);
-    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) +
-           pngChunk("IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
-           pngChunk("IEND", {});
 }
 
 QByteArray bmpClaiming(qint32 width, qint32 height) {
