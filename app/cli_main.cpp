@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <variant>
@@ -209,6 +210,9 @@ int info(const QString& path) {
 int main(int argc, char** argv) {
     // Scripts see one line on failure: ours, not the image readers' own.
     installMessageLog("tessary-cli");
+    // A write past the file-size limit then fails with EFBIG, which is reported as a full
+    // disk, instead of ending the program with the old file's fate unknown.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usageError("no command given");

@@ -3,10 +3,13 @@
 // middle never leaves half a file where a good one was.
 #include "formats/FileIO.h"
 
+#include "platform/FileAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace tessary {
 
@@ -83,7 +86,7 @@ Status writeWholeFile(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     if (info.isDir()) return accessError();
     // Renaming over a read-only file would succeed; the user asked it to be kept.
-    if (info.exists() && !info.isWritable()) return permissionDenied();
+    if (isReadOnlyFile(info)) return permissionDenied();
 
     QSaveFile file(path);
     // Unbuffered, so a full disk shows in write(): a buffered QSaveFile flushes only
@@ -95,7 +98,12 @@ Status writeWholeFile(const QString& path, const QByteArray& bytes) {
                    : fromFileError(file.error());
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const AppError error = fromFileError(file.error());
+        // A write stopped by the file-size limit (EFBIG) or a quota is a full disk to the
+        // user; Qt calls it no more than a write error.
+        const int why = errno;
+        const AppError error = why == EFBIG || why == ENOSPC || why == EDQUOT
+                                   ? diskFull()
+                                   : fromFileError(file.error());
         file.cancelWriting();
         return error;
     }

@@ -75,6 +75,7 @@ class CliTest : public QObject {
     void damagedPicturesGiveOneLine_data();
     void damagedPicturesGiveOneLine();
     void diskFullLeavesTheOldFile();
+    void readOnlyAndSizeLimitedTargets();
     void info();
     void help();
     void fitBringsLargePicturesDown_data();
@@ -254,6 +255,31 @@ void CliTest::diskFullLeavesTheOldFile() {
     if (p.exitCode() == 99 || !out.contains("rc=")) QSKIP("cannot mount a small file system here");
     QVERIFY2(p.readAllStandardError().contains("Error # 61 - Disk full"), out.constData());
     QCOMPARE(out, QByteArray(" rc=1 old"));
+}
+
+// A 0444 file is refused for root too, and a write stopped by the file-size limit is a
+// full disk rather than the end of the program; either way the old file stays as it was.
+void CliTest::readOnlyAndSizeLimitedTargets() {
+    const QString readOnly = writeScratchFile("readonly.ico", "old contents");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    Run r = runCli({"convert", input_, readOnly});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString(r.err),
+             QString("tessary-cli: %1: Error # 70 - Permission denied\n").arg(readOnly));
+    QCOMPARE(contents(readOnly), QByteArray("old contents"));
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QCOMPARE(QFileInfo(readOnly).permissions() & anyWrite, QFile::Permissions());
+
+    const QString limited = writeScratchFile("limited.ico", "old contents");
+    QProcess p;
+    p.start("sh",
+            {"-c", "ulimit -f 1; exec \"$0\" convert \"$1\" \"$2\"", cliPath(), input_, limited});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString(p.readAllStandardError()),
+             QString("tessary-cli: %1: Error # 61 - Disk full\n").arg(limited));
+    QCOMPARE(contents(limited), QByteArray("old contents"));
 }
 
 void CliTest::info() {
