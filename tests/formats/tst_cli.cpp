@@ -180,6 +180,9 @@ void CliTest::failuresLeaveTheOldFile_data() {
         << writeScratchFile("wide.bmp", encodeBmp(filledImage(QSize(33, 32), Black))) << "33 x 32";
     QTest::newRow("32 x 33 input")
         << writeScratchFile("tall.bmp", encodeBmp(filledImage(QSize(32, 33), Black))) << "32 x 33";
+    // Refused from the header: pixel data that could never fill it is not even looked at.
+    QTest::newRow("9000 x 9000 PNG")
+        << writeScratchFile("large.png", pngClaiming(9000, 9000)) << "9000 x 9000 pixels";
     QTest::newRow("damaged icon") << writeScratchFile("cut.ico",
                                                       WriteIconFile(inputPicture(), 8).left(500))
                                   << "Error # 481";
@@ -306,6 +309,11 @@ void CliTest::info() {
     r = runCli({"info", input_});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("picture 20x10\n"));
+
+    // From the header alone: the few bytes of pixel data would never decode.
+    r = runCli({"info", writeScratchFile("large.png", pngClaiming(9000, 9000))});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("picture 9000x9000\n"));
 
     r = runCli({"info", scratchFolder() + "/missing.ico"});
     QCOMPARE(r.exitCode, 1);
