@@ -8,7 +8,7 @@ packages=(
   libwmf-dev libwmf-bin
   xvfb xauth xdotool x11-utils x11-apps xclip
   fonts-wqy-microhei adwaita-icon-theme
-  icoutils imagemagick
+  icoutils imagemagick hyperfine
   clang-14 libclang-rt-14-dev libbenchmark-dev
 )
 missing=()

@@ -76,6 +76,7 @@ class CliTest : public QObject {
     void damagedPicturesGiveOneLine();
     void diskFullLeavesTheOldFile();
     void readOnlyAndSizeLimitedTargets();
+    void batchIntoFolder();
     void info();
     void help();
     void fitBringsLargePicturesDown_data();
@@ -160,6 +161,9 @@ void CliTest::usageErrors_data() {
     QTest::newRow("info without file") << QStringList{"info"};
     QTest::newRow("fit unknown") << QStringList{"convert", "a.bmp", out, "--fit", "crop"};
     QTest::newRow("fit missing") << QStringList{"convert", "a.bmp", out, "--fit"};
+    QTest::newRow("--to without a folder") << QStringList{"convert", "a.bmp", out, "--to", "cur"};
+    QTest::newRow("--to unknown") << QStringList{"convert", "a.bmp", "/tmp", "--to", "png"};
+    QTest::newRow("list without a folder") << QStringList{"convert", "-", out};
 }
 
 void CliTest::usageErrors() {
@@ -283,6 +287,41 @@ void CliTest::readOnlyAndSizeLimitedTargets() {
     QCOMPARE(QString(p.readAllStandardError()),
              QString("tessary-cli: %1: Error # 61 - Disk full\n").arg(limited));
     QCOMPARE(contents(limited), QByteArray("old contents"));
+}
+
+// Several inputs and a folder, or the inputs' names on standard input: each becomes the
+// file a single conversion writes, named after it; a failure is its own line and the rest
+// go on.
+void CliTest::batchIntoFolder() {
+    const QImage small = solidImage(8, 4, RGB(0, 128, 255));
+    const QString second = scratchFolder() + "/second.png";
+    QVERIFY(small.save(second, "png"));
+    const QString broken = writeScratchFile("broken.gif", "not a picture at all");
+    const QByteArray firstIcon = iconFileAsSaved(documentImageFrom(inputPicture()), 8);
+    const QByteArray secondIcon = iconFileAsSaved(documentImageFrom(small), 8);
+
+    const QString folder = scratchFolder();
+    Run r = runCli({"convert", input_, broken, second, folder, "--bits", "8"});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString(r.err),
+             QString("tessary-cli: %1: Error # 481 - Invalid picture\n").arg(broken));
+    QCOMPARE(contents(folder + "/in.ico"), firstIcon);
+    QCOMPARE(contents(folder + "/second.ico"), secondIcon);
+    QVERIFY(!QFileInfo::exists(folder + "/broken.ico"));
+
+    const QString fromList = scratchFolder();
+    QProcess p;
+    p.start(cliPath(), {"convert", "-", fromList, "--to", "cur", "--bits", "1"});
+    p.write((input_ + "\n" + second + "\n").toUtf8());
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.readAllStandardError(), QByteArray());
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(
+        contents(fromList + "/in.cur"),
+        cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(inputPicture()), 1), {}).value());
+    QCOMPARE(contents(fromList + "/second.cur"),
+             cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(small), 1), {}).value());
 }
 
 void CliTest::info() {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -162,11 +163,17 @@ void FileIOTest::writePastFileSizeLimitIsDiskFull() {
     small.rlim_cur = 1024;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
     const auto write = writeWholeFile(path, QByteArray(3262, 'n'));
+    // A new file is written in place; a failed one is not left behind.
+    const QString fresh = scratchFolder() + "/fresh.ico";
+    const auto writeFresh = writeWholeFile(fresh, QByteArray(3262, 'n'));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     QVERIFY(!write.ok());
     QCOMPARE(write.error().message(), QString("Error # 61 - Disk full"));
     QCOMPARE(contents(path), QByteArray("old"));
+    QVERIFY(!writeFresh.ok());
+    QCOMPARE(writeFresh.error().message(), QString("Error # 61 - Disk full"));
+    QVERIFY(!QFileInfo::exists(fresh));
 }
 
 TESSARY_TEST(FileIOTest)
