@@ -19,6 +19,8 @@ tessary=$build/tessary
 xping=$build/tests/xping
 [ -x "$tessary" ] && [ -x "$xping" ] || { echo "monkey: build $tessary and $xping first"; exit 2; }
 
+# The helpers built with the sanitizers beside the program report no leaks of their own.
+export ASAN_OPTIONS=detect_leaks=0
 echo "monkey: seed $seed, $minutes minute(s) (replay: tests/monkey/run.sh $build_arg $minutes $seed)"
 RANDOM=$seed
 

@@ -55,11 +55,16 @@ int main(int argc, char** argv) {
             XEvent e;
             XNextEvent(display, &e);
             if (e.type == ClientMessage && e.xclient.message_type == protocols &&
-                (Atom)e.xclient.data.l[0] == ping && e.xclient.data.l[1] == stamp)
+                (Atom)e.xclient.data.l[0] == ping && e.xclient.data.l[1] == stamp) {
+                XCloseDisplay(display);
                 return 0;
+            }
         }
         const long left = deadline - nowMs();
-        if (left <= 0) return 1;
+        if (left <= 0) {
+            XCloseDisplay(display);
+            return 1;
+        }
         struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
         poll(&fd, 1, (int)(left < 100 ? left : 100));
     }
