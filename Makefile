@@ -2,7 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench fuzz clean
+# `make monkey MINUTES=10 SANITIZE=1 SEED=42`: the random-input test of the real window,
+# built with ASan and UBSan in its own folder when SANITIZE=1.
+MINUTES ?= 1
+SEED ?=
+SANITIZE ?= 0
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+
+.PHONY: setup configure build run test bench fuzz monkey clean
 
 setup:
 	@scripts/setup.sh
@@ -23,8 +31,19 @@ bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/run-benchmarks.sh $(BUILD)
 
+ifeq ($(SANITIZE),1)
+monkey: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target tessary tessary-wmf xping
+	@tests/monkey/run.sh $(SANITIZE_BUILD) $(MINUTES) $(SEED)
+else
+monkey: build
+	@tests/monkey/run.sh $(BUILD) $(MINUTES) $(SEED)
+endif
+
 fuzz: setup
 	@scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-fuzz $(SANITIZE_BUILD)

@@ -1,15 +1,20 @@
 // tessary-cli: the program's file conversions without its window, for scripts and batch
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
 #include "extras/FitPicture.h"
+#include "extras/ImportPreview.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "platform/MessageLog.h"
 #include "platform/Surface.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTextStream>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <variant>
@@ -23,6 +28,8 @@ constexpr int ExitDone = 0, ExitFailed = 1, ExitUsage = 2;
 const char Usage[] =
     "Usage:\n"
     "  tessary-cli convert IN OUT [--bits 1|4|8|24] [--hotspot X,Y] [--fit aspect|fill]\n"
+    "  tessary-cli convert IN... FOLDER [--to ico|cur|bmp] [options as above]\n"
+    "  tessary-cli convert - FOLDER [--to ico|cur|bmp] [options as above]\n"
     "  tessary-cli info FILE\n"
     "  tessary-cli --help\n"
     "\n"
@@ -36,6 +43,10 @@ const char Usage[] =
     "           .cur  cursor at --bits 1 (black and white) or 24 (colour, default),\n"
     "                 hotspot --hotspot X,Y from the top left (default 0,0)\n"
     "           .bmp  24-bit bitmap\n"
+    "         With an existing FOLDER in place of OUT, every IN becomes a file in it\n"
+    "         named as IN with the extension --to gives (default ico); '-' reads the\n"
+    "         names of the inputs from standard input, one a line. Each input that\n"
+    "         fails gives its line on standard error and the others go on.\n"
     "info     prints one line per image of FILE: kind, width x height, bits per\n"
     "         pixel and, for cursors, the hotspot.\n"
     "\n"
@@ -54,7 +65,9 @@ int failed(const QString& subject, const AppError& error) {
 enum class OutputKind { Icon, Cursor, Bitmap };
 
 struct ConvertOptions {
-    QString in, out;
+    QStringList in; // "-": the names come from standard input
+    QString out;    // the file, or the folder of a batch
+    bool batch = false;
     OutputKind kind = OutputKind::Icon;
     int bits = 24;
     QPoint hotspot;
@@ -62,16 +75,21 @@ struct ConvertOptions {
 };
 
 // A picture of at most 32 x 32 is taken as it is; a larger one is brought down as the
-// import window does with the whole picture selected, or refused without --fit.
-Result<QImage> fitToIcon(const QImage& picture, std::optional<FitMode> fit) {
-    if (picture.width() <= 32 && picture.height() <= 32) return picture;
+// import window does with the whole picture selected, or refused without --fit. The size
+// comes from the header, so a refused picture is never decoded, and a metafile is drawn
+// straight at the size the fit gives it.
+Result<QImage> iconPicture(QByteArrayView bytes, QSize size, std::optional<FitMode> fit) {
+    if (size.width() <= 32 && size.height() <= 32) return decodePicture(bytes);
     if (!fit)
         return AppError{ErrorNumber::InvalidPicture,
                         QStringLiteral("the picture is %1 x %2 pixels, larger than 32 x 32; use "
                                        "--fit aspect or --fit fill to bring it down")
-                            .arg(picture.width())
-                            .arg(picture.height())};
-    return fitWholePicture(picture, *fit);
+                            .arg(size.width())
+                            .arg(size.height())};
+    const QSize drawn = *fit == FitMode::Fill ? QSize(32, 32) : importing::letterbox(size).size();
+    const auto picture = decodePicture(bytes, drawn);
+    if (!picture.ok()) return picture.error();
+    return fitWholePicture(picture.value(), *fit);
 }
 
 std::optional<QPoint> parseHotspot(const QString& text) {
@@ -86,13 +104,18 @@ std::optional<QPoint> parseHotspot(const QString& text) {
 // Reads convert's arguments; an error text when they do not make sense.
 std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
     ConvertOptions o;
-    std::optional<QString> bits, hotspot, fit;
+    std::optional<QString> bits, hotspot, fit, to;
     QStringList positional;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        if (a == "--bits" || a == "--hotspot" || a == "--fit") {
+        if (a == "--bits" || a == "--hotspot" || a == "--fit" || a == "--to") {
             if (args.isEmpty()) return QString("%1 needs a value").arg(a);
-            (a == "--bits" ? bits : a == "--fit" ? fit : hotspot) = args.takeFirst();
+            (a == "--bits"  ? bits
+             : a == "--fit" ? fit
+             : a == "--to"  ? to
+                            : hotspot) = args.takeFirst();
+        } else if (a.startsWith("--to=")) {
+            to = a.mid(5);
         } else if (a.startsWith("--fit=")) {
             fit = a.mid(6);
         } else if (a.startsWith("--bits=")) {
@@ -105,10 +128,21 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
             positional << a;
         }
     }
-    if (positional.size() != 2) return QString("convert needs IN and OUT");
-    o.in = positional[0];
-    o.out = positional[1];
-    const QString ext = QFileInfo(o.out).suffix().toLower();
+    if (positional.size() < 2) return QString("convert needs IN and OUT");
+    o.out = positional.takeLast();
+    o.in = positional;
+    o.batch = QFileInfo(o.out).isDir();
+    if (!o.batch && o.in.size() > 1)
+        return QString("%1 is no folder: several inputs need a folder to go to").arg(o.out);
+    if (!o.batch && o.in.first() == "-")
+        return QString("the inputs from standard input need a folder to go to");
+    if (o.batch && o.in.size() > 1 && o.in.contains("-"))
+        return QString("'-' stands alone: the inputs are then read from standard input");
+    if (!o.batch && to) return QString("--to is for a batch into a folder");
+    const QString ext =
+        o.batch ? to.value_or("ico").toLower() : QFileInfo(o.out).suffix().toLower();
+    if (o.batch && ext != "ico" && ext != "cur" && ext != "bmp")
+        return QString("--to must be ico, cur or bmp");
     if (ext == "ico")
         o.kind = OutputKind::Icon;
     else if (ext == "cur")
@@ -146,12 +180,20 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
     return o;
 }
 
-int convert(const ConvertOptions& o) {
-    const auto picture = LoadPicture(o.in);
-    if (!picture.ok()) return failed(o.in, picture.error());
-    const auto fitted = fitToIcon(picture.value(), o.fit);
-    if (!fitted.ok()) return failed(o.in, fitted.error());
-    const QImage image = documentImageFrom(fitted.value());
+// Where a conversion stopped, and on whose file.
+struct Failure {
+    QString subject;
+    AppError error;
+};
+
+std::optional<Failure> convertOne(const QString& in, const QString& out, const ConvertOptions& o) {
+    const auto input = readPictureFile(in);
+    if (!input.ok()) return Failure{in, input.error()};
+    const auto size = pictureSize(input.value());
+    if (!size.ok()) return Failure{in, size.error()};
+    const auto picture = iconPicture(input.value(), size.value(), o.fit);
+    if (!picture.ok()) return Failure{in, picture.error()};
+    const QImage image = documentImageFrom(picture.value());
 
     QByteArray bytes;
     switch (o.kind) {
@@ -163,14 +205,45 @@ int convert(const ConvertOptions& o) {
         break;
     case OutputKind::Cursor: {
         const auto cursor = cursorFileFromTempIcon(cursorTempIcon(image, o.bits), o.hotspot);
-        if (!cursor.ok()) return failed(o.out, cursor.error());
+        if (!cursor.ok()) return Failure{out, cursor.error()};
         bytes = cursor.value();
         break;
     }
     }
-    const Status written = writeWholeFile(o.out, bytes);
-    if (!written.ok()) return failed(o.out, written.error());
-    return ExitDone;
+    const Status written = writeWholeFile(out, bytes);
+    if (!written.ok()) return Failure{out, written.error()};
+    return std::nullopt;
+}
+
+// The file a batch writes for an input: its name with the batch's extension, in the folder.
+QString batchOutput(const QString& in, const ConvertOptions& o) {
+    const QString extension = o.kind == OutputKind::Icon     ? "ico"
+                              : o.kind == OutputKind::Cursor ? "cur"
+                                                             : "bmp";
+    return QDir(o.out).filePath(QFileInfo(in).completeBaseName() + '.' + extension);
+}
+
+int convert(const ConvertOptions& o) {
+    if (!o.batch) {
+        const auto failure = convertOne(o.in.first(), o.out, o);
+        return failure ? failed(failure->subject, failure->error) : ExitDone;
+    }
+    // One process for the whole batch: the start-up is paid once, not once a picture.
+    int status = ExitDone;
+    auto convertInto = [&](const QString& in) {
+        if (const auto failure = convertOne(in, batchOutput(in, o), o))
+            status = failed(failure->subject, failure->error);
+    };
+    if (o.in.first() != "-") {
+        for (const QString& in : o.in)
+            convertInto(in);
+        return status;
+    }
+    QTextStream names(stdin);
+    QString line;
+    while (names.readLineInto(&line))
+        if (!line.isEmpty()) convertInto(line);
+    return status;
 }
 
 QString describe(const IconImage& image, int type) {
@@ -193,10 +266,10 @@ int info(const QString& path) {
         for (const IconImage& image : icon->images)
             lines << describe(image, icon->type);
     } else {
-        // Not an icon or cursor (or a damaged one): whatever the picture loader makes of it.
-        const auto picture = decodePicture(bytes.value());
-        if (!picture.ok()) return failed(path, picture.error());
-        lines << QStringLiteral("picture %1x%2").arg(picture->width()).arg(picture->height());
+        // Not an icon or cursor (or a damaged one): the size its header gives.
+        const auto size = pictureSize(bytes.value());
+        if (!size.ok()) return failed(path, size.error());
+        lines << QStringLiteral("picture %1x%2").arg(size->width()).arg(size->height());
     }
     for (const QString& line : lines)
         std::printf("%s\n", qPrintable(line));
@@ -206,6 +279,11 @@ int info(const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Scripts see one line on failure: ours, not the image readers' own.
+    installMessageLog("tessary-cli");
+    // A write past the file-size limit then fails with EFBIG, which is reported as a full
+    // disk, instead of ending the program with the old file's fate unknown.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usageError("no command given");

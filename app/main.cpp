@@ -1,11 +1,18 @@
 #include "app/Form1.h"
+#include "platform/MessageLog.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtServices.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <csignal>
 
 int main(int argc, char** argv) {
+    // A picture the loader refuses is one message box, without the readers' own talk.
+    tessary::installMessageLog("tessary");
+    // A save past the file-size limit fails with EFBIG (a full disk to the user) instead of
+    // ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary"));
     QApplication::setOrganizationName(QStringLiteral("Tessary"));

@@ -7,7 +7,9 @@
 #include "platform/Surface.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QMouseEvent>
 #include <QRandomGenerator>
@@ -130,9 +132,8 @@ void ScrollStepOverLargePhoto(benchmark::State& state) {
 }
 BENCHMARK(ScrollStepOverLargePhoto)->Unit(benchmark::kMicrosecond);
 
-// A placeable metafile of 200 x 100 pixels with 2000 filled rectangles, read through the
-// helper process: what starting the helper and drawing cost.
-QByteArray metafile() {
+// A placeable metafile of width x height pixels (at 96 dpi) with filled rectangles.
+QByteArray metafile(int width = 200, int height = 100, int rectangles = 2000) {
     QByteArray r;
     auto put16 = [&](int v) {
         r += char(v & 0xFF);
@@ -147,18 +148,19 @@ QByteArray metafile() {
             put16(p);
     };
     record(0x020B, {0, 0});
-    record(0x020C, {100, 200});
+    record(0x020C, {height, width});
     record(0x02FC, {0, 0x00FF, 0, 0});
     record(0x012D, {0});
-    for (int i = 0; i < 2000; ++i)
-        record(0x041B, {i % 90 + 8, i % 190 + 8, i % 90, i % 190});
+    for (int i = 0; i < rectangles; ++i)
+        record(0x041B,
+               {i % (height - 10) + 8, i % (width - 10) + 8, i % (height - 10), i % (width - 10)});
     record(0, {});
     QByteArray out;
     auto head16 = [&](int v) {
         out += char(v & 0xFF);
         out += char((v >> 8) & 0xFF);
     };
-    for (int v : {0xCDD7, 0x9AC6, 0, 0, 0, 200, 100, 96, 0, 0})
+    for (int v : {0xCDD7, 0x9AC6, 0, 0, 0, width, height, 96, 0, 0})
         head16(v);
     quint16 sum = 0;
     for (int i = 0; i < 20; i += 2)
@@ -170,6 +172,7 @@ QByteArray metafile() {
     return out + r;
 }
 
+// Read through the helper process: what starting the helper and drawing cost.
 void ReadMetafileThroughHelper(benchmark::State& state) {
     const QByteArray bytes = metafile();
     for (auto _ : state) {
@@ -181,6 +184,72 @@ void ReadMetafileThroughHelper(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadMetafileThroughHelper)->Unit(benchmark::kMillisecond);
+
+// Pictures that are legal but large, the size of each answered from its header.
+QByteArray largePng() {
+    QImage white(9000, 9000, QImage::Format_Grayscale8);
+    white.fill(255);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(9);
+    writer.write(white);
+    return png;
+}
+
+// A 10,000 x 10,000 GIF of 35 bytes: one colour, the image block's data almost empty.
+QByteArray largeGif() {
+    return QByteArray("GIF89a\x10\x27\x10\x27\x80\0\0\0\0\0\xFF\xFF\xFF"
+                      "\x2C\0\0\0\0\x10\x27\x10\x27\0\x02\x02\x44\x01\0\x3B",
+                      35);
+}
+
+void SizeFromHeader(benchmark::State& state) {
+    static const QByteArray files[] = {largePng(), largeGif(), metafile(9000, 9000, 10)};
+    const QByteArray& bytes = files[state.range(0)];
+    for (auto _ : state) {
+        const auto size = pictureSize(bytes);
+        if (!size.ok()) state.SkipWithError("no size from the header");
+    }
+    state.SetLabel(state.range(0) == 0   ? "9000 x 9000 PNG"
+                   : state.range(0) == 1 ? "10000 x 10000 GIF"
+                                         : "9000 x 9000 metafile");
+}
+BENCHMARK(SizeFromHeader)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A 9,000 x 9,000 metafile drawn at the size an icon needs, and at its own size for the
+// import window.
+void LargeMetafileAtIconSize(benchmark::State& state) {
+    const QByteArray bytes = metafile(9000, 9000, 10);
+    for (auto _ : state)
+        if (!decodePicture(bytes, QSize(32, 32)).ok()) state.SkipWithError("not drawn");
+}
+BENCHMARK(LargeMetafileAtIconSize)->Unit(benchmark::kMillisecond);
+
+void OpenLargeMetafileInImportWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.wmf");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(metafile(9000, 9000, 10));
+    file.close();
+    QtDialogs dialogs;
+    QImage document = filledImage(QSize(32, 32), White), clipboard;
+    bool finished = false, forPaste = false;
+    for (auto _ : state) {
+        const auto picture = LoadPicture(path);
+        if (!picture.ok()) {
+            state.SkipWithError("the helper did not draw the metafile");
+            break;
+        }
+        MDIForm1 window(dialogs, path, *picture, document, clipboard, finished, forPaste);
+        window.show();
+        settle();
+        window.close();
+    }
+}
+BENCHMARK(OpenLargeMetafileInImportWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The release of a drag over a 4000 x 4000 area: both previews.
 void PreviewsOf4000Area(benchmark::State& state) {

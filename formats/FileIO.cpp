@@ -3,10 +3,16 @@
 // middle never leaves half a file where a good one was.
 #include "formats/FileIO.h"
 
+#include "platform/FileAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 
 namespace tessary {
 
@@ -50,6 +56,58 @@ bool folderExists(const QString& path) {
     return folder.exists() && folder.isDir();
 }
 
+AppError fromErrno(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return permissionDenied();
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return diskFull();
+    case ENOENT:
+    case ENOTDIR:
+        return pathNotFound();
+    case EIO:
+        return deviceError();
+    default:
+        return accessError();
+    }
+}
+
+// A file that is not there yet has nothing to protect: it is written in place, created
+// only if still absent, and removed again if the write fails. This skips the wait for the
+// disk that replacing a file needs (a batch of a thousand new icons would spend most of
+// its time there). Nothing when the file appeared meanwhile: the caller replaces it safely.
+std::optional<Status> writeNewFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return std::nullopt;
+        return Status(fromErrno(errno));
+    }
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    int failure = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        at += n;
+        left -= n;
+    }
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) {
+        ::unlink(name.constData());
+        return Status(fromErrno(failure));
+    }
+    return success();
+}
+
 } // namespace
 
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
@@ -83,7 +141,11 @@ Status writeWholeFile(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     if (info.isDir()) return accessError();
     // Renaming over a read-only file would succeed; the user asked it to be kept.
-    if (info.exists() && !info.isWritable()) return permissionDenied();
+    if (isReadOnlyFile(info)) return permissionDenied();
+
+    if (!info.exists()) {
+        if (const auto fresh = writeNewFile(path, bytes)) return *fresh;
+    }
 
     QSaveFile file(path);
     // Unbuffered, so a full disk shows in write(): a buffered QSaveFile flushes only
@@ -95,7 +157,12 @@ Status writeWholeFile(const QString& path, const QByteArray& bytes) {
                    : fromFileError(file.error());
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const AppError error = fromFileError(file.error());
+        // A write stopped by the file-size limit (EFBIG) or a quota is a full disk to the
+        // user; Qt calls it no more than a write error.
+        const int why = errno;
+        const AppError error = why == EFBIG || why == ENOSPC || why == EDQUOT
+                                   ? diskFull()
+                                   : fromFileError(file.error());
         file.cancelWriting();
         return error;
     }

@@ -11,7 +11,8 @@ namespace tessary {
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes = 256 * 1024 * 1024);
 
 // Writes bytes to a temporary file beside path and renames it over path only when every
-// byte is on disk, so a failed write leaves the file that was there before.
+// byte is on disk, so a failed write leaves the file that was there before. A file that is
+// not there yet is written in place and removed again if the write fails.
 Status writeWholeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace tessary

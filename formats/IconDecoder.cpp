@@ -4,6 +4,7 @@
 // before it is used, so a damaged file is an error and never a read past the end.
 #include "formats/IconFormat.h"
 #include "platform/ByteStream.h"
+#include "platform/MessageLog.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -131,7 +132,11 @@ Result<IconImage> decodePng(QByteArrayView block, Budget& budget) {
     const int colourType = quint8(block[25]);
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
 
-    QImage decoded = QImage::fromData(block.first(length), "PNG");
+    QImage decoded;
+    {
+        const StandardErrorCatcher readerTalk;
+        decoded = QImage::fromData(block.first(length), "PNG");
+    }
     if (decoded.isNull() || decoded.width() != int(width) || decoded.height() != int(height))
         return invalid("damaged PNG image");
     IconImage out;

@@ -71,13 +71,15 @@ void writeBitmapHeader(ByteWriter& out, const IconHeader& h) {
 
 // The AND mask: 1-bit rows, bottom row first, bit 7 of a row's first byte leftmost;
 // 1 where the picture holds exactly the key colour.
+// picture is the 32 x 32 RGB32 surface asIconSurface gives.
 QByteArray keyMaskBits(const QImage& picture) {
-    const QImage mask = maskByColour(picture, TransparentKey);
+    const QRgb key = toQRgb(TransparentKey) & 0x00FFFFFF;
     QByteArray bits(MaskBytes, '\0');
     for (int y = 0; y < IconSide; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         auto* row = reinterpret_cast<uchar*>(bits.data()) + (IconSide - 1 - y) * 4;
         for (int x = 0; x < IconSide; ++x)
-            if (mask.pixelIndex(x, y) == 1) row[x / 8] |= uchar(0x80 >> (x % 8));
+            if ((in[x] & 0x00FFFFFF) == key) row[x / 8] |= uchar(0x80 >> (x % 8));
     }
     return bits;
 }

@@ -2,14 +2,17 @@
 
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
+#include "platform/MessageLog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <climits>
 #include <mutex>
 
@@ -175,25 +178,49 @@ Promise gifPromise(QByteArrayView b) {
     return p;
 }
 
+// A Qt image reader over bytes that answers from the header first: nothing is decoded
+// before the size and the file's promise have been checked.
+class CheckedReader {
+  public:
+    CheckedReader(QByteArrayView bytes, const char* format)
+        // The reader only reads: a const view of the caller's bytes is enough.
+        : data_(QByteArray::fromRawData(bytes.data(), bytes.size())), buffer_(&data_) {
+        raiseReaderLimit();
+        buffer_.open(QIODevice::ReadOnly);
+        reader_.setDevice(&buffer_);
+        reader_.setFormat(format);
+        reader_.setAutoDetectImageFormat(false);
+        reader_.setAutoTransform(false);
+    }
+
+    Result<QSize> size(Promise promise) {
+        if (promise.size.isValid() && !fitsLimit(promise.size)) return tooLarge(promise.size);
+        const StandardErrorCatcher readerTalk;
+        if (!reader_.canRead()) return invalidPicture();
+        const QSize size = reader_.size();
+        if (!size.isValid() || size.isEmpty()) return invalidPicture();
+        if (!fitsLimit(size)) return tooLarge(size);
+        if (promise.cutShort) return invalidPicture();
+        return size;
+    }
+
+    Result<QImage> read() {
+        const StandardErrorCatcher readerTalk;
+        QImage image;
+        if (!reader_.read(&image) || image.isNull()) return invalidPicture();
+        return asWorkingFormat(std::move(image));
+    }
+
+  private:
+    QByteArray data_;
+    QBuffer buffer_;
+    QImageReader reader_;
+};
+
 Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format, Promise promise = {}) {
-    raiseReaderLimit();
-    if (promise.size.isValid() && !fitsLimit(promise.size)) return tooLarge(promise.size);
-    // The reader only reads: a const view of the caller's bytes is enough.
-    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
-    if (!reader.canRead()) return invalidPicture();
-    // The size from the header decides before any pixel is decoded.
-    QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return invalidPicture();
-    if (!fitsLimit(size)) return tooLarge(size);
-    if (promise.cutShort) return invalidPicture();
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) return invalidPicture();
-    return asWorkingFormat(std::move(image));
+    CheckedReader reader(bytes, format);
+    if (const auto size = reader.size(promise); !size.ok()) return size.error();
+    return reader.read();
 }
 
 Result<QImage> decodeIconFile(QByteArrayView bytes) {
@@ -227,36 +254,82 @@ QString metafileHelperPath() {
     return QStandardPaths::findExecutable(name);
 }
 
+// Reads exactly size bytes of the helper's output into to, by the deadline.
+bool readExactly(QProcess& process, char* to, qint64 size, const QDeadlineTimer& deadline) {
+    qint64 got = 0;
+    while (got < size) {
+        if (process.bytesAvailable() == 0 &&
+            !process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return false;
+        const qint64 n = process.read(to + got, size - got);
+        if (n < 0 || deadline.hasExpired()) return false;
+        got += n;
+    }
+    return true;
+}
+
 // libwmf has a long record of memory-safety faults, so metafiles are rendered in a
 // separate, resource-limited process; whatever goes wrong there is just an invalid
-// picture here.
-Result<QImage> decodeMetafile(QByteArrayView bytes) {
-    const QSize size = placeableSize(bytes);
-    if (size.isValid() && !size.isEmpty() && !fitsLimit(size)) return tooLarge(size);
+// picture here. The helper draws at the size asked for (the picture's own, or the few
+// pixels an icon needs) and sends the pixels raw: an 8-byte size, then the rows,
+// premultiplied.
+Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
+    const QSize own = placeableSize(bytes);
+    if (own.isValid() && !own.isEmpty() && !fitsLimit(own)) return tooLarge(own);
+    const QSize size = renderSize.isEmpty() ? own : renderSize;
+    if (!fitsLimit(size)) return invalidPicture();
     const QString helper = metafileHelperPath();
     if (helper.isEmpty() || !QFileInfo(helper).isExecutable()) return invalidPicture();
+    const QDeadlineTimer deadline(MetafileTimeoutMs);
     QProcess process;
     process.setProgram(helper);
+    process.setArguments(
+        {QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(QIODevice::ReadWrite);
-    if (!process.waitForStarted(MetafileTimeoutMs)) return invalidPicture();
-    process.write(bytes.data(), bytes.size());
-    process.closeWriteChannel();
-    if (!process.waitForFinished(MetafileTimeoutMs)) {
+    process.start(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    auto fail = [&process]() -> Result<QImage> {
         process.kill();
         process.waitForFinished(1000);
         return invalidPicture();
-    }
+    };
+    if (!process.waitForStarted(MetafileTimeoutMs)) return fail();
+    process.write(bytes.data(), bytes.size());
+    process.closeWriteChannel();
+
+    char header[8];
+    if (!readExactly(process, header, 8, deadline)) return fail();
+    const QByteArrayView head(header, 8);
+    if (QSize(int(le32(head, 0)), int(le32(head, 4))) != size) return fail();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return fail();
+    for (int y = 0; y < size.height(); ++y)
+        if (!readExactly(process, reinterpret_cast<char*>(image.scanLine(y)),
+                         qint64(size.width()) * 4, deadline))
+            return fail();
+    if (!process.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())))) return fail();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return invalidPicture();
-    const QByteArray png = process.readAllStandardOutput();
-    if (!startsWith(png, "\x89PNG\r\n\x1A\n")) return invalidPicture();
-    return decodeWithQt(png, "png");
+    image.convertTo(QImage::Format_ARGB32); // in place: no second copy of a large picture
+    return image;
+}
+
+Result<QSize> iconSize(QByteArrayView bytes) {
+    auto icon = decodeIcon(bytes);
+    if (!icon.ok()) return icon.error();
+    if (icon->images.isEmpty() || icon->preferred().image.isNull()) return invalidPicture();
+    return icon->preferred().image.size();
+}
+
+Result<QSize> metafileSize(QByteArrayView bytes) {
+    const QSize size = placeableSize(bytes);
+    if (!size.isValid() || size.isEmpty()) return invalidPicture();
+    if (!fitsLimit(size)) return tooLarge(size);
+    return size;
 }
 
 } // namespace
 
-Result<QImage> decodePicture(QByteArrayView bytes) {
+Result<QImage> decodePicture(QByteArrayView bytes, QSize metafileSize) {
     switch (detect(bytes)) {
     case Kind::Icon:
         return decodeIconFile(bytes);
@@ -269,15 +342,39 @@ Result<QImage> decodePicture(QByteArrayView bytes) {
     case Kind::Png:
         return decodeWithQt(bytes, "png");
     case Kind::Metafile:
-        return decodeMetafile(bytes);
+        return decodeMetafile(bytes, metafileSize);
     case Kind::Unknown:
         break;
     }
     return invalidPicture();
 }
 
+Result<QSize> pictureSize(QByteArrayView bytes) {
+    switch (detect(bytes)) {
+    case Kind::Icon:
+        return iconSize(bytes);
+    case Kind::Bmp:
+        return CheckedReader(bytes, "bmp").size(bitmapPromise(bytes));
+    case Kind::Jpeg:
+        return CheckedReader(bytes, "jpeg").size(jpegPromise(bytes));
+    case Kind::Gif:
+        return CheckedReader(bytes, "gif").size(gifPromise(bytes));
+    case Kind::Png:
+        return CheckedReader(bytes, "png").size({});
+    case Kind::Metafile:
+        return metafileSize(bytes);
+    case Kind::Unknown:
+        break;
+    }
+    return invalidPicture();
+}
+
+Result<QByteArray> readPictureFile(const QString& path) {
+    return readWholeFile(path, MaxFileBytes);
+}
+
 Result<QImage> LoadPicture(const QString& path) {
-    auto bytes = readWholeFile(path, MaxFileBytes);
+    auto bytes = readPictureFile(path);
     if (!bytes.ok()) return bytes.error();
     return decodePicture(bytes.value());
 }

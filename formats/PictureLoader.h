@@ -4,15 +4,27 @@
 // helper process. The format is found from the content, not the extension.
 #include "platform/ErrorInfo.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace tessary {
 
 // ARGB32 picture, transparent where an icon or cursor is transparent.
 Result<QImage> LoadPicture(const QString& path);
-// The same from bytes already read (what the fuzzer drives).
-Result<QImage> decodePicture(QByteArrayView bytes);
+// The same from bytes already read (what the fuzzer drives). A metafile is drawn at
+// metafileSize when one is given, instead of at its own size: a picture that is to become
+// 32 x 32 pixels need not be drawn at 9,000 x 9,000 first. Other formats ignore it.
+Result<QImage> decodePicture(QByteArrayView bytes, QSize metafileSize = {});
+
+// The picture's size from its header, without decoding its pixels (an icon or cursor,
+// which is small, is decoded), with the errors decodePicture gives for a file it refuses
+// before decoding: too large, unknown, or promising more than it holds.
+Result<QSize> pictureSize(QByteArrayView bytes);
+
+// A file's bytes, when the file is no larger than a picture the program opens.
+Result<QByteArray> readPictureFile(const QString& path);
 
 } // namespace tessary

@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/FileAccess.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,7 +91,7 @@ Status QtDialogs::showFile(CommonDialog& dialog, bool save) {
         const QString path = fd.selectedFiles().first();
         if (save && dialog.refuseReadOnly) {
             const QFileInfo info(path);
-            const bool readOnlyFile = info.exists() && !info.isWritable();
+            const bool readOnlyFile = isReadOnlyFile(info);
             const bool protectedFolder = !QFileInfo(info.absolutePath()).isWritable();
             if (readOnlyFile || protectedFolder) {
                 QMessageBox::warning(

@@ -404,10 +404,50 @@ int nearestPaletteIndex(const QVector<QRgb>& palette, QRgb colour) {
 
 namespace {
 
-// nearestPaletteIndex over the 8-bit palette without trying all 256 entries: within the
+// nearestPaletteIndex over the 8-bit palette without trying all 256 entries. Within the
 // cube the nearest entry is the nearest step on each channel (never a tie, as the steps'
-// midpoints are not whole numbers), so only the 15 VGA colours, that one cube entry and
-// the greys and white need comparing, in index order so the first of equals still wins.
+// midpoints are not whole numbers), at most 25 away on each, so at most 3 * 25^2 away in
+// all. Another entry can only be as near when it is that close: a table made once gives,
+// for each 16 x 16 x 16 block of colours, the VGA colours, greys and white close enough to
+// some colour of the block (rarely more than two). Those and the cube entry are compared
+// in index order, so the first of equals still wins.
+constexpr int CubeReach = 3 * 25 * 25;
+constexpr int BlockShift = 4, BlocksPerChannel = 256 >> BlockShift;
+
+struct NearCandidates {
+    // For each block, the entries to compare besides the cube's: below 15 (VGA) first,
+    // then from 231 (greys, white). Offsets into indices; the last block's end at the end.
+    std::vector<quint8> indices;
+    std::vector<quint16> start;
+};
+
+const NearCandidates& nearCandidates(const QVector<QRgb>& palette) {
+    static const NearCandidates table = [&palette] {
+        NearCandidates t;
+        t.start.reserve(BlocksPerChannel * BlocksPerChannel * BlocksPerChannel + 1);
+        // The square distance from a channel value to the nearest value of a block.
+        auto gap = [](int value, int block) {
+            const int low = block << BlockShift, high = low + (1 << BlockShift) - 1;
+            const int d = value < low ? low - value : value > high ? value - high : 0;
+            return d * d;
+        };
+        for (int rb = 0; rb < BlocksPerChannel; ++rb)
+            for (int gb = 0; gb < BlocksPerChannel; ++gb)
+                for (int bb = 0; bb < BlocksPerChannel; ++bb) {
+                    t.start.push_back(quint16(t.indices.size()));
+                    for (int i = 0; i < 256; ++i) {
+                        if (i == 15) i = 231; // the cube entries are found directly
+                        const QRgb e = palette[i];
+                        if (gap(qRed(e), rb) + gap(qGreen(e), gb) + gap(qBlue(e), bb) <= CubeReach)
+                            t.indices.push_back(quint8(i));
+                    }
+                }
+        t.start.push_back(quint16(t.indices.size()));
+        return t;
+    }();
+    return table;
+}
+
 int nearestIn8BitPalette(const QVector<QRgb>& palette, QRgb colour) {
     const int r = qRed(colour), g = qGreen(colour), b = qBlue(colour);
     auto distance = [&](int i) {
@@ -416,18 +456,27 @@ int nearestIn8BitPalette(const QVector<QRgb>& palette, QRgb colour) {
         return dr * dr + dg * dg + db * db;
     };
     const int cube = 15 + 36 * ((r + 25) / 51) + 6 * ((g + 25) / 51) + (b + 25) / 51;
-    int best = 0, bestDistance = INT_MAX;
+    const NearCandidates& near = nearCandidates(palette);
+    const int block =
+        ((r >> BlockShift) * BlocksPerChannel + (g >> BlockShift)) * BlocksPerChannel +
+        (b >> BlockShift);
+    int best = -1, bestDistance = INT_MAX;
     auto consider = [&](int i) {
         if (const int d = distance(i); d < bestDistance) {
             best = i;
             bestDistance = d;
         }
     };
-    for (int i = 0; i < 15; ++i)
+    bool cubeDone = false;
+    for (int k = near.start[block]; k < near.start[block + 1]; ++k) {
+        const int i = near.indices[k];
+        if (i > cube && !cubeDone) {
+            consider(cube);
+            cubeDone = true;
+        }
         consider(i);
-    consider(cube);
-    for (int i = 231; i < 256; ++i)
-        consider(i);
+    }
+    if (!cubeDone) consider(cube);
     return best;
 }
 

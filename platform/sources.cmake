@@ -9,6 +9,8 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/Services.h
   platform/Clipboard.h platform/PointerControl.h platform/FileTypeRegistry.h
   platform/UserPaths.h platform/UserPaths.cpp
+  platform/MessageLog.h platform/MessageLog.cpp
+  platform/FileAccess.h platform/FileAccess.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
   platform/BusyPointer.h platform/PixelLayout.h

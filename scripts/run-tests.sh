@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the whole suite headless, then the window tests and the black-box
-# test once more in a real X server that this script starts and stops itself.
+# test once more in a real X server that this script starts and stops itself, then one
+# minute of the random-input test of the real window (its own X server).
 set -euo pipefail
 build=${1:-build}
 cd "$(dirname "$0")/.."
@@ -20,3 +21,6 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$display QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure -L 'window|blackbox'
+
+echo "== random-input test of the window, 1 minute"
+tests/monkey/run.sh "$build" 1

@@ -6,9 +6,9 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libwmf-dev libwmf-bin
-  xvfb xauth xdotool x11-utils x11-apps xclip
+  xvfb xauth xdotool x11-utils x11-apps xclip libx11-dev
   fonts-wqy-microhei adwaita-icon-theme
-  icoutils imagemagick
+  icoutils imagemagick hyperfine
   clang-14 libclang-rt-14-dev libbenchmark-dev
 )
 missing=()

@@ -9,9 +9,11 @@
 #include <QRegion>
 #include <QtEndian>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include <cstdlib>
 #include <libwmf/api.h>
 #include <libwmf/defs.h>
 #include <libwmf/ipa.h>
@@ -620,10 +622,13 @@ QSize placeableSize(QByteArrayView b) {
     return QSize(int((width * 96 + inch / 2) / inch), int((height * 96 + inch / 2) / inch));
 }
 
-RenderResult renderMetafile(const QByteArray& bytes, qint64 maxPixels) {
-    const QSize size = placeableSize(bytes);
-    if (!size.isValid() || size.isEmpty())
+RenderResult renderMetafile(const QByteArray& bytes, qint64 maxPixels, QSize asked) {
+    const QSize own = placeableSize(bytes);
+    if (!own.isValid() || own.isEmpty())
         return {{}, QStringLiteral("not a placeable metafile, or an empty one")};
+    if (qint64(own.width()) * own.height() > maxPixels)
+        return {{}, QStringLiteral("the picture is too large")};
+    const QSize size = asked.isEmpty() ? own : asked;
     if (qint64(size.width()) * size.height() > maxPixels)
         return {{}, QStringLiteral("the picture is too large")};
 
@@ -667,9 +672,13 @@ RenderResult renderMetafile(const QByteArray& bytes, qint64 maxPixels) {
         return {{}, QStringLiteral("the metafile has no extent")};
     dev.sx = size.width() / dev.frame.width();
     dev.sy = size.height() / dev.frame.height();
-    dev.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    if (dev.image.isNull()) return {{}, QStringLiteral("out of memory")};
-    dev.image.fill(Qt::transparent);
+    // Zeroed memory is transparent already, and the pages nothing is drawn on are never
+    // touched: a large, mostly empty picture costs little more than its drawing.
+    void* zeroed = std::calloc(size_t(size.width()) * size_t(size.height()), 4);
+    if (!zeroed) return {{}, QStringLiteral("out of memory")};
+    dev.image = QImage(
+        static_cast<uchar*>(zeroed), size.width(), size.height(), qsizetype(size.width()) * 4,
+        QImage::Format_ARGB32_Premultiplied, [](void* pixels) { std::free(pixels); }, zeroed);
     dev.painter.begin(&dev.image);
     dev.painter.setRenderHint(QPainter::Antialiasing, false);
     api->device_data = &dev;
@@ -679,7 +688,7 @@ RenderResult renderMetafile(const QByteArray& bytes, qint64 maxPixels) {
     if (dev.painter.isActive()) dev.painter.end();
     api->device_data = nullptr;
     if (result != wmf_E_None) return {{}, QStringLiteral("damaged metafile")};
-    return {dev.image.convertToFormat(QImage::Format_ARGB32), {}};
+    return {std::move(dev.image), {}};
 }
 
 } // namespace tessary::wmf

@@ -14,11 +14,12 @@ namespace tessary::wmf {
 QSize placeableSize(QByteArrayView bytes);
 
 struct RenderResult {
-    QImage image; // ARGB32, transparent where nothing was drawn
+    QImage image; // ARGB32_Premultiplied, transparent where nothing was drawn
     QString error;
 };
 
-// maxPixels bounds the picture size the header may ask for.
-RenderResult renderMetafile(const QByteArray& bytes, qint64 maxPixels);
+// maxPixels bounds the picture size the header may ask for. The picture is drawn at size
+// when one is given (the whole picture scaled to it), otherwise at its own size.
+RenderResult renderMetafile(const QByteArray& bytes, qint64 maxPixels, QSize size = {});
 
 } // namespace tessary::wmf

@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,11 @@ class CliTest : public QObject {
     void usageErrors();
     void failuresLeaveTheOldFile_data();
     void failuresLeaveTheOldFile();
+    void damagedPicturesGiveOneLine_data();
+    void damagedPicturesGiveOneLine();
     void diskFullLeavesTheOldFile();
+    void readOnlyAndSizeLimitedTargets();
+    void batchIntoFolder();
     void info();
     void help();
     void fitBringsLargePicturesDown_data();
@@ -156,6 +161,9 @@ void CliTest::usageErrors_data() {
     QTest::newRow("info without file") << QStringList{"info"};
     QTest::newRow("fit unknown") << QStringList{"convert", "a.bmp", out, "--fit", "crop"};
     QTest::newRow("fit missing") << QStringList{"convert", "a.bmp", out, "--fit"};
+    QTest::newRow("--to without a folder") << QStringList{"convert", "a.bmp", out, "--to", "cur"};
+    QTest::newRow("--to unknown") << QStringList{"convert", "a.bmp", "/tmp", "--to", "png"};
+    QTest::newRow("list without a folder") << QStringList{"convert", "-", out};
 }
 
 void CliTest::usageErrors() {
@@ -176,6 +184,9 @@ void CliTest::failuresLeaveTheOldFile_data() {
         << writeScratchFile("wide.bmp", encodeBmp(filledImage(QSize(33, 32), Black))) << "33 x 32";
     QTest::newRow("32 x 33 input")
         << writeScratchFile("tall.bmp", encodeBmp(filledImage(QSize(32, 33), Black))) << "32 x 33";
+    // Refused from the header: pixel data that could never fill it is not even looked at.
+    QTest::newRow("9000 x 9000 PNG")
+        << writeScratchFile("large.png", pngClaiming(9000, 9000)) << "9000 x 9000 pixels";
     QTest::newRow("damaged icon") << writeScratchFile("cut.ico",
                                                       WriteIconFile(inputPicture(), 8).left(500))
                                   << "Error # 481";
@@ -197,6 +208,42 @@ void CliTest::failuresLeaveTheOldFile() {
     QVERIFY(noFolder.err.contains("Error # 76 - Path not found"));
 }
 
+// The image readers' own warnings (libpng's, Qt's) never reach a script: the line of ours
+// is all it sees.
+void CliTest::damagedPicturesGiveOneLine_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(inputPicture().save(&buffer, "png"));
+    const qsizetype idat = png.indexOf("IDAT");
+    QByteArray badCrc = png;
+    badCrc[idat + 4] = char(badCrc[idat + 4] ^ 0x55); // pixels that fail their checksum
+    // An icon whose one entry is a PNG without its pixels.
+    const QByteArray entry = pngClaiming(16, 16);
+    QByteArray icon("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
+    icon += char(entry.size()) + QByteArray("\0\0\0\x16\0\0\0", 7) + entry;
+    QTest::newRow("PNG of 0 x 0") << pngClaiming(0, 0);
+    QTest::newRow("PNG of 2^31 x 1") << pngClaiming(0x80000000u, 1);
+    QTest::newRow("PNG with a bad CRC") << badCrc;
+    QTest::newRow("PNG cut short") << png.left(idat + 20);
+    QTest::newRow("icon with a short PNG entry") << icon;
+}
+
+void CliTest::damagedPicturesGiveOneLine() {
+    QFETCH(QByteArray, bytes);
+    const QString in = writeScratchFile("damaged.png", bytes);
+    const QString out = writeScratchFile("kept.ico", "old contents");
+    const Run r = runCli({"convert", in, out});
+    QCOMPARE(r.exitCode, 1);
+    // The icon decoder may add what it found wrong in brackets.
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY2(r.err.startsWith(
+                 QString("tessary-cli: %1: Error # 481 - Invalid picture").arg(in).toUtf8()),
+             r.err.constData());
+    QCOMPARE(contents(out), QByteArray("old contents"));
+}
+
 void CliTest::diskFullLeavesTheOldFile() {
     // A 4 KB file system of its own in a private mount namespace: the old file takes its
     // only page, so the new one cannot be written.
@@ -215,6 +262,66 @@ void CliTest::diskFullLeavesTheOldFile() {
     if (p.exitCode() == 99 || !out.contains("rc=")) QSKIP("cannot mount a small file system here");
     QVERIFY2(p.readAllStandardError().contains("Error # 61 - Disk full"), out.constData());
     QCOMPARE(out, QByteArray(" rc=1 old"));
+}
+
+// A 0444 file is refused for root too, and a write stopped by the file-size limit is a
+// full disk rather than the end of the program; either way the old file stays as it was.
+void CliTest::readOnlyAndSizeLimitedTargets() {
+    const QString readOnly = writeScratchFile("readonly.ico", "old contents");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    Run r = runCli({"convert", input_, readOnly});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString(r.err),
+             QString("tessary-cli: %1: Error # 70 - Permission denied\n").arg(readOnly));
+    QCOMPARE(contents(readOnly), QByteArray("old contents"));
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QCOMPARE(QFileInfo(readOnly).permissions() & anyWrite, QFile::Permissions());
+
+    const QString limited = writeScratchFile("limited.ico", "old contents");
+    QProcess p;
+    p.start("sh",
+            {"-c", "ulimit -f 1; exec \"$0\" convert \"$1\" \"$2\"", cliPath(), input_, limited});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(QString(p.readAllStandardError()),
+             QString("tessary-cli: %1: Error # 61 - Disk full\n").arg(limited));
+    QCOMPARE(contents(limited), QByteArray("old contents"));
+}
+
+// Several inputs and a folder, or the inputs' names on standard input: each becomes the
+// file a single conversion writes, named after it; a failure is its own line and the rest
+// go on.
+void CliTest::batchIntoFolder() {
+    const QImage small = solidImage(8, 4, RGB(0, 128, 255));
+    const QString second = scratchFolder() + "/second.png";
+    QVERIFY(small.save(second, "png"));
+    const QString broken = writeScratchFile("broken.gif", "not a picture at all");
+    const QByteArray firstIcon = iconFileAsSaved(documentImageFrom(inputPicture()), 8);
+    const QByteArray secondIcon = iconFileAsSaved(documentImageFrom(small), 8);
+
+    const QString folder = scratchFolder();
+    Run r = runCli({"convert", input_, broken, second, folder, "--bits", "8"});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString(r.err),
+             QString("tessary-cli: %1: Error # 481 - Invalid picture\n").arg(broken));
+    QCOMPARE(contents(folder + "/in.ico"), firstIcon);
+    QCOMPARE(contents(folder + "/second.ico"), secondIcon);
+    QVERIFY(!QFileInfo::exists(folder + "/broken.ico"));
+
+    const QString fromList = scratchFolder();
+    QProcess p;
+    p.start(cliPath(), {"convert", "-", fromList, "--to", "cur", "--bits", "1"});
+    p.write((input_ + "\n" + second + "\n").toUtf8());
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.readAllStandardError(), QByteArray());
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(
+        contents(fromList + "/in.cur"),
+        cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(inputPicture()), 1), {}).value());
+    QCOMPARE(contents(fromList + "/second.cur"),
+             cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(small), 1), {}).value());
 }
 
 void CliTest::info() {
@@ -241,6 +348,11 @@ void CliTest::info() {
     r = runCli({"info", input_});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("picture 20x10\n"));
+
+    // From the header alone: the few bytes of pixel data would never decode.
+    r = runCli({"info", writeScratchFile("large.png", pngClaiming(9000, 9000))});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("picture 9000x9000\n"));
 
     r = runCli({"info", scratchFolder() + "/missing.ico"});
     QCOMPARE(r.exitCode, 1);

@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +32,10 @@ class FileIOTest : public QObject {
     void readUnreadableFile();
     void writeReplacesWholeFile();
     void writeErrorsKeepTheOldFile();
+    void writeKeepsReadOnlyFile_data();
     void writeKeepsReadOnlyFile();
+    void writeRefusesProtectedFolder();
+    void writePastFileSizeLimitIsDiskFull();
 };
 
 void FileIOTest::readsWholeFile() {
@@ -111,15 +117,29 @@ void FileIOTest::writeErrorsKeepTheOldFile() {
     QVERIFY(!writeWholeFile(QString(), "x").ok());
 }
 
+// Decided by the write bits, so root is refused as everybody else is.
+void FileIOTest::writeKeepsReadOnlyFile_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0444") << 0444;
+    QTest::newRow("0400") << 0400;
+    QTest::newRow("0555") << 0555;
+}
+
 void FileIOTest::writeKeepsReadOnlyFile() {
-    if (geteuid() == 0) QSKIP("root writes every file");
+    QFETCH(int, mode);
     const QString path = writeScratchFile("locked.ico", "old");
-    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
     const auto write = writeWholeFile(path, "new");
     QVERIFY(!write.ok());
-    QCOMPARE(write.error().number, ErrorNumber::PermissionDenied);
+    QCOMPARE(write.error().message(), QString("Error # 70 - Permission denied"));
     QCOMPARE(contents(path), QByteArray("old"));
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+}
 
+void FileIOTest::writeRefusesProtectedFolder() {
+    if (geteuid() == 0) QSKIP("root writes into every folder");
     // A folder nobody may write into: no temporary file can be made there.
     const QString folder = scratchFolder();
     const QString inside = folder + "/a.ico";
@@ -131,6 +151,29 @@ void FileIOTest::writeKeepsReadOnlyFile() {
     QVERIFY(!blocked.ok());
     QCOMPARE(blocked.error().number, ErrorNumber::PermissionDenied);
     QCOMPARE(contents(inside), QByteArray("old"));
+}
+
+// A write stopped by the file-size limit is a full disk, and the old file stays.
+void FileIOTest::writePastFileSizeLimitIsDiskFull() {
+    const QString path = writeScratchFile("limited.ico", "old");
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const auto write = writeWholeFile(path, QByteArray(3262, 'n'));
+    // A new file is written in place; a failed one is not left behind.
+    const QString fresh = scratchFolder() + "/fresh.ico";
+    const auto writeFresh = writeWholeFile(fresh, QByteArray(3262, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!write.ok());
+    QCOMPARE(write.error().message(), QString("Error # 61 - Disk full"));
+    QCOMPARE(contents(path), QByteArray("old"));
+    QVERIFY(!writeFresh.ok());
+    QCOMPARE(writeFresh.error().message(), QString("Error # 61 - Disk full"));
+    QVERIFY(!QFileInfo::exists(fresh));
 }
 
 TESSARY_TEST(FileIOTest)

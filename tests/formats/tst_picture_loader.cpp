@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace tessary;
+using test::pngClaiming;
 
 namespace {
 
@@ -39,10 +40,6 @@ void putU16(QByteArray& b, quint16 v) {
 void putU32(QByteArray& b, quint32 v) {
     putU16(b, quint16(v));
     putU16(b, quint16(v >> 16));
-}
-void putBE32(QByteArray& b, quint32 v) {
-    for (int shift : {24, 16, 8, 0})
-        b += char((v >> shift) & 0xFF);
 }
 
 // A GIF with a 256-colour table, its pixels stored as 9-bit codes with a clear code often
@@ -122,36 +119,6 @@ QImage twoColourImage(int w = 40, int h = 30) {
         for (int x = w / 2; x < w; ++x)
             image.setPixel(x, y, qRgb(0, 0, 255));
     return image;
-}
-
-quint32 crc32Of(const QByteArray& data) {
-    quint32 crc = 0xFFFFFFFF;
-    for (char c : data) {
-        crc ^= quint8(c);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& data) {
-    QByteArray chunk;
-    putBE32(chunk, quint32(data.size()));
-    QByteArray body = QByteArray(type) + data;
-    chunk += body;
-    putBE32(chunk, crc32Of(body));
-    return chunk;
-}
-
-// A PNG whose header claims a size; the pixel data is a few bytes of nothing.
-QByteArray pngClaiming(quint32 width, quint32 height) {
-    QByteArray ihdr;
-    putBE32(ihdr, width);
-    putBE32(ihdr, height);
-    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) +
-           pngChunk("IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
-           pngChunk("IEND", {});
 }
 
 QByteArray bmpClaiming(qint32 width, qint32 height) {
@@ -282,7 +249,14 @@ constexpr ColorRef Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Green = RGB(0, 1
 // 96 x 48 pixels: the window is 1440 x 720 twips, 15 units to the pixel. A red square at
 // pixels 4..19, a blue ellipse with a black outline in pixels 30..59 x 4..33, a green
 // triangle with its tip at (79, 10) and its base from 64 to 94 on row 40.
+// The shapes metafile with a placeable header that claims width x height pixels.
+QByteArray shapesMetafileOfSize(int width, int height);
+
 QByteArray shapesMetafile() {
+    return shapesMetafileOfSize(96, 48);
+}
+
+QByteArray shapesMetafileOfSize(int width, int height) {
     Metafile m;
     m.windowOrg(0, 0);
     m.windowExt(1440, 720);
@@ -298,7 +272,8 @@ QByteArray shapesMetafile() {
     m.select(noPen);
     m.select(green);
     m.polygon({{64 * 15, 40 * 15}, {94 * 15, 40 * 15}, {79 * 15, 10 * 15}});
-    return m.bytes(QRect(0, 0, 1440, 720), 1440);
+    // The window's 1440 x 720 units fill whatever size the placeable header gives.
+    return m.bytes(QRect(0, 0, width, height), 96);
 }
 
 QString helperPath() {
@@ -449,6 +424,54 @@ class PictureLoaderTest : public QObject {
         QVERIFY2(picture.error().description.contains(size),
                  qPrintable(picture.error().description));
         QVERIFY(picture.error().description.contains("100 megapixels"));
+        // The size alone is refused the same way.
+        const auto fromHeader = pictureSize(bytes);
+        QVERIFY(!fromHeader.ok());
+        QCOMPARE(fromHeader.error().message(), picture.error().message());
+    }
+
+    // Legal pictures under the cap, sized without a decode: the files claim sizes their few
+    // bytes of pixel data could never fill, so a decode would fail where the header answers.
+    void sizeFromHeader_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("9000 x 9000 PNG") << pngClaiming(9000, 9000) << QSize(9000, 9000);
+        QTest::newRow("10000 x 10000 GIF") << gifClaiming(10000, 10000) << QSize(10000, 10000);
+        QTest::newRow("9000 x 9000 metafile")
+            << shapesMetafileOfSize(9000, 9000) << QSize(9000, 9000);
+        QTest::newRow("2 x 2 BMP") << encoded(twoColourImage(2, 2), "bmp") << QSize(2, 2);
+        QTest::newRow("icon") << WriteIconFile(twoColourImage(32, 32), 8) << QSize(32, 32);
+    }
+    void sizeFromHeader() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const auto fromHeader = pictureSize(bytes);
+        QVERIFY2(fromHeader.ok(), qPrintable(fromHeader.ok() ? "" : fromHeader.error().message()));
+        QCOMPARE(fromHeader.value(), size);
+    }
+    void sizeOfDamagedIsInvalidPicture() {
+        for (const QByteArray& bytes :
+             {QByteArray("not a picture"), pngClaiming(0, 0), pngClaiming(0x80000000u, 1),
+              encoded(twoColourImage(), "bmp").left(200)}) {
+            const auto size = pictureSize(bytes);
+            QVERIFY(!size.ok());
+            QCOMPARE(size.error().number, ErrorNumber::InvalidPicture);
+        }
+    }
+
+    // A metafile drawn at a size asked for is the whole picture scaled to it.
+    void metafileAtAskedSize() {
+        const auto picture = decodePicture(shapesMetafile(), QSize(48, 24));
+        QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+        const QImage& image = *picture;
+        QCOMPARE(image.size(), QSize(48, 24));
+        QCOMPARE(image.format(), QImage::Format_ARGB32);
+        // Half of every place metafileShapes checks at the picture's own size.
+        QCOMPARE(at(image, 6, 6), Red);
+        QVERIFY(transparentAt(image, 1, 1));
+        QCOMPARE(at(image, 22, 9), Blue);
+        QCOMPARE(at(image, 39, 12), Green);
+        QVERIFY(transparentAt(image, 46, 6));
     }
 
     // Qt alone refuses pictures above about 32 megapixels; ours go to 100.

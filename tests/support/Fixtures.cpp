@@ -15,7 +15,40 @@ QTemporaryDir& runFolder() {
     static QTemporaryDir dir;
     return dir;
 }
+void putBE32(QByteArray& b, quint32 v) {
+    for (int shift : {24, 16, 8, 0})
+        b += char((v >> shift) & 0xFF);
+}
+
+quint32 crc32Of(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFF;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    QByteArray chunk;
+    putBE32(chunk, quint32(data.size()));
+    QByteArray body = QByteArray(type) + data;
+    chunk += body;
+    putBE32(chunk, crc32Of(body));
+    return chunk;
+}
 } // namespace
+
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    QByteArray ihdr;
+    putBE32(ihdr, width);
+    putBE32(ihdr, height);
+    ihdr += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr) +
+           pngChunk("IDAT", QByteArray("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
+           pngChunk("IEND", {});
+}
 
 void isolateUserFiles() {
     setSettingsFolder(runFolder().filePath("settings"));
