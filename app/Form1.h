@@ -207,8 +207,8 @@ class Form1 : public QMainWindow, private EditorListener {
     void loadStartupPicture(const QString& commandLine);
     // A picture read from path: into the document when it fits, otherwise through the
     // import window.
-    void placePicture(const QString& path, const QImage& picture);
-    void showLargePicture(const QString& path, const QImage& picture);
+    void placePicture(const QString& path, QImage picture);
+    void showLargePicture(const QString& path, QImage picture);
     Result<QImage> loadWithBusyPointer(const QString& path);
 
     // What the editor reports (Form1_Canvas.cpp).

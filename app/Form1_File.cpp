@@ -55,18 +55,19 @@ Result<QImage> Form1::loadWithBusyPointer(const QString& path) {
     return LoadPicture(path);
 }
 
-void Form1::placePicture(const QString& path, const QImage& picture) {
+void Form1::placePicture(const QString& path, QImage picture) {
     const bool fits = picture.width() <= IconSize && picture.height() <= IconSize;
-    // A large photo is measured, not drawn: the import window shows it.
+    // A large photo is measured, not drawn: the import window shows it, and takes it over
+    // so that it stays in memory once.
     if (!fits) {
-        showLargePicture(path, picture);
+        showLargePicture(path, std::move(picture));
         return;
     }
     picTest.setPicture(picture);
     editor.doc.setPicture(picture);
 }
 
-void Form1::showLargePicture(const QString& path, const QImage& picture) {
+void Form1::showLargePicture(const QString& path, QImage picture) {
     // The import window takes the file from the shared dialog's file name.
     ComDia.fileName = path;
     editor.doc.image.setEmptyPicture();
@@ -76,7 +77,7 @@ void Form1::showLargePicture(const QString& path, const QImage& picture) {
     }
     QImage unusedClipboardPicture;
     RunLargeImport(dialogs, path, editor.doc.image.image(), unusedClipboardPicture, ImportFinished,
-                   ImportForPaste, this, picture);
+                   ImportForPaste, this, std::move(picture));
 }
 
 void Form1::importForPaste(QImage& picture) {
@@ -97,7 +98,7 @@ void Form1::loadStartupPicture(const QString& commandLine) {
         return;
     }
     editor.doc.image.setBackground(TransparentKey);
-    const Result<QImage> picture = loadWithBusyPointer(StartupPath);
+    Result<QImage> picture = loadWithBusyPointer(StartupPath);
     if (!picture) {
         // The program still starts, with the empty image; the path is not that file's.
         setPath(UntitledPath);
@@ -105,7 +106,7 @@ void Form1::loadStartupPicture(const QString& commandLine) {
         showError(picture.error());
         return;
     }
-    placePicture(StartupPath, *picture);
+    placePicture(StartupPath, std::move(picture.value()));
     editor.PaintDown();
     cmdUndo->hide();
     editor.ClearHistory();
@@ -159,14 +160,14 @@ void Form1::Open() {
     editor.doc.image.setEmptyPicture();
     picTest.setEmptyPicture();
     editor.doc.image.setBackground(TransparentKey);
-    const Result<QImage> picture = loadWithBusyPointer(path);
+    Result<QImage> picture = loadWithBusyPointer(path);
     if (!picture) {
         editor.PaintDown();
         editor.refresh();
         showError(picture.error());
         return;
     }
-    placePicture(path, *picture);
+    placePicture(path, std::move(picture.value()));
     editor.PaintDown();
     editor.refresh();
     setPath(path);

@@ -238,12 +238,14 @@ void OpenLargeMetafileInImportWindow(benchmark::State& state) {
     QImage document = filledImage(QSize(32, 32), White), clipboard;
     bool finished = false, forPaste = false;
     for (auto _ : state) {
-        const auto picture = LoadPicture(path);
+        auto picture = LoadPicture(path);
         if (!picture.ok()) {
             state.SkipWithError("the helper did not draw the metafile");
             break;
         }
-        MDIForm1 window(dialogs, path, *picture, document, clipboard, finished, forPaste);
+        // Handed over, as Open does.
+        MDIForm1 window(dialogs, path, std::move(picture.value()), document, clipboard, finished,
+                        forPaste);
         window.show();
         settle();
         window.close();

@@ -7,12 +7,18 @@
 
 namespace tessary {
 
-QImage plainBitmap(const QImage& picture) {
-    if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
-    QImage plain = filledImage(picture.size(), TransparentKey);
-    QPainter painter(&plain);
-    painter.drawImage(0, 0, picture);
-    return plain;
+QImage plainBitmap(QImage picture) {
+    if (picture.hasAlphaChannel()) {
+        if (picture.format() != QImage::Format_ARGB32_Premultiplied &&
+            picture.format() != QImage::Format_ARGB32)
+            picture.convertTo(QImage::Format_ARGB32);
+        // The key colour goes behind the picture, as if the picture were drawn over it.
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+        painter.fillRect(picture.rect(), QColor(toQRgb(TransparentKey)));
+    }
+    picture.convertTo(QImage::Format_RGB32);
+    return picture;
 }
 
 QImage fitWholePicture(const QImage& picture, FitMode mode) {

@@ -10,8 +10,9 @@ enum class FitMode { AspectRatio, Fill };
 
 // What the import window's picture layer shows, as plain pixels: transparent parts of
 // icons, PNGs and metafiles show the layer's background, the transparent colour, so they
-// import as transparent.
-QImage plainBitmap(const QImage& picture);
+// import as transparent. Converted in place: a caller that hands its picture over (moves
+// it in) keeps one copy of a large picture in memory, not two.
+QImage plainBitmap(QImage picture);
 
 // 32 x 32: the whole picture letterboxed (AspectRatio) or stretched (Fill).
 QImage fitWholePicture(const QImage& picture, FitMode mode);

@@ -112,9 +112,8 @@ void PreviewBox::paintEvent(QPaintEvent*) {
 
 } // namespace importing
 
-MDIForm1::MDIForm1(Dialogs& dialogs, const QString& path, const QImage& preloaded,
-                   QImage& documentImage, QImage& picCB, bool& ImportFinished, bool& ImportForPaste,
-                   QWidget* parent)
+MDIForm1::MDIForm1(Dialogs& dialogs, const QString& path, QImage preloaded, QImage& documentImage,
+                   QImage& picCB, bool& ImportFinished, bool& ImportForPaste, QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs), documentImage_(documentImage), picCB_(picCB),
       ImportFinished_(ImportFinished), ImportForPaste_(ImportForPaste), pasteMode_(ImportForPaste) {
     setWindowTitle(QStringLiteral("Click and Drag to Select area to import."));
@@ -127,7 +126,7 @@ MDIForm1::MDIForm1(Dialogs& dialogs, const QString& path, const QImage& preloade
     buildScrollingView();
     buildOptionStrip();
     resize(InitialScrollSize.width(), InitialScrollSize.height() + frmSelect->sizeHint().height());
-    loadPicture(path, preloaded);
+    loadPicture(path, std::move(preloaded));
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -201,12 +200,12 @@ void MDIForm1::buildOptionStrip() {
     connect(Command1, &QPushButton::clicked, this, &MDIForm1::Command1_Click);
 }
 
-void MDIForm1::loadPicture(const QString& path, const QImage& preloaded) {
+void MDIForm1::loadPicture(const QString& path, QImage preloaded) {
     QImage picture;
     if (pasteMode_) {
         picture = picCB_;
     } else if (!preloaded.isNull()) {
-        picture = preloaded;
+        picture = std::move(preloaded);
     } else {
         const Result<QImage> read = LoadPicture(path);
         if (!read) {
@@ -221,7 +220,7 @@ void MDIForm1::loadPicture(const QString& path, const QImage& preloaded) {
         return;
     }
     // Converted once per opening; every preview after this reads it in place.
-    clipSource_ = plainBitmap(picture);
+    clipSource_ = plainBitmap(std::move(picture));
     picInner->setPicture(clipSource_);
     const QSize strip = frmSelect->sizeHint();
     frmScroll->setGeometry(0, 0, width(), std::max(0, height() - strip.height()));
@@ -354,10 +353,9 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
 }
 
 void RunLargeImport(Dialogs& dialogs, const QString& path, QImage& documentImage, QImage& picCB,
-                    bool& ImportFinished, bool& ImportForPaste, QWidget* parent,
-                    const QImage& preloaded) {
-    auto window = std::make_unique<MDIForm1>(dialogs, path, preloaded, documentImage, picCB,
-                                             ImportFinished, ImportForPaste, parent);
+                    bool& ImportFinished, bool& ImportForPaste, QWidget* parent, QImage preloaded) {
+    auto window = std::make_unique<MDIForm1>(dialogs, path, std::move(preloaded), documentImage,
+                                             picCB, ImportFinished, ImportForPaste, parent);
     if (!ImportFinished) {
         QEventLoop wait;
         QObject::connect(window.get(), &MDIForm1::finished, &wait, &QEventLoop::quit);

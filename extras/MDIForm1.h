@@ -74,7 +74,7 @@ class MDIForm1 : public QWidget {
     // File mode (ImportForPaste false): the picture of the file at path, or preloaded
     // when the caller has read it already; Import draws into documentImage. Paste mode:
     // the picture in picCB, which Import replaces. The flags are the caller's.
-    MDIForm1(Dialogs& dialogs, const QString& path, const QImage& preloaded, QImage& documentImage,
+    MDIForm1(Dialogs& dialogs, const QString& path, QImage preloaded, QImage& documentImage,
              QImage& picCB, bool& ImportFinished, bool& ImportForPaste, QWidget* parent = nullptr);
     ~MDIForm1() override;
 
@@ -119,7 +119,7 @@ class MDIForm1 : public QWidget {
   private:
     void buildScrollingView();
     void buildOptionStrip();
-    void loadPicture(const QString& path, const QImage& preloaded);
+    void loadPicture(const QString& path, QImage preloaded);
     void layoutScrollingView();
     void scrollTo(int left, int top);
     void pictureLayer_MouseDown(QPointF at);
@@ -148,6 +148,6 @@ class MDIForm1 : public QWidget {
 // by the caller (it saves reading a large photo twice); otherwise the file at path is read.
 void RunLargeImport(Dialogs& dialogs, const QString& path, QImage& documentImage, QImage& picCB,
                     bool& ImportFinished, bool& ImportForPaste, QWidget* parent = nullptr,
-                    const QImage& preloaded = QImage());
+                    QImage preloaded = QImage());
 
 } // namespace tessary
