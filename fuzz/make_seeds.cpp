@@ -2,6 +2,7 @@
 // other layouts the decoder reads (32-bit with and without a mask, 16-bit 5-5-5 and
 // 5-6-5, PNG entries, several entries in one file).
 //   make_seeds <folder>
+#include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/ByteStream.h"
@@ -122,7 +123,46 @@ int main(int argc, char** argv) {
                                 {8, bitmap(8, 24, 0, {}, QByteArray("abc", 3))}},
                                2)},
     };
-    for (const auto& [name, bytes] : seeds) {
+    // Animated cursors: ours (one odd frame, so a pad byte), and one with rates and a
+    // sequence.
+    QList<QPair<QString, QByteArray>> all = seeds;
+    const QByteArray cur1 = cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value();
+    const QByteArray cur24 = cursorFileFromTempIcon(cursorTempIcon(picture, 24), {5, 6}).value();
+    all.append({"own.ani", writeAni({cur1, cur24 + QByteArray(1, 'x'), cur1}, 2)});
+    {
+        ByteWriter anih;
+        for (quint32 v : {36u, 2u, 3u, 0u, 0u, 0u, 0u, 4u, 3u})
+            anih.u32(v);
+        ByteWriter rates, seq;
+        for (quint32 v : {1u, 2u, 3u})
+            rates.u32(v);
+        for (quint32 v : {1u, 0u, 1u})
+            seq.u32(v);
+        ByteWriter fram;
+        fram.raw("fram");
+        for (const QByteArray& f : {cur1, cur24}) {
+            fram.raw("icon");
+            fram.u32(quint32(f.size()));
+            fram.raw(f);
+        }
+        ByteWriter body;
+        body.raw("ACON");
+        const QList<QPair<const char*, QByteArray>> chunks = {{"anih", anih.bytes()},
+                                                              {"rate", rates.bytes()},
+                                                              {"seq ", seq.bytes()},
+                                                              {"LIST", fram.bytes()}};
+        for (const auto& [id, data] : chunks) {
+            body.raw(QByteArrayView(id, 4));
+            body.u32(quint32(data.size()));
+            body.raw(data);
+        }
+        ByteWriter file;
+        file.raw("RIFF");
+        file.u32(quint32(body.size()));
+        file.raw(body.bytes());
+        all.append({"sequence.ani", file.take()});
+    }
+    for (const auto& [name, bytes] : all) {
         QFile f(folder + '/' + name);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
             std::fprintf(stderr, "make_seeds: cannot write %s\n", qPrintable(f.fileName()));

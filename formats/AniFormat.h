@@ -1,0 +1,56 @@
+#pragma once
+// Animated cursors (.ani, RIFF "ACON"): the file the builder writes from saved cursors,
+// the builder's reading of its interval text, and our own reader of any .ani file.
+// Codecs are pure functions over bytes, like the icon ones.
+#include "formats/IconFormat.h"
+
+#include <QList>
+#include <QString>
+
+namespace tessary {
+
+// The most frames the builder writes.
+constexpr int MaxAniFrames = 4095;
+
+// The file for the frames (each a whole .cur or .ico file, copied unchanged) shown for
+// `rate` sixtieths of a second each, in list order. INFO list first (title and artist),
+// then "anih" (flags 1, no sequence, no rate chunk), then the "fram" list. A frame of
+// odd length is followed by one zero pad byte, as RIFF requires; its chunk keeps its
+// true length, and the list and RIFF sizes count the pad. An empty frame list, or more
+// than MaxAniFrames frames, gives an empty array.
+QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate);
+
+// The number at the start of a text, as the builder reads its interval: blanks, tabs and
+// line feeds are ignored wherever they stand; then a sign, digits with a decimal point
+// and an exponent (E or D), or &H / &O for a hexadecimal or octal whole number. A text
+// that does not begin with a number gives 0.
+double numberAtStart(const QString& text);
+
+// The display rate the builder writes for an interval: the interval divided by 10,
+// truncated, at least 1 (an interval of 100 gives 10).
+quint32 aniRateForInterval(double interval);
+
+struct AniFile {
+    quint32 frameCount = 0, stepCount = 0;
+    quint32 displayRate = 0; // sixtieths of a second, for every step without a rate
+    quint32 flags = 0;
+    QList<quint32> rates;    // per step; empty when the file has no "rate" chunk
+    QList<quint32> sequence; // frame index per step; empty when the file has no "seq "
+    QString title, artist;
+    QList<QByteArray> frameBytes; // each frame's icon or cursor file
+    QList<IconFile> frames;       // the same, decoded
+
+    // The frame shown at a step and for how long, with the sequence and rates applied.
+    int frameAtStep(int step) const;
+    quint32 rateAtStep(int step) const;
+};
+
+// Reads an .ani file: "RIFF" "ACON", the INFO list wherever it stands, "anih", "rate",
+// "seq " and the "fram" list of "icon" chunks, odd chunks with or without their pad
+// byte. Every count, size, index and offset is checked against the bytes; a duplicate
+// "anih", a header larger than its chunk, counts of 0 or beyond the file, sequence
+// entries past the frames, chunks past the end and lists inside lists are refused as an
+// InvalidPicture error. Each frame goes through decodeIcon.
+Result<AniFile> decodeAni(QByteArrayView data);
+
+} // namespace tessary

@@ -1,0 +1,278 @@
+// Animated cursors: the builder's file byte for byte (the two worked examples), the pad
+// byte after an odd frame, the interval text, and our reader on good and hostile files.
+#include "formats/AniFormat.h"
+#include "platform/ByteStream.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tessary;
+
+namespace {
+
+QByteArray cursorFile(int depth, ColorRef colour, QPoint hotspot) {
+    QImage picture = test::solidImage(32, 32, colour);
+    picture.setPixel(0, 0, toQRgb(TransparentKey));
+    return CursorFromIcon(WriteIconFile(picture, depth), hotspot);
+}
+
+quint32 u32At(const QByteArray& b, qint64 at) {
+    return ByteReader(b).u32(at);
+}
+
+QByteArray chunk(const char* id, const QByteArray& data) {
+    ByteWriter w;
+    w.raw(QByteArrayView(id, 4));
+    w.u32(quint32(data.size()));
+    w.raw(data);
+    if (data.size() % 2) w.u8(0);
+    return w.take();
+}
+
+QByteArray anih(quint32 frames, quint32 steps, quint32 rate, quint32 flags, quint32 size = 36) {
+    ByteWriter w;
+    w.u32(size);
+    w.u32(frames);
+    w.u32(steps);
+    w.zeros(16);
+    w.u32(rate);
+    w.u32(flags);
+    return chunk("anih", w.take());
+}
+
+QByteArray u32s(std::initializer_list<quint32> values) {
+    ByteWriter w;
+    for (quint32 v : values)
+        w.u32(v);
+    return w.take();
+}
+
+QByteArray riff(const QByteArray& body) {
+    ByteWriter w;
+    w.raw("RIFF");
+    w.u32(quint32(4 + body.size()));
+    w.raw("ACON");
+    w.raw(body);
+    return w.take();
+}
+
+QByteArray framList(const QList<QByteArray>& frames) {
+    QByteArray body = "fram";
+    for (const QByteArray& f : frames)
+        body += chunk("icon", f);
+    return chunk("LIST", body);
+}
+
+} // namespace
+
+class AniTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // The worked examples: one frame of 326 bytes, then 326 and 766.
+    void builderFileByteForByte() {
+        const QByteArray bw = cursorFile(1, Black, {3, 4});
+        const QByteArray colour = cursorFile(4, RGB(0, 0, 255), {5, 6});
+        QCOMPARE(bw.size(), 326);
+        QCOMPARE(colour.size(), 766);
+
+        const QByteArray one = writeAni({bw}, 1);
+        QCOMPARE(one.size(), 502);
+        QCOMPARE(one.left(4), QByteArray("RIFF"));
+        QCOMPARE(u32At(one, 4), 494u);
+        QCOMPARE(one.mid(8, 8), QByteArray("ACONLIST"));
+        QCOMPARE(u32At(one, 16), 92u);
+        QCOMPARE(one.mid(20, 8), QByteArray("INFOINAM"));
+        QCOMPARE(u32At(one, 28), 62u);
+        QCOMPARE(one.mid(32, 62),
+                 QByteArray("Created using a desktop editor with Orla Brenning's Tessary  \0", 62));
+        QCOMPARE(one.mid(94, 4), QByteArray("IART"));
+        QCOMPARE(u32At(one, 98), 10u);
+        QCOMPARE(one.mid(102, 10), QByteArray(" Tessary \0", 10));
+        QCOMPARE(one.mid(112, 4), QByteArray("anih"));
+        // 36, 36, frames, steps, four zeros, rate, flags
+        const quint32 header[] = {36, 36, 1, 1, 0, 0, 0, 0, 1, 1};
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(u32At(one, 116 + 4 * i), header[i]);
+        QCOMPARE(one.mid(156, 4), QByteArray("LIST"));
+        QCOMPARE(u32At(one, 160), 338u);
+        QCOMPARE(one.mid(164, 8), QByteArray("framicon"));
+        QCOMPARE(u32At(one, 172), 326u);
+        QCOMPARE(one.mid(176), bw);
+
+        const QByteArray two = writeAni({bw, colour}, 10);
+        QCOMPARE(two.size(), 1276);
+        QCOMPARE(u32At(two, 4), 1268u);
+        QCOMPARE(u32At(two, 16), 92u);
+        QCOMPARE(u32At(two, 124), 2u);
+        QCOMPARE(u32At(two, 128), 2u);
+        QCOMPARE(u32At(two, 148), 10u);
+        QCOMPARE(u32At(two, 160), 1112u);
+        QCOMPARE(two.mid(168, 4), QByteArray("icon"));
+        QCOMPARE(two.mid(502, 4), QByteArray("icon"));
+        QCOMPARE(u32At(two, 506), 766u);
+        QCOMPARE(two.mid(510), colour);
+    }
+
+    // A frame of odd length keeps its true size and is followed by a zero byte; the list
+    // and RIFF sizes count it, so the next chunk starts where RIFF readers look.
+    void oddFrameIsPadded() {
+        const QByteArray odd = cursorFile(1, Black, {0, 0}) + QByteArray(1, 'x');
+        const QByteArray even = cursorFile(1, Black, {1, 1});
+        const QByteArray file = writeAni({odd, even, odd}, 2);
+        QCOMPARE(u32At(file, 172), 327u);
+        QCOMPARE(file.at(176 + 327), '\0');
+        QCOMPARE(file.mid(176 + 328, 4), QByteArray("icon"));
+        QCOMPARE(u32At(file, 160), quint32(4 + 3 * 8 + 327 + 1 + 326 + 327 + 1));
+        QCOMPARE(u32At(file, 4), quint32(file.size() - 8));
+        QCOMPARE(file.size(), 168 + 3 * 8 + 328 + 326 + 328);
+    }
+
+    void frameLimits() {
+        QVERIFY(writeAni({}, 1).isEmpty());
+        const QByteArray tiny(2, 'a');
+        QCOMPARE(writeAni(QList<QByteArray>(MaxAniFrames, tiny), 1).size(),
+                 168 + MaxAniFrames * (8 + 2));
+        QVERIFY(writeAni(QList<QByteArray>(MaxAniFrames + 1, tiny), 1).isEmpty());
+    }
+
+    void intervalText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<quint32>("rate"); // 0: "Invalid interval"
+        QTest::newRow("10") << "10" << 10.0 << 1u;
+        QTest::newRow("9") << "9" << 9.0 << 1u;
+        QTest::newRow("1") << "1" << 1.0 << 1u;
+        QTest::newRow("25") << "25" << 25.0 << 2u;
+        QTest::newRow("100") << "100" << 100.0 << 10u;
+        QTest::newRow("19.9") << "19.9" << 19.9 << 1u;
+        QTest::newRow("blanks then 25ms") << "  25ms" << 25.0 << 2u;
+        QTest::newRow("2 5") << "2 5" << 25.0 << 2u;
+        QTest::newRow("tab and line feed") << "\t1\n50" << 150.0 << 15u;
+        QTest::newRow("exponent") << "1.5e2" << 150.0 << 15u;
+        QTest::newRow("D exponent") << "2D2" << 200.0 << 20u;
+        QTest::newRow("hex") << "&H64" << 100.0 << 10u;
+        QTest::newRow("octal") << "&o144" << 100.0 << 10u;
+        QTest::newRow("hex FFFF is -1") << "&HFFFF" << -1.0 << 0u;
+        QTest::newRow("0") << "0" << 0.0 << 0u;
+        QTest::newRow("0.5") << "0.5" << 0.5 << 0u;
+        QTest::newRow("-5") << "-5" << -5.0 << 0u;
+        QTest::newRow("abc") << "abc" << 0.0 << 0u;
+        QTest::newRow("empty") << "" << 0.0 << 0u;
+        QTest::newRow("sign alone") << "-" << 0.0 << 0u;
+    }
+    void intervalText() {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(quint32, rate);
+        const double read = numberAtStart(text);
+        QCOMPARE(read, number);
+        if (rate)
+            QCOMPARE(aniRateForInterval(read), rate);
+        else
+            QVERIFY(read < 1);
+    }
+
+    // Our reader: what we write, with and without pad bytes, INFO anywhere, rates and a
+    // sequence.
+    void readsWhatWeWrite() {
+        const QByteArray a = cursorFile(1, Black, {3, 4}),
+                         b = cursorFile(24, RGB(255, 0, 0), {7, 8});
+        const QByteArray odd = cursorFile(4, RGB(0, 255, 0), {1, 2}) + QByteArray(1, 'x');
+        const Result<AniFile> ani = decodeAni(writeAni({a, odd, b, a}, 3));
+        QVERIFY2(ani.ok(), ani.ok() ? "" : qPrintable(ani.error().message()));
+        QCOMPARE(ani->frameCount, 4u);
+        QCOMPARE(ani->stepCount, 4u);
+        QCOMPARE(ani->displayRate, 3u);
+        QCOMPARE(ani->title,
+                 QStringLiteral("Created using a desktop editor with Orla Brenning's Tessary  "));
+        QCOMPARE(ani->artist, QStringLiteral(" Tessary "));
+        QCOMPARE(ani->frameBytes, (QList<QByteArray>{a, odd, b, a}));
+        QCOMPARE(ani->frames[0].preferred().hotspot, QPoint(3, 4));
+        QCOMPARE(ani->frames[2].preferred().image.pixel(5, 5), qRgb(255, 0, 0));
+        QCOMPARE(ani->frameAtStep(1), 1);
+        QCOMPARE(ani->rateAtStep(3), 3u);
+    }
+
+    void readsOtherLayouts() {
+        const QByteArray a = cursorFile(1, Black, {0, 0}),
+                         b = cursorFile(24, RGB(0, 0, 255), {1, 1});
+        const QByteArray odd = a + QByteArray(1, 'z');
+        // anih first, rates and a sequence, INFO at the end, an odd frame without its pad.
+        QByteArray unpadded = "fram" + chunk("icon", odd).chopped(1) + chunk("icon", b);
+        const QByteArray file = riff(anih(2, 3, 5, 3) + chunk("rate", u32s({1, 2, 3})) +
+                                     chunk("seq ", u32s({1, 0, 1})) + chunk("LIST", unpadded) +
+                                     chunk("LIST", "INFO" + chunk("INAM", "x")));
+        const Result<AniFile> ani = decodeAni(file);
+        QVERIFY2(ani.ok(), ani.ok() ? "" : qPrintable(ani.error().message()));
+        QCOMPARE(ani->frameBytes, (QList<QByteArray>{odd, b}));
+        QCOMPARE(ani->sequence, (QList<quint32>{1, 0, 1}));
+        QCOMPARE(ani->rates, (QList<quint32>{1, 2, 3}));
+        QCOMPARE(ani->frameAtStep(0), 1);
+        QCOMPARE(ani->rateAtStep(2), 3u);
+        QCOMPARE(ani->title, QStringLiteral("x"));
+    }
+
+    void refusesHostileFiles_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("why");
+        const QByteArray a = cursorFile(1, Black, {0, 0});
+        const QByteArray frames = framList({a});
+        QTest::newRow("not RIFF") << QByteArray("RIFX....ACON") << "not an animated cursor";
+        QTest::newRow("empty") << QByteArray() << "not an animated cursor";
+        QTest::newRow("two anih") << riff(anih(1, 1, 1, 1) + anih(1, 1, 1, 1) + frames)
+                                  << "two anih chunks";
+        QTest::newRow("anih size overflow")
+            << riff(anih(1, 1, 1, 1, 0xFFFFFFF0) + frames) << "bad anih size";
+        QTest::newRow("anih chunk too short")
+            << riff(chunk("anih", u32s({36, 1, 1})) + frames) << "bad anih size";
+        QTest::newRow("no anih") << riff(frames) << "no anih chunk";
+        QTest::newRow("zero frames") << riff(anih(0, 1, 1, 1) + frames) << "no frames";
+        QTest::newRow("zero steps") << riff(anih(1, 0, 1, 1) + frames) << "no frames";
+        QTest::newRow("frames far beyond the file")
+            << riff(anih(0x10000000, 1, 1, 1) + frames) << "more frames than the file can hold";
+        QTest::newRow("steps far beyond the file")
+            << riff(anih(1, 0x40000000, 1, 3) + chunk("seq ", u32s({0})) + frames)
+            << "more frames than the file can hold";
+        QTest::newRow("sequence past the frames")
+            << riff(anih(1, 2, 1, 3) + chunk("seq ", u32s({0, 1})) + frames)
+            << "sequence entry past the frames";
+        QTest::newRow("sequence cut short")
+            << riff(anih(1, 3, 1, 3) + chunk("seq ", u32s({0, 0})) + frames)
+            << "seq chunk cut short";
+        QTest::newRow("rate cut short")
+            << riff(anih(1, 1, 1, 1) + chunk("rate", QByteArray(2, '\1')) + frames)
+            << "rate chunk cut short";
+        QTest::newRow("frames missing") << riff(anih(2, 2, 1, 1) + frames) << "frames missing";
+        QTest::newRow("chunk past the end")
+            << riff(anih(1, 1, 1, 1) + frames).chopped(10) << "chunk past the end";
+        QTest::newRow("list inside a list")
+            << riff(anih(1, 1, 1, 1) +
+                    chunk("LIST", "fram" + chunk("LIST", "fram" + chunk("icon", a))))
+            << "list inside a list";
+        QTest::newRow("raw frames") << riff(anih(1, 1, 1, 0) + frames) << "frames are not icons";
+        QTest::newRow("frame not an icon")
+            << riff(anih(1, 1, 1, 1) + framList({QByteArray(40, 'x')}))
+            << "not an icon or cursor file";
+    }
+    void refusesHostileFiles() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, why);
+        const Result<AniFile> ani = decodeAni(file);
+        QVERIFY(!ani.ok());
+        QCOMPARE(ani.error().number, ErrorNumber::InvalidPicture);
+        QVERIFY2(ani.error().message().contains(why), qPrintable(ani.error().message()));
+    }
+
+    // Every prefix of a good file is refused cleanly or read, never more than it holds.
+    void everyCutIsSafe() {
+        const QByteArray file =
+            writeAni({cursorFile(1, Black, {0, 0}), cursorFile(4, White, {1, 1})}, 2);
+        for (qsizetype n = 0; n < file.size(); ++n)
+            QVERIFY(!decodeAni(QByteArrayView(file).first(n)).ok());
+        QVERIFY(decodeAni(file).ok());
+    }
+};
+
+TESSARY_TEST(AniTest)
+#include "tst_ani.moc"
