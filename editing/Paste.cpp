@@ -48,8 +48,17 @@ void drawBlockOnView(Editor& e) {
     QImage& view = e.view.surface.image();
     uchar* bits = view.bits(); // one detach check, not one per row
     const qsizetype stride = view.bytesPerLine();
-    for (int i = 0; i < r.picCB.height(); ++i) {
-        for (int j = 0; j < r.picCB.width(); ++j) {
+    // Only the squares that reach into the view: a large pasted picture floats mostly
+    // outside it.
+    auto firstSquare = [](int start) { return start >= 0 ? 0 : -start / CellSize; };
+    auto endSquare = [](int start, int count) {
+        return start >= ViewSize ? 0
+                                 : std::min(count, (ViewSize - start + CellSize - 1) / CellSize);
+    };
+    const int iEnd = endSquare(area.top(), r.picCB.height());
+    const int jEnd = endSquare(area.left(), r.picCB.width());
+    for (int i = firstSquare(area.top()); i < iEnd; ++i) {
+        for (int j = firstSquare(area.left()); j < jEnd; ++j) {
             const QRect square =
                 QRect(area.left() + CellSize * j, area.top() + CellSize * i, CellSize, CellSize) &
                 view.rect();

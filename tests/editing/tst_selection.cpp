@@ -196,6 +196,8 @@ class SelectionTest : public QObject {
         QTest::newRow("(25,25) to (75,55)") << QPointF(25, 25) << QPointF(75, 55) << QPoint(5, 3);
         QTest::newRow("(21,21) to (79,59)") << QPointF(21, 21) << QPointF(79, 59) << QPoint(6, 4);
         QTest::newRow("partly outside") << QPointF(5, 5) << QPointF(315, 315) << QPoint(31, 31);
+        QTest::newRow("partly past the top left")
+            << QPointF(25, 25) << QPointF(10, 10) << QPoint(-1, -1);
     }
     void dragLandsOnWholeCells() {
         QFETCH(QPointF, from);
@@ -209,13 +211,16 @@ class SelectionTest : public QObject {
         e.MouseMove(1, 0, to.x(), to.y());
         if (from != to) {
             QVERIFY(!e.view.shRect.visible && !s.listener.blinking); // hidden once dragged
-            QCOMPARE(e.view.surface.pixel(10 * cell.x() + 5, 10 * cell.y() + 5), fromQRgb(Red));
-            QCOMPARE(e.view.surface.pixel(5, 5), fromQRgb(coordinateImage(32, 32).pixel(0, 0)));
+            // The block's first cell that lies in the view.
+            const QPoint shown(std::max(cell.x(), 0), std::max(cell.y(), 0));
+            QCOMPARE(e.view.surface.pixel(10 * shown.x() + 5, 10 * shown.y() + 5), fromQRgb(Red));
+            QCOMPARE(e.view.surface.pixel(155, 155),
+                     fromQRgb(coordinateImage(32, 32).pixel(15, 15)));
         }
         e.MouseUp(1, 0, to.x(), to.y());
         QImage expected = coordinateImage(32, 32);
-        for (int y = cell.y(); y < cell.y() + 2 && y < 32; ++y)
-            for (int x = cell.x(); x < cell.x() + 2 && x < 32; ++x)
+        for (int y = std::max(0, cell.y()); y < cell.y() + 2 && y < 32; ++y)
+            for (int x = std::max(0, cell.x()); x < cell.x() + 2 && x < 32; ++x)
                 expected.setPixel(x, y, Red);
         QCOMPARE(e.doc.image.image(), expected);
     }
