@@ -2,6 +2,7 @@
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
 #include "extras/FitPicture.h"
 #include "extras/ImportPreview.h"
+#include "formats/AniFormat.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
@@ -30,6 +31,7 @@ const char Usage[] =
     "  tessary-cli convert IN OUT [--bits 1|4|8|24] [--hotspot X,Y] [--fit aspect|fill]\n"
     "  tessary-cli convert IN... FOLDER [--to ico|cur|bmp] [options as above]\n"
     "  tessary-cli convert - FOLDER [--to ico|cur|bmp] [options as above]\n"
+    "  tessary-cli ani OUT --interval MS FRAME...\n"
     "  tessary-cli info FILE\n"
     "  tessary-cli --help\n"
     "\n"
@@ -47,8 +49,12 @@ const char Usage[] =
     "         named as IN with the extension --to gives (default ico); '-' reads the\n"
     "         names of the inputs from standard input, one a line. Each input that\n"
     "         fails gives its line on standard error and the others go on.\n"
+    "ani      writes the animated cursor OUT from the FRAME files (.cur or .ico, copied\n"
+    "         unchanged, at most 4095) shown in order, each for MS milliseconds read as\n"
+    "         the builder window reads its interval: exactly the builder's file.\n"
     "info     prints one line per image of FILE: kind, width x height, bits per\n"
-    "         pixel and, for cursors, the hotspot.\n"
+    "         pixel and, for cursors, the hotspot. For an animated cursor, one line\n"
+    "         per frame, then its steps, rates and sequence.\n"
     "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
 
@@ -258,11 +264,35 @@ QString describe(const IconImage& image, int type) {
     return line;
 }
 
+QStringList describeAni(const AniFile& ani) {
+    QStringList lines;
+    for (int i = 0; i < ani.frames.size(); ++i) {
+        const IconFile& frame = ani.frames.at(i);
+        lines << QStringLiteral("frame %1 %2")
+                     .arg(i + 1)
+                     .arg(describe(frame.preferred(), frame.type));
+    }
+    auto numbers = [](const QList<quint32>& values) {
+        QStringList text;
+        for (quint32 v : values)
+            text << QString::number(v);
+        return text.join(' ');
+    };
+    lines << QStringLiteral("steps %1 rate %2").arg(ani.stepCount).arg(ani.displayRate);
+    if (!ani.rates.isEmpty()) lines << "rates " + numbers(ani.rates);
+    if (!ani.sequence.isEmpty()) lines << "sequence " + numbers(ani.sequence);
+    return lines;
+}
+
 int info(const QString& path) {
     const auto bytes = readWholeFile(path);
     if (!bytes.ok()) return failed(path, bytes.error());
     QStringList lines;
-    if (const auto icon = decodeIcon(bytes.value()); icon.ok()) {
+    if (bytes->startsWith("RIFF")) {
+        const auto ani = decodeAni(bytes.value());
+        if (!ani.ok()) return failed(path, ani.error());
+        lines = describeAni(ani.value());
+    } else if (const auto icon = decodeIcon(bytes.value()); icon.ok()) {
         for (const IconImage& image : icon->images)
             lines << describe(image, icon->type);
     } else {
@@ -273,6 +303,29 @@ int info(const QString& path) {
     }
     for (const QString& line : lines)
         std::printf("%s\n", qPrintable(line));
+    return ExitDone;
+}
+
+int ani(QStringList args) {
+    const qsizetype flag = args.indexOf("--interval");
+    if (flag < 0 || flag + 1 >= args.size()) return usageError("ani needs --interval MS");
+    const double interval = numberAtStart(args.at(flag + 1));
+    args.remove(flag, 2);
+    if (args.size() < 2) return usageError("ani needs OUT and at least one FRAME");
+    const QString out = args.takeFirst();
+    if (interval < 1) return failed(out, {ErrorNumber::InvalidArgument, "Invalid interval"});
+    if (args.size() > MaxAniFrames)
+        return failed(out, {ErrorNumber::Overflow,
+                            QStringLiteral("Overflow (at most %1 frames)").arg(MaxAniFrames)});
+    QList<QByteArray> frames;
+    for (const QString& frame : std::as_const(args)) {
+        auto bytes = readWholeFile(frame);
+        if (!bytes.ok()) return failed(frame, bytes.error());
+        frames << std::move(bytes.value());
+    }
+    if (Status written = writeWholeFile(out, writeAni(frames, aniRateForInterval(interval)));
+        !written)
+        return failed(out, written.error());
     return ExitDone;
 }
 
@@ -301,6 +354,7 @@ int main(int argc, char** argv) {
         if (const QString* why = std::get_if<QString>(&parsed)) return usageError(*why);
         return convert(std::get<ConvertOptions>(parsed));
     }
+    if (command == "ani") return ani(args);
     if (command == "info") {
         if (args.size() != 1) return usageError("info needs exactly one FILE");
         return info(args.first());

@@ -8,6 +8,8 @@
 namespace tessary {
 
 namespace ErrorNumber {
+constexpr int InvalidArgument = 5;
+constexpr int Overflow = 6;
 constexpr int OutOfMemory = 7;
 constexpr int FileNotFound = 53;
 constexpr int DeviceIO = 57;

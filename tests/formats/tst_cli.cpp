@@ -1,6 +1,7 @@
 // tessary-cli run as a program: the files it writes are the ones Save As writes, its
 // usage errors and failures give exit codes 2 and 1 with one line on stderr, and a failed
 // conversion leaves the file that was there.
+#include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/Surface.h"
@@ -81,6 +82,7 @@ class CliTest : public QObject {
     void help();
     void fitBringsLargePicturesDown_data();
     void fitBringsLargePicturesDown();
+    void animatedCursor();
 
   private:
     QString input_;
@@ -367,6 +369,35 @@ void CliTest::help() {
         QVERIFY(r.out.startsWith("Usage:"));
         QVERIFY(r.out.contains("tessary-cli convert IN OUT"));
     }
+}
+
+// ani writes exactly the builder's file; info reads it back frame by frame.
+void CliTest::animatedCursor() {
+    QImage picture = test::solidImage(32, 32, RGB(0, 0, 255));
+    picture.setPixel(0, 0, toQRgb(TransparentKey));
+    const QByteArray bw = CursorFromIcon(WriteIconFile(picture, 1), {3, 4});
+    const QByteArray colour = CursorFromIcon(WriteIconFile(picture, 24), {5, 6});
+    const QString a = test::writeScratchFile("a.cur", bw);
+    const QString b = test::writeScratchFile("b.cur", colour);
+    const QString out = test::scratchFolder() + "/made.ani";
+    const Run made = runCli({"ani", out, "--interval", "2 5ms", a, b, a});
+    QCOMPARE(made.exitCode, 0);
+    QCOMPARE(contents(out), writeAni({bw, colour, bw}, 2));
+
+    const Run shown = runCli({"info", out});
+    QCOMPARE(shown.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(shown.out),
+             QStringLiteral("frame 1 cursor 32x32 1-bit hotspot 3,4\n"
+                            "frame 2 cursor 32x32 24-bit hotspot 5,6\n"
+                            "frame 3 cursor 32x32 1-bit hotspot 3,4\n"
+                            "steps 3 rate 2\n"));
+
+    const Run invalid = runCli({"ani", out, "--interval", "0.5", a});
+    QCOMPARE(invalid.exitCode, 1);
+    QCOMPARE(invalid.err,
+             QByteArray("tessary-cli: " + out.toUtf8() + ": Error # 5 - Invalid interval\n"));
+    QCOMPARE(contents(out), writeAni({bw, colour, bw}, 2)); // untouched
+    QCOMPARE(runCli({"ani", out, a}).exitCode, 2);
 }
 
 TESSARY_TEST(CliTest)
