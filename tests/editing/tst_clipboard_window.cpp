@@ -38,15 +38,30 @@ QByteArray xclip(const QStringList& arguments, const QByteArray& input = {}) {
     return p.readAllStandardOutput();
 }
 
+// Qt claims the clipboard with the time of the last X event it saw, and the X server
+// ignores a claim older than the current owner's. Synthetic test events carry no server
+// time, so after xclip has owned the clipboard, a property change on our window brings
+// this program's time up to date, as a real key press would.
+void catchUpWithTheServer(QWidget* window) {
+    if (!realDesktop()) return;
+    QProcess::execute("xprop", {"-id", QString::number(window->winId()), "-f", "_TESSARY_TEST",
+                                "8s", "-set", "_TESSARY_TEST", "1"});
+    QTest::qWait(50);
+}
+
 struct Window : FormHarness {
     Form1& f;
     Window() : f(start()) {
+        catchUpWithTheServer(&f);
         f.editor.doc.setPicture(coordinateImage(32, 32));
         f.editor.RecordUndoState();
         f.editor.PaintDown();
         f.editor.doc.ImageModified = false;
     }
-    ~Window() { f.systemClipboard.clear(); }
+    ~Window() {
+        catchUpWithTheServer(&f);
+        f.systemClipboard.clear();
+    }
     void selectCells() {
         f.cmdRegion->click();
         drag(f.picContainer, {35, 45}, {75, 85}); // cells (3,4) to (7,8)
