@@ -10,7 +10,7 @@ packages=(
   fonts-wqy-microhei adwaita-icon-theme
   icoutils imagemagick hyperfine win32-loader nsis-common
   xdg-utils desktop-file-utils libglib2.0-bin appstream
-  clang-14 libclang-rt-14-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev libbenchmark-dev hyperfine
 )
 missing=()
 for p in "${packages[@]}"; do
