@@ -198,11 +198,11 @@ void Form1::createMenus() {
     mnuChgPix = mnuOther->addAction(QStringLiteral("改变透明"), this, &Form1::mnuChgPix_Click);
     mnuAni = mnuOther->addAction(QStringLiteral("创建光标"));
     nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"));
-    mnuExtract = mnuOther->addAction(QStringLiteral("从文件解压图标"));
-    mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"));
-    // The animated cursors, icon extraction and the association are not part of this
-    // version yet.
-    for (QAction* a : {mnuAni, nmuAni, mnuExtract, mnuAssoc})
+    mnuExtract =
+        mnuOther->addAction(QStringLiteral("从文件解压图标"), this, &Form1::mnuExtract_Click);
+    mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"), this, &Form1::mnuAssoc_Click);
+    // The animated cursors are not part of this version yet.
+    for (QAction* a : {mnuAni, nmuAni})
         a->setEnabled(false);
 
     mnuAbout = menuBar()->addAction(QStringLiteral("支持帮助"), this, &Form1::ShowSupportPage);

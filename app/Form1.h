@@ -4,13 +4,15 @@
 // holds the shared file/colour dialog object ComDia. Its handlers are split by concern:
 // Form1.cpp (creation, start-up, closing), Form1_File.cpp (New, Open, the start-up
 // picture), Form1_SaveAs.cpp (Save As), Form1_Tools.cpp (tools bar), Form1_Palette.cpp
-// (colours), Form1_Canvas.cpp (the views and what the editor reports).
+// (colours), Form1_Canvas.cpp (the views and what the editor reports), Form1_Extract.cpp
+// (icon extraction and the .ico association).
 #include "app/ExpandedView.h"
 #include "editing/Editor.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
 #include "platform/QtClipboard.h"
 #include "platform/Services.h"
+#include "platform/XdgFileTypeRegistry.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -107,11 +109,18 @@ class Form1 : public QMainWindow, private EditorListener {
     void mnuRotateLeft_Click();
     void mnuChgPix_Click();
 
+    // Icon extraction and the .ico association.
+    void mnuExtract_Click();
+    void mnuAssoc_Click();
+    void AssociateIcoFiles();
+
     // Pointer over the window background: readouts cleared, image buttons normal.
     void backgroundMouseMove();
 
     // ---- state ----
     QtClipboard systemClipboard;
+    XdgFileTypeRegistry systemFileTypes;
+    FileTypeRegistry* fileTypes = &systemFileTypes; // tests put a recording one in place
     Editor editor;
     CommonDialog ComDia;
     QString StartupPath;

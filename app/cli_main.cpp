@@ -1,5 +1,6 @@
 // tessary-cli: the program's file conversions without its window, for scripts and batch
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
+#include "extras/FileIcon.h"
 #include "extras/FitPicture.h"
 #include "extras/ImportPreview.h"
 #include "formats/AniFormat.h"
@@ -10,6 +11,7 @@
 #include "platform/MessageLog.h"
 #include "platform/Surface.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +35,7 @@ const char Usage[] =
     "  tessary-cli convert - FOLDER [--to ico|cur|bmp] [options as above]\n"
     "  tessary-cli ani OUT --interval MS FRAME...\n"
     "  tessary-cli info FILE\n"
+    "  tessary-cli thumbnail IN OUT SIZE\n"
     "  tessary-cli --help\n"
     "\n"
     "convert  reads IN (.ico .cur .bmp .jpg .gif .png .wmf), places a picture of at\n"
@@ -55,6 +58,9 @@ const char Usage[] =
     "info     prints one line per image of FILE: kind, width x height, bits per\n"
     "         pixel and, for cursors, the hotspot. For an animated cursor, one line\n"
     "         per frame, then its steps, rates and sequence.\n"
+    "thumbnail writes OUT as a PNG of the icon or cursor IN for a file manager: the\n"
+    "         image nearest to SIZE pixels, brought down to SIZE when it is larger,\n"
+    "         never enlarged, with its transparency.\n"
     "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
 
@@ -331,6 +337,26 @@ int ani(QStringList args) {
 
 } // namespace
 
+int thumbnail(const QString& in, const QString& out, const QString& sizeText) {
+    bool ok = false;
+    const int size = sizeText.toInt(&ok);
+    if (!ok || size < 1 || size > 1024) return usageError("SIZE must be from 1 to 1024 pixels");
+    const auto bytes = readWholeFile(in);
+    if (!bytes.ok()) return failed(in, bytes.error());
+    const auto icon = decodeIcon(bytes.value());
+    if (!icon.ok()) return failed(in, icon.error());
+    QImage image = NearestIconImage(icon.value(), size).image;
+    if (image.width() > size || image.height() > size)
+        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const Status written = writeWholeFile(out, png);
+    if (!written.ok()) return failed(out, written.error());
+    return ExitDone;
+}
+
 int main(int argc, char** argv) {
     // Scripts see one line on failure: ours, not the image readers' own.
     installMessageLog("tessary-cli");
@@ -358,6 +384,10 @@ int main(int argc, char** argv) {
     if (command == "info") {
         if (args.size() != 1) return usageError("info needs exactly one FILE");
         return info(args.first());
+    }
+    if (command == "thumbnail") {
+        if (args.size() != 3) return usageError("thumbnail needs IN, OUT and SIZE");
+        return thumbnail(args[0], args[1], args[2]);
     }
     return usageError(QString("unknown command %1").arg(command));
 }

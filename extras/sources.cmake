@@ -1,6 +1,7 @@
 list(APPEND TESSARY_CORE_SOURCES
   extras/FitPicture.h extras/FitPicture.cpp
   extras/FileIcon.h extras/FileIcon.cpp
+  extras/IcoAssociation.h extras/IcoAssociation.cpp
   extras/ImportPreview.h extras/ImportPreview.cpp
 )
 list(APPEND TESSARY_UI_SOURCES

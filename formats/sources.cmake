@@ -1,6 +1,7 @@
 list(APPEND TESSARY_CORE_SOURCES
   formats/IconFormat.h formats/IconWriter.cpp formats/IconDecoder.cpp
   formats/AniFormat.h formats/AniWriter.cpp formats/AniDecoder.cpp
+  formats/ExecutableIcon.h formats/ExecutableIcon.cpp
   formats/FileIO.h formats/FileIO.cpp
   formats/SaveOutput.h formats/SaveOutput.cpp
   formats/PictureLoader.h formats/PictureLoader.cpp

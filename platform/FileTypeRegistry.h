@@ -15,11 +15,20 @@ struct FileTypeOpener {
     QString icon;        // an icon name or path, may be empty
 };
 
+// A program that draws the small pictures file managers show in place of a type's icon.
+struct FileThumbnailer {
+    QString entryName;     // "tessary.thumbnailer"
+    QStringList mimeTypes; // the types it draws
+    QStringList command;   // "%i" the file, "%o" the PNG to write, "%s" the size in pixels
+};
+
 class FileTypeRegistry {
   public:
     virtual ~FileTypeRegistry() = default;
     // Makes the opener the user's default for its type.
     virtual Status registerOpener(const FileTypeOpener& opener) = 0;
+    // Makes the thumbnailer draw the pictures of its types.
+    virtual Status registerThumbnailer(const FileThumbnailer& thumbnailer) = 0;
 };
 
 } // namespace tessary

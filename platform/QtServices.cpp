@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,6 +19,25 @@ void QtDesktop::openUrl(const QString& address) {
     if (!address.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
+namespace {
+
+QImage paintedAt32(const QIcon& icon) {
+    if (icon.isNull()) return {};
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, QRect(0, 0, 32, 32));
+    return image;
+}
+
+} // namespace
+
+QImage QtDesktop::themeIcon(const QString& nameOrPath) {
+    if (QDir::isAbsolutePath(nameOrPath))
+        return QFileInfo(nameOrPath).isFile() ? paintedAt32(QIcon(nameOrPath)) : QImage();
+    return paintedAt32(QIcon::fromTheme(nameOrPath));
+}
+
 QImage QtDesktop::fileTypeIcon(const QString& path) {
     // The icon of the file's type from the icon theme, as file managers show it.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
@@ -28,12 +48,7 @@ QImage QtDesktop::fileTypeIcon(const QString& path) {
     // a generic file icon.
     if (icon.isNull()) icon = QFileIconProvider().icon(QFileInfo(path));
     if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    if (icon.isNull()) return {};
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    icon.paint(&painter, QRect(0, 0, 32, 32));
-    return image;
+    return paintedAt32(icon);
 }
 
 QSize QtDesktop::screenSize() {

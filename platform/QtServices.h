@@ -8,6 +8,7 @@ class QtDesktop : public Desktop {
   public:
     void openUrl(const QString& address) override;
     QImage fileTypeIcon(const QString& path) override;
+    QImage themeIcon(const QString& nameOrPath) override;
     QSize screenSize() override;
     int screenDepth() override;
 };

@@ -14,6 +14,9 @@ class Desktop {
     // The 32 x 32 icon of the file's type as the desktop's icon theme shows it, with
     // transparency; a null image when there is none.
     virtual QImage fileTypeIcon(const QString& path) = 0;
+    // The 32 x 32 icon the icon theme has under a name ("firefox"), or the picture at an
+    // absolute path, as launchers show a desktop entry's Icon=; null when there is none.
+    virtual QImage themeIcon(const QString& nameOrPath) = 0;
     // Screen size in pixels and colour depth in bits per pixel.
     virtual QSize screenSize() = 0;
     virtual int screenDepth() = 0;

@@ -10,7 +10,8 @@ namespace tessary {
 namespace {
 
 QString quotedArgument(const QString& argument) {
-    if (argument == QLatin1String("%f")) return argument;
+    static const QStringList fieldCodes = {"%f", "%i", "%o", "%s"};
+    if (fieldCodes.contains(argument)) return argument;
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     QString escaped;
     bool needsQuotes = argument.isEmpty();
@@ -97,6 +98,23 @@ Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
     if (QFile file(listPath); file.open(QIODevice::ReadOnly))
         list = QString::fromUtf8(file.readAll());
     return writeText(listPath, withDefaultApplication(list, opener.mimeType, opener.entryName));
+}
+
+} // namespace tessary
+
+namespace tessary {
+
+Status XdgFileTypeRegistry::registerThumbnailer(const FileThumbnailer& thumbnailer) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/thumbnailers");
+    if (!QDir().mkpath(folder))
+        return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
+    QString entry = QStringLiteral("[Thumbnailer Entry]\n");
+    if (!thumbnailer.command.isEmpty())
+        entry += QStringLiteral("TryExec=%1\n").arg(entryValue(thumbnailer.command.first()));
+    entry += QStringLiteral("Exec=%1\nMimeType=%2;\n")
+                 .arg(desktopEntryExec(thumbnailer.command), thumbnailer.mimeTypes.join(';'));
+    return writeText(folder + '/' + thumbnailer.entryName, entry);
 }
 
 } // namespace tessary

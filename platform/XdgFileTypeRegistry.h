@@ -1,7 +1,8 @@
 #pragma once
 // File-type registration as freedesktop.org desktops keep it, for the current user only:
 // a desktop entry in $XDG_DATA_HOME/applications and the default application for the
-// type in $XDG_CONFIG_HOME/mimeapps.list. No root rights are needed.
+// type in $XDG_CONFIG_HOME/mimeapps.list; a thumbnailer entry in
+// $XDG_DATA_HOME/thumbnailers. No root rights are needed.
 #include "platform/FileTypeRegistry.h"
 
 namespace tessary {
@@ -9,11 +10,12 @@ namespace tessary {
 class XdgFileTypeRegistry : public FileTypeRegistry {
   public:
     Status registerOpener(const FileTypeOpener& opener) override;
+    Status registerThumbnailer(const FileThumbnailer& thumbnailer) override;
 };
 
 // The Exec= value of a desktop entry for the command: each argument quoted where the
 // desktop entry rules require it, so a path with spaces, quotes or a dollar sign stays
-// one argument and runs nothing else; "%f" stays the file placeholder.
+// one argument and runs nothing else; a field code ("%f", "%i", "%o", "%s") stays.
 QString desktopEntryExec(const QStringList& command);
 
 // mimeapps.list text with `mimeType=entry` as the default application, the rest kept.

@@ -18,6 +18,8 @@ rm -rf "$seeds"
 QT_QPA_PLATFORM=offscreen "$build/make_seeds" "$seeds"
 rm -rf "$build/seeds/pictures"
 QT_QPA_PLATFORM=offscreen "$build/make_picture_seeds" "$build/seeds/pictures"
+rm -rf "$build/seeds/programs"
+QT_QPA_PLATFORM=offscreen "$build/make_program_seeds" "$build/seeds/programs"
 
 if (($#)); then targets=("$@"); else
   targets=()

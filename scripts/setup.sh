@@ -8,8 +8,9 @@ packages=(
   libwmf-dev libwmf-bin
   xvfb xauth xdotool x11-utils x11-apps xclip libx11-dev
   fonts-wqy-microhei adwaita-icon-theme
-  icoutils imagemagick hyperfine
-  clang-14 libclang-rt-14-dev libbenchmark-dev
+  icoutils imagemagick hyperfine win32-loader nsis-common
+  xdg-utils desktop-file-utils libglib2.0-bin appstream
+  clang-14 libclang-rt-14-dev libbenchmark-dev hyperfine
 )
 missing=()
 for p in "${packages[@]}"; do

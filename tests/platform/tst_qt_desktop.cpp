@@ -21,6 +21,18 @@ class QtDesktopTest : public QObject {
         QVERIFY(anyOpaque);
     }
 
+    // A desktop entry's Icon= names a theme icon or a picture file.
+    void namedIcons() {
+        QtDesktop desktop;
+        const QString png = test::scratchFolder() + "/launcher.png";
+        QVERIFY(test::solidImage(64, 64, RGB(0, 0, 255)).save(png));
+        const QImage fromFile = desktop.themeIcon(png);
+        QCOMPARE(fromFile.size(), QSize(32, 32));
+        QCOMPARE(fromFile.pixel(16, 16), qRgb(0, 0, 255));
+        QVERIFY(desktop.themeIcon(test::scratchFolder() + "/missing.png").isNull());
+        QVERIFY(desktop.themeIcon("no-such-icon-in-any-theme").isNull());
+    }
+
     void screen() {
         QtDesktop desktop;
         QVERIFY(desktop.screenSize().width() >= 640);

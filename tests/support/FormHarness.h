@@ -20,11 +20,17 @@ class FakeDesktop : public Desktop {
     int depth = 24;
     QImage icon; // what fileTypeIcon gives
     QStringList iconRequests;
+    QImage namedIcon; // what themeIcon gives
+    QStringList namedIconRequests;
 
     void openUrl(const QString& address) override { openedUrls << address; }
     QImage fileTypeIcon(const QString& path) override {
         iconRequests << path;
         return icon;
+    }
+    QImage themeIcon(const QString& nameOrPath) override {
+        namedIconRequests << nameOrPath;
+        return namedIcon;
     }
     QSize screenSize() override { return screen; }
     int screenDepth() override { return depth; }

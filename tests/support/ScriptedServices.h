@@ -34,9 +34,14 @@ class RecordingPointer : public PointerControl {
 class RecordingRegistry : public FileTypeRegistry {
   public:
     QList<FileTypeOpener> registered;
+    QList<FileThumbnailer> thumbnailers;
     Status result = success();
     Status registerOpener(const FileTypeOpener& opener) override {
         registered << opener;
+        return result;
+    }
+    Status registerThumbnailer(const FileThumbnailer& thumbnailer) override {
+        thumbnailers << thumbnailer;
         return result;
     }
 };

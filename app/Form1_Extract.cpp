@@ -1,0 +1,75 @@
+// The other-options menu's icon extraction (the icon a file manager shows for any file
+// becomes the document) and the .ico association with the desktop.
+#include "app/Form1.h"
+#include "extras/FileIcon.h"
+#include "extras/IcoAssociation.h"
+#include "platform/BusyPointer.h"
+#include "platform/RememberedFileDialog.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace tessary {
+
+namespace {
+
+// Every file; "*.*" would hide the many files on this desktop whose names have no dot.
+const QString ExtractFilter = QStringLiteral("All Files (*.*)|*");
+
+} // namespace
+
+void Form1::mnuExtract_Click() {
+    PromptSaveChanges();
+    editor.doc.ImageModified = false;
+    // The history is emptied now, also when the dialog is cancelled.
+    editor.RecordUndoState();
+    editor.ClearHistory();
+    editor.ResetToolState();
+
+    ComDia.fileName.clear();
+    ComDia.fileMustExist = true;
+    ComDia.promptOverwrite = ComDia.refuseReadOnly = false;
+    ComDia.filter = ExtractFilter;
+    if (Status chosen = showRememberedFileDialog(
+            dialogs, ComDia, FileDialogKind::Open,
+            {QStringLiteral("cdExtractDirSetting"), QStringLiteral("cdExtractIndexSetting")});
+        !chosen) {
+        if (!chosen.error().cancelled()) showError(chosen.error());
+        return;
+    }
+    const QString path = ComDia.fileName;
+
+    editor.doc.image.setEmptyPicture();
+    editor.doc.image.setBackground(TransparentKey);
+    {
+        BusyPointer busy;
+        // Drawn over the key colour: where the icon is transparent the key stays, and an
+        // icon larger than the image is cut at its right and bottom edges.
+        const QImage icon = FileIcon(desktop, path);
+        if (!icon.isNull()) {
+            QPainter painter(&editor.doc.image.image());
+            painter.drawImage(0, 0, icon);
+        }
+        editor.PaintDown();
+        editor.refresh();
+        editor.RecordUndoState();
+        cmdUndo->hide();
+    }
+    setPath(path);
+    cmdPaint_Click();
+    editor.doc.ImageModified = false;
+}
+
+void Form1::mnuAssoc_Click() {
+    if (dialogs.message(QStringLiteral("This option will associate Window Icon (.ico) files with "
+                                       "this program so that double clicking any ico file will "
+                                       "open it in this program. Is that what you want to do?"),
+                        QStringLiteral("Associate icon files"), Buttons::YesNo) == Answer::Yes)
+        AssociateIcoFiles();
+}
+
+void Form1::AssociateIcoFiles() {
+    tessary::AssociateIcoFiles(*fileTypes, QCoreApplication::applicationDirPath());
+}
+
+} // namespace tessary

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# tessary-cli thumbnail as a file manager runs it, a whole process timed by hyperfine and
+# paired in one run with icoutils' icotool writing the PNG of the same icon (win32-loader's
+# own, five images from 16 to 256 pixels) and with the floor of any program that loads Qt
+# GUI.
+#   bench/thumbnail.sh BUILD_FOLDER
+# Report the ratios: the machine is shared and absolute times mean little.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+loader=/usr/share/win32/win32-loader.exe
+[ -f "$loader" ] || { echo "thumbnail: $loader is absent (scripts/setup.sh installs it)"; exit 0; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+wrestool -x -t 14 -o "$work/loader.ico" "$loader"
+hyperfine -N --warmup 3 --runs 30 \
+  "$build/tessary-cli thumbnail $work/loader.ico $work/ours.png 128" \
+  "icotool -x -w 256 -o $work/theirs.png $work/loader.ico" \
+  "$build/bench/qt_gui_floor"

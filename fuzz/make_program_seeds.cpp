@@ -1,0 +1,36 @@
+// Writes the seeds of the program-icon fuzz target: small PE32 and PE32+ programs whose
+// icon group holds one image of each depth we write.
+//   make_program_seeds <folder>
+#include "formats/IconFormat.h"
+#include "tests/support/CraftedPe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <cstdio>
+
+using namespace tessary;
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_program_seeds <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    QImage picture(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(x, y, qRgb(8 * x, 8 * y, 7));
+    for (bool plus : {false, true})
+        for (int depth : {1, 4, 8, 24}) {
+            const test::CraftedPe pe(plus, WriteIconFile(picture, depth));
+            QFile file(QStringLiteral("%1/%2-%3.exe")
+                           .arg(folder)
+                           .arg(plus ? "pe32plus" : "pe32")
+                           .arg(depth));
+            if (!file.open(QIODevice::WriteOnly) || file.write(pe.bytes) != pe.bytes.size())
+                return 1;
+        }
+    return 0;
+}
