@@ -5,6 +5,11 @@
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 using namespace tessary;
@@ -262,6 +267,47 @@ class AniTest : public QObject {
         QVERIFY(!ani.ok());
         QCOMPARE(ani.error().number, ErrorNumber::InvalidPicture);
         QVERIFY2(ani.error().message().contains(why), qPrintable(ani.error().message()));
+    }
+
+    // A reader we did not write (the npm package ani-cursor, which follows the RIFF rules
+    // for odd chunks) finds the same frames, counts, rate and texts in our files, the
+    // ones with odd-length frames included.
+    void independentReaderAgrees() {
+        const QString source = qEnvironmentVariable("TESSARY_SOURCE_DIR");
+        QVERIFY2(!source.isEmpty(), "TESSARY_SOURCE_DIR");
+        const QString modules = source + "/.deps/npm/node_modules";
+        QVERIFY2(QFileInfo::exists(modules + "/ani-cursor/package.json"),
+                 "ani-cursor is installed by scripts/setup.sh");
+        const QByteArray even = cursorFile(1, Black, {3, 4});
+        const QByteArray colour = cursorFile(24, RGB(255, 0, 0), {7, 8});
+        const QByteArray odd = cursorFile(4, RGB(0, 255, 0), {1, 2}) + QByteArray(1, 'x');
+        const QList<QList<QByteArray>> cases = {{even}, {even, colour}, {odd, even, odd, colour}};
+        for (const QList<QByteArray>& frames : cases) {
+            const QString path = test::writeScratchFile("referee.ani", writeAni(frames, 7));
+            QProcess node;
+            node.start("node", {source + "/tests/formats/read_ani.js", modules, path});
+            QVERIFY(node.waitForFinished(30000));
+            QVERIFY2(node.exitCode() == 0, node.readAllStandardError().constData());
+            const QJsonObject read = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+            QCOMPARE(read["frames"].toInt(), frames.size());
+            QCOMPARE(read["steps"].toInt(), frames.size());
+            QCOMPARE(read["rate"].toInt(), 7);
+            QCOMPARE(read["flags"].toInt(), 1);
+            QVERIFY(read["rates"].isNull() && read["seq"].isNull());
+            // The texts as stored, with their zero byte.
+            QCOMPARE(
+                read["title"].toString(),
+                QStringLiteral("Created using a desktop editor with Orla Brenning's Tessary  ") +
+                    QChar(0));
+            QCOMPARE(read["artist"].toString(), QStringLiteral(" Tessary ") + QChar(0));
+            const QJsonArray images = read["images"].toArray();
+            QCOMPARE(images.size(), frames.size());
+            // ani-cursor hands an odd chunk back with its pad byte; what matters is that
+            // every chunk after it is found where the pad puts it.
+            for (int i = 0; i < frames.size(); ++i)
+                QCOMPARE(QByteArray::fromBase64(images[i].toString().toLatin1()),
+                         frames[i] + QByteArray(frames[i].size() % 2, '\0'));
+        }
     }
 
     // Every prefix of a good file is refused cleanly or read, never more than it holds.
