@@ -2,6 +2,7 @@
 
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
+#include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
 
 #include <QBuffer>
@@ -86,14 +87,6 @@ QImage asWorkingFormat(QImage image) {
                                                          : QImage::Format_RGB32);
 }
 
-quint32 le32(QByteArrayView b, qsizetype at) {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 |
-           quint32(quint8(b[at + 2])) << 16 | quint32(quint8(b[at + 3])) << 24;
-}
-quint16 le16(QByteArrayView b, qsizetype at) {
-    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
-}
-
 // What a header promises, read by us: Qt's readers give up silently on sizes they find
 // absurd, and read cut-off files as far as they go and call that success.
 struct Promise {
@@ -107,18 +100,19 @@ Promise bitmapPromise(QByteArrayView b) {
         p.cutShort = true;
         return p;
     }
-    const quint32 offset = le32(b, 10);
-    const quint32 headerSize = le32(b, 14);
+    ByteReader in(b);
+    const quint32 offset = in.u32(10);
+    const quint32 headerSize = in.u32(14);
     qint64 width = 0, height = 0, bits = 0, compression = 0;
     if (headerSize == 12) {
-        width = le16(b, 18);
-        height = le16(b, 20);
-        bits = le16(b, 24);
+        width = in.u16(18);
+        height = in.u16(20);
+        bits = in.u16(24);
     } else if (headerSize >= 40 && b.size() >= 34) {
-        width = qint32(le32(b, 18));
-        height = qAbs(qint64(qint32(le32(b, 22))));
-        bits = le16(b, 28);
-        compression = le32(b, 30);
+        width = in.i32(18);
+        height = qAbs(qint64(in.i32(22)));
+        bits = in.u16(28);
+        compression = in.u32(30);
     } else {
         return p; // Qt judges headers it knows
     }
@@ -146,7 +140,8 @@ Promise gifPromise(QByteArrayView b) {
     Promise p;
     p.cutShort = true;
     if (b.size() < 13) return p;
-    p.size = QSize(le16(b, 6), le16(b, 8));
+    ByteReader in(b);
+    p.size = QSize(in.u16(6), in.u16(8));
     qsizetype at = 13;
     if (quint8(b[10]) & 0x80) at += 3 * (2 << (quint8(b[10]) & 7));
     auto skipSubBlocks = [&]() {
@@ -298,8 +293,8 @@ Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
 
     char header[8];
     if (!readExactly(process, header, 8, deadline)) return fail();
-    const QByteArrayView head(header, 8);
-    if (QSize(int(le32(head, 0)), int(le32(head, 4))) != size) return fail();
+    ByteReader head(QByteArrayView(header, 8));
+    if (QSize(int(head.u32(0)), int(head.u32(4))) != size) return fail();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return fail();
     for (int y = 0; y < size.height(); ++y)

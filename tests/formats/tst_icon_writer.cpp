@@ -1,6 +1,7 @@
 // The icon and cursor files we write, byte by byte: every header field per depth, the
 // colour table, where each pixel and mask bit lands, and the cursor made from an icon.
 #include "formats/IconFormat.h"
+#include "platform/ByteStream.h"
 #include "platform/Surface.h"
 #include "support/Palettes.h"
 #include "support/TestRegistry.h"
@@ -14,13 +15,13 @@ using namespace tessary::test;
 namespace {
 
 quint8 u8(const QByteArray& b, int at) {
-    return quint8(b.at(at));
+    return ByteReader(b).u8(at);
 }
 quint16 u16(const QByteArray& b, int at) {
-    return qFromLittleEndian<quint16>(b.constData() + at);
+    return ByteReader(b).u16(at);
 }
 quint32 u32(const QByteArray& b, int at) {
-    return qFromLittleEndian<quint32>(b.constData() + at);
+    return ByteReader(b).u32(at);
 }
 
 // Every directory and bitmap header field of a written file, in file order.

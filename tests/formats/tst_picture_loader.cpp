@@ -3,6 +3,7 @@
 // helper process, filled shapes included.
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
+#include "platform/ByteStream.h"
 #include "platform/Color.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
@@ -34,12 +35,14 @@ QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
 }
 
 void putU16(QByteArray& b, quint16 v) {
-    b += char(v & 0xFF);
-    b += char(v >> 8);
+    ByteWriter w;
+    w.u16(v);
+    b += w.bytes();
 }
 void putU32(QByteArray& b, quint32 v) {
-    putU16(b, quint16(v));
-    putU16(b, quint16(v >> 16));
+    ByteWriter w;
+    w.u32(v);
+    b += w.bytes();
 }
 
 // A GIF with a 256-colour table, its pixels stored as 9-bit codes with a clear code often

@@ -1,5 +1,6 @@
 // The drawing surface: the pixels each operation touches, checked on small surfaces drawn
 // as text pictures, and against slow references where a fast algorithm is used.
+#include "platform/ByteStream.h"
 #include "platform/Surface.h"
 #include "support/Palettes.h"
 #include "support/TestRegistry.h"
@@ -104,8 +105,7 @@ int paletteIndexAt(const ReadOut& out, int stride, int height, int depth, int x,
 }
 
 quint32 le32(const QByteArray& b, int at) {
-    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8 |
-           quint32(uchar(b[at + 2])) << 16 | quint32(uchar(b[at + 3])) << 24;
+    return ByteReader(b).u32(at);
 }
 
 } // namespace
