@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
 #include "platform/QtClipboard.h"
+#include "platform/RememberedFileDialog.h"
 #include "platform/Services.h"
 #include "platform/XdgFileTypeRegistry.h"
 
@@ -219,6 +220,10 @@ class Form1 : public QMainWindow, private EditorListener {
     void placePicture(const QString& path, QImage picture);
     void showLargePicture(const QString& path, QImage picture);
     Result<QImage> loadWithBusyPointer(const QString& path);
+    // The shared dialog as an open dialog (must exist) that remembers its folder and
+    // filter in the settings keys; the chosen path, or nothing when cancelled or failed
+    // (the failure shown).
+    std::optional<QString> chooseFileToOpen(const QString& filter, const DialogSettingKeys& keys);
 
     // What the editor reports (Form1_Canvas.cpp).
     void viewChanged(const QRect& area) override;

@@ -4,7 +4,6 @@
 #include "extras/FileIcon.h"
 #include "extras/IcoAssociation.h"
 #include "platform/BusyPointer.h"
-#include "platform/RememberedFileDialog.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -26,18 +25,11 @@ void Form1::mnuExtract_Click() {
     editor.ClearHistory();
     editor.ResetToolState();
 
-    ComDia.fileName.clear();
-    ComDia.fileMustExist = true;
-    ComDia.promptOverwrite = ComDia.refuseReadOnly = false;
-    ComDia.filter = ExtractFilter;
-    if (Status chosen = showRememberedFileDialog(
-            dialogs, ComDia, FileDialogKind::Open,
-            {QStringLiteral("cdExtractDirSetting"), QStringLiteral("cdExtractIndexSetting")});
-        !chosen) {
-        if (!chosen.error().cancelled()) showError(chosen.error());
-        return;
-    }
-    const QString path = ComDia.fileName;
+    const std::optional<QString> chosen =
+        chooseFileToOpen(ExtractFilter, {QStringLiteral("cdExtractDirSetting"),
+                                         QStringLiteral("cdExtractIndexSetting")});
+    if (!chosen) return;
+    const QString path = *chosen;
 
     editor.doc.image.setEmptyPicture();
     editor.doc.image.setBackground(TransparentKey);

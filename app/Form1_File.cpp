@@ -136,6 +136,20 @@ void Form1::OpenNonImageFile() {
     setPath(StartupPath);
 }
 
+std::optional<QString> Form1::chooseFileToOpen(const QString& filter,
+                                               const DialogSettingKeys& keys) {
+    ComDia.fileName.clear();
+    ComDia.fileMustExist = true;
+    ComDia.promptOverwrite = ComDia.refuseReadOnly = false;
+    ComDia.filter = filter;
+    if (Status chosen = showRememberedFileDialog(dialogs, ComDia, FileDialogKind::Open, keys);
+        !chosen) {
+        if (!chosen.error().cancelled()) showError(chosen.error());
+        return std::nullopt;
+    }
+    return ComDia.fileName;
+}
+
 void Form1::Open() {
     imgOpenButton->showNormal();
     PromptSaveChanges();
@@ -144,18 +158,10 @@ void Form1::Open() {
     editor.ClearHistory();
     editor.ResetToolState();
 
-    ComDia.fileName.clear();
-    ComDia.fileMustExist = true;
-    ComDia.promptOverwrite = ComDia.refuseReadOnly = false;
-    ComDia.filter = OpenFilter;
-    if (Status chosen = showRememberedFileDialog(
-            dialogs, ComDia, FileDialogKind::Open,
-            {QStringLiteral("cdOpenDirSetting"), QStringLiteral("cdOpenIndexSetting")});
-        !chosen) {
-        if (!chosen.error().cancelled()) showError(chosen.error());
-        return;
-    }
-    const QString path = ComDia.fileName;
+    const std::optional<QString> chosen = chooseFileToOpen(
+        OpenFilter, {QStringLiteral("cdOpenDirSetting"), QStringLiteral("cdOpenIndexSetting")});
+    if (!chosen) return;
+    const QString path = *chosen;
 
     editor.doc.image.setEmptyPicture();
     picTest.setEmptyPicture();
