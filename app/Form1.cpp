@@ -196,14 +196,11 @@ void Form1::createMenus() {
 
     mnuOther = menuBar()->addMenu(QStringLiteral("其他选项"));
     mnuChgPix = mnuOther->addAction(QStringLiteral("改变透明"), this, &Form1::mnuChgPix_Click);
-    mnuAni = mnuOther->addAction(QStringLiteral("创建光标"));
-    nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"));
+    mnuAni = mnuOther->addAction(QStringLiteral("创建光标"), this, &Form1::mnuAni_Click);
+    nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"), this, &Form1::nmuAni_Click);
     mnuExtract =
         mnuOther->addAction(QStringLiteral("从文件解压图标"), this, &Form1::mnuExtract_Click);
     mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"), this, &Form1::mnuAssoc_Click);
-    // The animated cursors are not part of this version yet.
-    for (QAction* a : {mnuAni, nmuAni})
-        a->setEnabled(false);
 
     mnuAbout = menuBar()->addAction(QStringLiteral("支持帮助"), this, &Form1::ShowSupportPage);
 }

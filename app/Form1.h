@@ -5,12 +5,13 @@
 // Form1.cpp (creation, start-up, closing), Form1_File.cpp (New, Open, the start-up
 // picture), Form1_SaveAs.cpp (Save As), Form1_Tools.cpp (tools bar), Form1_Palette.cpp
 // (colours), Form1_Canvas.cpp (the views and what the editor reports), Form1_Extract.cpp
-// (icon extraction and the .ico association).
+// (icon extraction and the .ico association), Form1_Animation.cpp (animated cursors).
 #include "app/ExpandedView.h"
 #include "editing/Editor.h"
 #include "platform/Dialogs.h"
 #include "platform/ImageView.h"
 #include "platform/QtClipboard.h"
+#include "platform/QtPointer.h"
 #include "platform/RememberedFileDialog.h"
 #include "platform/Services.h"
 #include "platform/XdgFileTypeRegistry.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QMenu;
 
 namespace tessary {
@@ -110,6 +112,10 @@ class Form1 : public QMainWindow, private EditorListener {
     void mnuRotateLeft_Click();
     void mnuChgPix_Click();
 
+    // The animated-cursor builder and viewer: each shows in place of this window.
+    void mnuAni_Click();
+    void nmuAni_Click();
+
     // Icon extraction and the .ico association.
     void mnuExtract_Click();
     void mnuAssoc_Click();
@@ -122,6 +128,8 @@ class Form1 : public QMainWindow, private EditorListener {
     QtClipboard systemClipboard;
     XdgFileTypeRegistry systemFileTypes;
     FileTypeRegistry* fileTypes = &systemFileTypes; // tests put a recording one in place
+    QtPointer systemPointer;
+    PointerControl* pointer = &systemPointer; // tests put a recording one in place
     Editor editor;
     CommonDialog ComDia;
     QString StartupPath;
@@ -248,6 +256,8 @@ class Form1 : public QMainWindow, private EditorListener {
     bool saveCursor(const QString& path);
     // Shows what a saved icon or cursor holds.
     bool reloadSaved(const QByteArray& savedFile);
+    // Hides this window while window shows; this one comes back however that one closes.
+    void showInstead(QDialog* window);
 
     LargeImportHandler largeImport_;
     bool closedByUser_ = false;

@@ -1,4 +1,6 @@
 list(APPEND TESSARY_CORE_SOURCES
+  extras/AniBuilder.h extras/AniBuilder.cpp
+  extras/AniPlayback.h extras/AniPlayback.cpp
   extras/FitPicture.h extras/FitPicture.cpp
   extras/FileIcon.h extras/FileIcon.cpp
   extras/IcoAssociation.h extras/IcoAssociation.cpp
@@ -6,4 +8,6 @@ list(APPEND TESSARY_CORE_SOURCES
 )
 list(APPEND TESSARY_UI_SOURCES
   extras/MDIForm1.h extras/MDIForm1.cpp
+  extras/frmAni.h extras/frmAni.cpp
+  extras/ViewAni.h extras/ViewAni.cpp
 )

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libwmf-dev libwmf-bin
-  xvfb xauth xdotool x11-utils x11-apps xclip libx11-dev
+  xvfb xauth xdotool x11-utils x11-apps xclip libx11-dev libxfixes-dev
   fonts-wqy-microhei adwaita-icon-theme
   icoutils imagemagick hyperfine win32-loader nsis-common
   xdg-utils desktop-file-utils libglib2.0-bin appstream

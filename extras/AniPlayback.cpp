@@ -1,0 +1,46 @@
+#include "extras/AniPlayback.h"
+
+#include "formats/FileIO.h"
+
+namespace tessary {
+
+int aniRateToMs(quint32 rate) {
+    return int((qint64(rate) * 1000 + 30) / 60);
+}
+
+QList<PointerFrame> pointerFrames(const AniFile& animation) {
+    QList<PointerFrame> frames;
+    frames.reserve(animation.stepCount);
+    for (int step = 0; step < int(animation.stepCount); ++step) {
+        const IconFile& frame = animation.frames.at(animation.frameAtStep(step));
+        const IconImage& image = frame.preferred();
+        const QPoint hotspot = frame.type == 2
+                                   ? image.hotspot
+                                   : QPoint(image.image.width() / 2, image.image.height() / 2);
+        frames.append({image.image, hotspot, aniRateToMs(animation.rateAtStep(step))});
+    }
+    return frames;
+}
+
+Result<QList<PointerFrame>> loadAnimatedPointer(const QString& path) {
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) return bytes.error();
+    const Result<AniFile> animation = decodeAni(*bytes);
+    if (!animation) return animation.error();
+    return pointerFrames(*animation);
+}
+
+Status playAnimatedPointer(PointerControl& pointer, const QString& path) {
+    const Result<QList<PointerFrame>> animation = loadAnimatedPointer(path);
+    pointer.grabMouse();
+    if (animation) {
+        pointer.setAnimatedPointer(*animation);
+        return success();
+    }
+    QImage nothing(32, 32, QImage::Format_ARGB32);
+    nothing.fill(Qt::transparent);
+    pointer.setPointer(nothing, {});
+    return animation.error();
+}
+
+} // namespace tessary

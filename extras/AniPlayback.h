@@ -1,0 +1,24 @@
+#pragma once
+// An animated cursor as the frames the application's pointer plays: one frame per step,
+// in the file's sequence, each shown for its step's rate.
+#include "formats/AniFormat.h"
+#include "platform/PointerControl.h"
+
+namespace tessary {
+
+// Sixtieths of a second (the unit of .ani rates) in whole milliseconds, rounded.
+int aniRateToMs(quint32 rate);
+
+// The steps of the animation. A cursor frame keeps its hotspot; an icon frame is held by
+// its centre. Each frame shows the image the program works with (the deepest 32 x 32).
+QList<PointerFrame> pointerFrames(const AniFile& animation);
+
+// Reads and decodes the .ani file at path into its pointer frames.
+Result<QList<PointerFrame>> loadAnimatedPointer(const QString& path);
+
+// The test of an animated cursor: the mouse grabbed and the file at path played as the
+// pointer. A file that cannot be played shows no pointer at all until the test ends;
+// the failure says why.
+Status playAnimatedPointer(PointerControl& pointer, const QString& path);
+
+} // namespace tessary

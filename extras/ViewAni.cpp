@@ -1,0 +1,76 @@
+#include "extras/ViewAni.h"
+
+#include "extras/AniPlayback.h"
+#include "platform/RememberedFileDialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tessary {
+
+ViewAni::ViewAni(Dialogs& dialogs, PointerControl& pointer, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), pointer_(pointer) {
+    setWindowTitle(QStringLiteral("View .ani Files"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    cmdOpen = new QPushButton(QStringLiteral("Open .ani file"), this);
+    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    lblProblem = new QLabel(this);
+    lblProblem->setWordWrap(true);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(cmdOpen, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(lblProblem, 1, 0, 1, 2);
+    grid->addWidget(cmdExit, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+    setMinimumSize(320, 160);
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
+    adjustSize();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+ViewAni::~ViewAni() {
+    stopTest();
+}
+
+void ViewAni::cmdOpen_Click() {
+    ComDia.fileName.clear();
+    ComDia.filter = QStringLiteral("Animated Cursors (*.ani)|*.ani");
+    ComDia.fileMustExist = true;
+    const Status chosen = showRememberedFileDialog(
+        dialogs_, ComDia, FileDialogKind::Open,
+        {QStringLiteral("cdViewAniDirSetting"), QStringLiteral("cdViewAniIndexSetting")});
+    if (!chosen) {
+        if (!chosen.error().cancelled())
+            dialogs_.message(chosen.error().message(), QStringLiteral("Tessary"), Buttons::OK);
+        return;
+    }
+    testRunning_ = true;
+    const Status played = playAnimatedPointer(pointer_, ComDia.fileName);
+    lblProblem->setText(played ? QString()
+                               : QStringLiteral("%1 cannot be played: %2")
+                                     .arg(ComDia.fileName, played.error().message()));
+}
+
+void ViewAni::stopTest() {
+    if (!testRunning_) return;
+    pointer_.releaseMouse();
+    pointer_.restorePointer();
+    testRunning_ = false;
+}
+
+void ViewAni::mousePressEvent(QMouseEvent* event) {
+    // While the mouse is grabbed every click anywhere comes here.
+    stopTest();
+    QDialog::mousePressEvent(event);
+}
+
+void ViewAni::closeEvent(QCloseEvent* event) {
+    stopTest();
+    QDialog::closeEvent(event);
+}
+
+} // namespace tessary
