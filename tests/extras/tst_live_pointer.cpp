@@ -1,0 +1,143 @@
+// The animated pointer as the X server shows it: while the builder's or the viewer's test
+// runs, the server's cursor image (read through XFixes) steps through the frames of the
+// file, in the file's order and with their hotspots; a real click anywhere on the screen
+// ends the test and the frames are gone. Runs only on an X server (the window tests under
+// Xvfb).
+#include "extras/ViewAni.h"
+#include "extras/frmAni.h"
+#include "platform/QtPointer.h"
+#include "support/AniFixtures.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ServerCursor.h"
+#include "support/TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+struct Frame {
+    ColorRef colour;
+    QPoint hotspot;
+};
+
+// Which of the frames the server shows: by the colour of the middle pixel, the
+// transparent corner and the hotspot; -1 for anything else.
+int shownFrame(const QList<Frame>& frames) {
+    const std::optional<ServerCursor> cursor = serverCursor();
+    if (!cursor || cursor->image.size() != QSize(32, 32)) return -1;
+    const QRgb middle = cursor->image.pixel(16, 16), corner = cursor->image.pixel(0, 0);
+    for (int i = 0; i < frames.size(); ++i)
+        if (middle == (toQRgb(frames[i].colour) | 0xFF000000u) && qAlpha(corner) == 0 &&
+            cursor->hotspot == frames[i].hotspot)
+            return i;
+    return -1;
+}
+
+// The frames the server showed over a while, each run of samples counted once.
+QList<int> watchPointer(const QList<Frame>& frames, int milliseconds) {
+    QList<int> seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QTest::qWait(15);
+        const int now = shownFrame(frames);
+        if (seen.isEmpty() || seen.last() != now) seen << now;
+    }
+    return seen;
+}
+
+// The real mouse of the X server, far from the window: moved there, or clicked there.
+void moveAway() {
+    QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "3", "3"});
+}
+void clickOnTheScreen() {
+    QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "3", "3", "click", "1"});
+}
+
+} // namespace
+
+class LivePointerTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        if (!serverCursor()) QSKIP("needs an X server with XFixes (run under Xvfb)");
+    }
+
+    // Three cursors of their own colour and hotspot, 200 ms apart (R = 20: 333 ms each).
+    void builderTestPlaysTheFramesUntilAClick() {
+        const QList<Frame> frames{
+            {RGB(255, 0, 0), {1, 2}}, {RGB(0, 160, 0), {16, 16}}, {RGB(0, 0, 255), {30, 5}}};
+        QStringList paths;
+        for (int i = 0; i < frames.size(); ++i)
+            paths << writeScratchFile(QStringLiteral("f%1.cur").arg(i),
+                                      cursorFile(24, frames[i].colour, frames[i].hotspot));
+        ScriptedDialogs dialogs;
+        QtPointer pointer;
+        frmAni window(dialogs, pointer);
+        pointer.setGrabber(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.lstFiles->addItems(paths);
+        window.txtInterval->setText(QStringLiteral("200"));
+        moveAway();
+        QTest::qWait(50);
+        const std::optional<ServerCursor> before = serverCursor();
+        dialogs.chooseFile(scratchFolder() + "/live.ani");
+        window.cmdCreate->click();
+        QVERIFY(window.testRunning());
+
+        const QList<int> seen = watchPointer(frames, 2300);
+        QVERIFY2(seen.size() >= 6, qPrintable(QDebug::toString(seen)));
+        for (int i = 0; i < seen.size(); ++i)
+            QVERIFY2(seen[i] == i % 3, qPrintable(QDebug::toString(seen)));
+
+        clickOnTheScreen();
+        QTRY_VERIFY(!window.testRunning());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTest::qWait(50);
+        const std::optional<ServerCursor> after = serverCursor();
+        QCOMPARE(after->hotspot, before->hotspot);
+        QCOMPARE(after->image, before->image);
+    }
+
+    // The viewer follows the file's sequence: frame 2, then 0, then 1, and again.
+    void viewerFollowsTheSequence() {
+        const QList<Frame> frames{
+            {RGB(255, 255, 0), {0, 31}}, {RGB(0, 255, 255), {31, 0}}, {RGB(255, 0, 255), {8, 8}}};
+        QList<QByteArray> files;
+        for (const Frame& f : frames)
+            files << cursorFile(24, f.colour, f.hotspot);
+        const QString path = writeScratchFile(
+            "sequence.ani", riff(anih(3, 3, 15, 3) + chunk("rate", u32s({12, 24, 18})) +
+                                 chunk("seq ", u32s({2, 0, 1})) + framList(files)));
+        ScriptedDialogs dialogs;
+        QtPointer pointer;
+        ViewAni window(dialogs, pointer);
+        pointer.setGrabber(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        dialogs.chooseFile(path);
+        window.cmdOpen->click();
+
+        const QList<int> seen = watchPointer(frames, 2200);
+        const QList<int> order{2, 0, 1};
+        QVERIFY2(seen.size() >= 5, qPrintable(QDebug::toString(seen)));
+        for (int i = 0; i < seen.size(); ++i)
+            QVERIFY2(seen[i] == order[i % 3], qPrintable(QDebug::toString(seen)));
+
+        clickOnTheScreen();
+        QTRY_VERIFY(!window.testRunning());
+    }
+};
+
+TESSARY_TEST(LivePointerTest)
+#include "tst_live_pointer.moc"
