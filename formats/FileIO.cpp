@@ -125,8 +125,12 @@ Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
         return file.error() == QFileDevice::PermissionsError || !info.isReadable()
                    ? permissionDenied()
                    : accessError();
-    // Read at most one byte more than allowed, in case the file grew since it was measured.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // The size measured, and one byte more to see whether the file grew since; only then
+    // is the rest read, at most one byte more than allowed. (Asking for the whole allowance
+    // at once would reserve that much memory for every file.)
+    QByteArray bytes = file.read(info.size() + 1);
+    if (bytes.size() > info.size() && file.error() == QFileDevice::NoError)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError) return deviceError();
     if (bytes.size() > maxBytes)
         return AppError{

@@ -46,6 +46,12 @@ void FileIOTest::readsWholeFile() {
     const auto empty = readWholeFile(writeScratchFile("empty.ico", {}));
     QVERIFY(empty.ok());
     QVERIFY(empty.value().isEmpty());
+    // A file larger than its measured size (as /proc's, which measure 0) is read whole,
+    // and still refused past the limit.
+    const auto grown = readWholeFile("/proc/self/status");
+    QVERIFY(grown.ok());
+    QVERIFY(grown->startsWith("Name:") && grown->contains("\nPid:"));
+    QCOMPARE(readWholeFile("/proc/self/status", 10).error().number, ErrorNumber::OutOfMemory);
 }
 
 void FileIOTest::readErrors() {
