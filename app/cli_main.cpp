@@ -31,6 +31,7 @@ constexpr int ExitDone = 0, ExitFailed = 1, ExitUsage = 2;
 const char Usage[] =
     "Usage:\n"
     "  tessary-cli convert IN OUT [--bits 1|4|8|24] [--hotspot X,Y] [--fit aspect|fill]\n"
+    "                            [--frame N]\n"
     "  tessary-cli convert IN... FOLDER [--to ico|cur|bmp] [options as above]\n"
     "  tessary-cli convert - FOLDER [--to ico|cur|bmp] [options as above]\n"
     "  tessary-cli ani OUT --interval MS FRAME...\n"
@@ -52,6 +53,9 @@ const char Usage[] =
     "         named as IN with the extension --to gives (default ico); '-' reads the\n"
     "         names of the inputs from standard input, one a line. Each input that\n"
     "         fails gives its line on standard error and the others go on.\n"
+    "         --frame N takes frame N (from 1, as info numbers them) of the animated\n"
+    "         cursor IN; a cursor made from it keeps the frame's hotspot unless\n"
+    "         --hotspot says otherwise.\n"
     "ani      writes the animated cursor OUT from the FRAME files (.cur or .ico, copied\n"
     "         unchanged, at most 4095) shown in order, each for MS milliseconds read as\n"
     "         the builder window reads its interval: exactly the builder's file.\n"
@@ -84,6 +88,8 @@ struct ConvertOptions {
     int bits = 24;
     QPoint hotspot;
     std::optional<FitMode> fit;
+    std::optional<int> frame; // of an animated cursor, from 1
+    bool hotspotGiven = false;
 };
 
 // A picture of at most 32 x 32 is taken as it is; a larger one is brought down as the
@@ -116,16 +122,17 @@ std::optional<QPoint> parseHotspot(const QString& text) {
 // Reads convert's arguments; an error text when they do not make sense.
 std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
     ConvertOptions o;
-    std::optional<QString> bits, hotspot, fit, to;
+    std::optional<QString> bits, hotspot, fit, to, frame;
     QStringList positional;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        if (a == "--bits" || a == "--hotspot" || a == "--fit" || a == "--to") {
+        if (a == "--bits" || a == "--hotspot" || a == "--fit" || a == "--to" || a == "--frame") {
             if (args.isEmpty()) return QString("%1 needs a value").arg(a);
-            (a == "--bits"  ? bits
-             : a == "--fit" ? fit
-             : a == "--to"  ? to
-                            : hotspot) = args.takeFirst();
+            (a == "--bits"    ? bits
+             : a == "--fit"   ? fit
+             : a == "--to"    ? to
+             : a == "--frame" ? frame
+                              : hotspot) = args.takeFirst();
         } else if (a.startsWith("--to=")) {
             to = a.mid(5);
         } else if (a.startsWith("--fit=")) {
@@ -134,6 +141,8 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
             bits = a.mid(7);
         } else if (a.startsWith("--hotspot=")) {
             hotspot = a.mid(10);
+        } else if (a.startsWith("--frame=")) {
+            frame = a.mid(8);
         } else if (a.startsWith("--") && a.size() > 2) {
             return QString("unknown option %1").arg(a);
         } else {
@@ -188,6 +197,12 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
         const auto point = parseHotspot(*hotspot);
         if (!point) return QString("--hotspot must be X,Y with both from 0 to 31");
         o.hotspot = *point;
+        o.hotspotGiven = true;
+    }
+    if (frame) {
+        bool ok = false;
+        o.frame = frame->toInt(&ok);
+        if (!ok || *o.frame < 1) return QString("--frame must be a frame number from 1");
     }
     return o;
 }
@@ -198,9 +213,31 @@ struct Failure {
     AppError error;
 };
 
-std::optional<Failure> convertOne(const QString& in, const QString& out, const ConvertOptions& o) {
-    const auto input = readPictureFile(in);
+// Frame `number` (from 1) of an animated cursor: its own icon or cursor file.
+Result<QByteArray> aniFrame(const QByteArray& file, int number) {
+    const auto ani = decodeAni(file);
+    if (!ani.ok()) return ani.error();
+    if (number > ani->frameBytes.size())
+        return AppError{ErrorNumber::InvalidArgument,
+                        QStringLiteral("there is no frame %1: the animated cursor has %2")
+                            .arg(number)
+                            .arg(ani->frameBytes.size())};
+    return ani->frameBytes.at(number - 1);
+}
+
+std::optional<Failure> convertOne(const QString& in, const QString& out, ConvertOptions o) {
+    auto input = readPictureFile(in);
     if (!input.ok()) return Failure{in, input.error()};
+    if (o.frame) {
+        input = aniFrame(input.value(), *o.frame);
+        if (!input.ok()) return Failure{in, input.error()};
+        // The frame's own hotspot travels with it into a cursor.
+        if (const auto frame = decodeIcon(input.value());
+            !o.hotspotGiven && frame.ok() && frame->type == 2) {
+            const QPoint spot = frame->preferred().hotspot;
+            if (spot.x() >= 0 && spot.x() < 32 && spot.y() >= 0 && spot.y() < 32) o.hotspot = spot;
+        }
+    }
     const auto size = pictureSize(input.value());
     if (!size.ok()) return Failure{in, size.error()};
     const auto picture = iconPicture(input.value(), size.value(), o.fit);

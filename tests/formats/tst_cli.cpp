@@ -83,6 +83,7 @@ class CliTest : public QObject {
     void fitBringsLargePicturesDown_data();
     void fitBringsLargePicturesDown();
     void animatedCursor();
+    void convertOneAniFrame();
 
   private:
     QString input_;
@@ -166,6 +167,8 @@ void CliTest::usageErrors_data() {
     QTest::newRow("--to without a folder") << QStringList{"convert", "a.bmp", out, "--to", "cur"};
     QTest::newRow("--to unknown") << QStringList{"convert", "a.bmp", "/tmp", "--to", "png"};
     QTest::newRow("list without a folder") << QStringList{"convert", "-", out};
+    QTest::newRow("frame 0") << QStringList{"convert", "a.ani", out, "--frame", "0"};
+    QTest::newRow("frame not a number") << QStringList{"convert", "a.ani", out, "--frame=x"};
 }
 
 void CliTest::usageErrors() {
@@ -398,6 +401,58 @@ void CliTest::animatedCursor() {
              QByteArray("tessary-cli: " + out.toUtf8() + ": Error # 5 - Invalid interval\n"));
     QCOMPARE(contents(out), writeAni({bw, colour, bw}, 2)); // untouched
     QCOMPARE(runCli({"ani", out, a}).exitCode, 2);
+}
+
+// convert --frame takes one frame of an animated cursor: its pixels, and its hotspot
+// when it becomes a cursor unless --hotspot says otherwise.
+void CliTest::convertOneAniFrame() {
+    QImage red = test::solidImage(32, 32, RGB(255, 0, 0));
+    red.setPixel(0, 0, toQRgb(TransparentKey));
+    const QImage blue = test::solidImage(32, 32, RGB(0, 0, 255));
+    const QByteArray file = writeAni({CursorFromIcon(WriteIconFile(red, 24), {3, 4}),
+                                      CursorFromIcon(WriteIconFile(blue, 24), {9, 7})},
+                                     2);
+    const QString ani = test::writeScratchFile("two.ani", file);
+    const QString folder = test::scratchFolder();
+
+    struct Case {
+        QStringList args;
+        QString out;
+        int type;
+        QPoint hotspot;
+        QRgb colour;
+    };
+    const QList<Case> cases = {
+        {{"--frame", "1"}, folder + "/first.cur", 2, {3, 4}, qRgb(255, 0, 0)},
+        {{"--frame=2"}, folder + "/second.cur", 2, {9, 7}, qRgb(0, 0, 255)},
+        {{"--frame", "2", "--hotspot", "1,2"}, folder + "/moved.cur", 2, {1, 2}, qRgb(0, 0, 255)},
+        {{"--frame", "1", "--bits", "24"}, folder + "/first.ico", 1, {}, qRgb(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const Run r = runCli(QStringList{"convert", ani, c.out} + c.args);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const auto icon = decodeIcon(contents(c.out));
+        QVERIFY(icon.ok());
+        QCOMPARE(icon->type, c.type);
+        const IconImage& image = icon->preferred();
+        if (c.type == 2) QCOMPARE(image.hotspot, c.hotspot);
+        QCOMPARE(image.image.pixel(20, 20), c.colour);
+        QCOMPARE(qAlpha(image.image.pixel(0, 0)), c.colour == qRgb(255, 0, 0) ? 0 : 255);
+    }
+    const Run bitmap = runCli({"convert", ani, folder + "/second.bmp", "--frame", "2"});
+    QCOMPARE(bitmap.exitCode, 0);
+    QCOMPARE(QImage(folder + "/second.bmp").pixel(0, 0), qRgb(0, 0, 255));
+
+    const Run missing = runCli({"convert", ani, folder + "/third.ico", "--frame", "3"});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.err.contains("there is no frame 3: the animated cursor has 2"),
+             missing.err.constData());
+    QVERIFY(!QFile::exists(folder + "/third.ico"));
+    const QString plain =
+        test::writeScratchFile("plain.cur", CursorFromIcon(WriteIconFile(red, 24), {0, 0}));
+    const Run notAni = runCli({"convert", plain, folder + "/x.ico", "--frame", "1"});
+    QCOMPARE(notAni.exitCode, 1);
+    QVERIFY2(notAni.err.contains("not an animated cursor"), notAni.err.constData());
 }
 
 TESSARY_TEST(CliTest)
