@@ -9,7 +9,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps xclip libx11-dev libxfixes-dev
   fonts-wqy-microhei adwaita-icon-theme
   icoutils imagemagick hyperfine win32-loader nsis-common
-  xdg-utils desktop-file-utils libglib2.0-bin appstream
+  xdg-utils desktop-file-utils libglib2.0-bin appstream python3-gi gir1.2-gdkpixbuf-2.0
   clang-14 libclang-rt-14-dev libbenchmark-dev hyperfine
 )
 # Node.js runs the npm reader of animated cursors that the tests compare with.

@@ -2,6 +2,7 @@
 // byte after an odd frame, the interval text, and our reader on good and hostile files.
 #include "formats/AniFormat.h"
 #include "platform/ByteStream.h"
+#include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
@@ -14,59 +15,17 @@
 
 using namespace tessary;
 
-namespace {
+using test::anih;
+using test::chunk;
+using test::cursorFile;
+using test::framList;
+using test::riff;
+using test::u32s;
 
-QByteArray cursorFile(int depth, ColorRef colour, QPoint hotspot) {
-    QImage picture = test::solidImage(32, 32, colour);
-    picture.setPixel(0, 0, toQRgb(TransparentKey));
-    return CursorFromIcon(WriteIconFile(picture, depth), hotspot);
-}
+namespace {
 
 quint32 u32At(const QByteArray& b, qint64 at) {
     return ByteReader(b).u32(at);
-}
-
-QByteArray chunk(const char* id, const QByteArray& data) {
-    ByteWriter w;
-    w.raw(QByteArrayView(id, 4));
-    w.u32(quint32(data.size()));
-    w.raw(data);
-    if (data.size() % 2) w.u8(0);
-    return w.take();
-}
-
-QByteArray anih(quint32 frames, quint32 steps, quint32 rate, quint32 flags, quint32 size = 36) {
-    ByteWriter w;
-    w.u32(size);
-    w.u32(frames);
-    w.u32(steps);
-    w.zeros(16);
-    w.u32(rate);
-    w.u32(flags);
-    return chunk("anih", w.take());
-}
-
-QByteArray u32s(std::initializer_list<quint32> values) {
-    ByteWriter w;
-    for (quint32 v : values)
-        w.u32(v);
-    return w.take();
-}
-
-QByteArray riff(const QByteArray& body) {
-    ByteWriter w;
-    w.raw("RIFF");
-    w.u32(quint32(4 + body.size()));
-    w.raw("ACON");
-    w.raw(body);
-    return w.take();
-}
-
-QByteArray framList(const QList<QByteArray>& frames) {
-    QByteArray body = "fram";
-    for (const QByteArray& f : frames)
-        body += chunk("icon", f);
-    return chunk("LIST", body);
 }
 
 } // namespace
@@ -307,6 +266,60 @@ class AniTest : public QObject {
             for (int i = 0; i < frames.size(); ++i)
                 QCOMPARE(QByteArray::fromBase64(images[i].toString().toLatin1()),
                          frames[i] + QByteArray(frames[i].size() % 2, '\0'));
+        }
+    }
+
+    // gdk-pixbuf's ANI loader, a second reader we did not write, shows the frames in the
+    // order, for the time and with the pixels our reader gives. It refuses files whose INFO
+    // list comes before "anih", so these files put "anih" first.
+    void gdkPixbufAgrees() {
+        const QString source = qEnvironmentVariable("TESSARY_SOURCE_DIR");
+        QVERIFY2(!source.isEmpty(), "TESSARY_SOURCE_DIR");
+        const QByteArray bw = cursorFile(1, Black, {3, 4});
+        const QByteArray four = cursorFile(4, RGB(0, 128, 128), {1, 2});
+        const QByteArray colour = cursorFile(24, RGB(200, 30, 90), {7, 8});
+        const QByteArray info = chunk("LIST", "INFO" + chunk("INAM", "gdk"));
+        const QList<QByteArray> files = {
+            riff(anih(3, 3, 4, 1) + framList({bw, four, colour})),
+            riff(anih(3, 5, 9, 3) + chunk("rate", u32s({1, 6, 12, 30, 60})) +
+                 chunk("seq ", u32s({2, 0, 1, 0, 2})) + framList({colour, bw, four}) + info),
+        };
+        for (const QByteArray& file : files) {
+            const Result<AniFile> ours = decodeAni(file);
+            QVERIFY(ours.ok());
+            const QString path = test::writeScratchFile("gdk.ani", file);
+            QProcess python;
+            python.start("/usr/bin/python3", {source + "/tests/formats/read_ani_gdk.py", path,
+                                              QString::number(ours->stepCount)});
+            QVERIFY(python.waitForFinished(30000));
+            QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+            const QJsonArray steps =
+                QJsonDocument::fromJson(python.readAllStandardOutput()).object()["steps"].toArray();
+            QCOMPARE(steps.size(), int(ours->stepCount));
+            for (int step = 0; step < steps.size(); ++step) {
+                const QJsonObject shown = steps[step].toObject();
+                // gdk-pixbuf turns sixtieths of a second into whole milliseconds.
+                QCOMPARE(shown["delay"].toInt(), int(ours->rateAtStep(step) * 1000 / 60));
+                const QImage expected =
+                    ours->frames[ours->frameAtStep(step)].preferred().image.convertToFormat(
+                        QImage::Format_RGBA8888);
+                QCOMPARE(shown["width"].toInt(), expected.width());
+                QCOMPARE(shown["height"].toInt(), expected.height());
+                const QByteArray rgba = QByteArray::fromBase64(shown["rgba"].toString().toLatin1());
+                QCOMPARE(rgba.size(), expected.width() * expected.height() * 4);
+                for (int y = 0; y < expected.height(); ++y)
+                    for (int x = 0; x < expected.width(); ++x) {
+                        const uchar* theirs =
+                            reinterpret_cast<const uchar*>(rgba.constData()) + 4 * (y * 32 + x);
+                        const uchar* mine = expected.constScanLine(y) + 4 * x;
+                        // A transparent pixel's colour means nothing.
+                        if (theirs[3] == 0 && mine[3] == 0) continue;
+                        QVERIFY2(
+                            memcmp(theirs, mine, 4) == 0,
+                            qPrintable(
+                                QStringLiteral("step %1 pixel %2,%3").arg(step).arg(x).arg(y)));
+                    }
+            }
         }
     }
 
