@@ -10,7 +10,12 @@ SANITIZE ?= 0
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: setup configure build run test bench fuzz monkey clean
+# `make install` puts the programs, desktop entry, icon, metainfo and manual pages under
+# PREFIX (the user's own ~/.local unless told otherwise); `make uninstall` takes away what
+# the last install put there. `make package` builds the Debian package in $(BUILD)/package.
+PREFIX ?= $(HOME)/.local
+
+.PHONY: setup configure build run test bench fuzz monkey clean install uninstall package
 
 setup:
 	@scripts/setup.sh
@@ -41,6 +46,20 @@ else
 monkey: build
 	@tests/monkey/run.sh $(BUILD) $(MINUTES) $(SEED)
 endif
+
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true
+
+uninstall:
+	@if [ -f $(BUILD)/install_manifest.txt ]; then \
+	  xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt; \
+	  rmdir "$(PREFIX)/libexec/tessary" 2>/dev/null || true; \
+	  update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true; \
+	else echo "uninstall: nothing installed from $(BUILD)"; fi
+
+package: build
+	@cd $(BUILD) && cpack -G DEB -B package
 
 fuzz: setup
 	@scripts/fuzz.sh

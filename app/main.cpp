@@ -4,6 +4,7 @@
 #include "platform/QtServices.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <csignal>
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary"));
     QApplication::setOrganizationName(QStringLiteral("Tessary"));
+    // The desktop entry and the theme icon an installed Tessary is known by.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tessary.Tessary"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tessary.Tessary")));
 
     tessary::QtDialogs dialogs;
     tessary::QtDesktop desktop;

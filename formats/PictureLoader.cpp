@@ -243,8 +243,11 @@ QString metafileHelperPath() {
     if (!fromEnv.isEmpty()) return fromEnv;
     const QString name = QStringLiteral("tessary-wmf");
     if (QCoreApplication::instance()) {
-        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-        if (QFileInfo(beside).isExecutable()) return beside;
+        // Beside the program in the build folder; in libexec/tessary once installed.
+        const QDir programs(QCoreApplication::applicationDirPath());
+        for (const QString& candidate :
+             {programs.filePath(name), programs.filePath("../libexec/tessary/" + name)})
+            if (QFileInfo(candidate).isExecutable()) return QDir::cleanPath(candidate);
     }
     return QStandardPaths::findExecutable(name);
 }

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix as `make install` does and checks what a
+# desktop needs: every file in its place, the desktop entry and the metainfo passing their
+# validators, the manual pages formatting without warnings, the installed programs running
+# and finding the metafile helper, and `make uninstall`'s manifest taking everything away.
+#   tests/install/run.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+# cmake --install records what it put where in the build folder; the user's own record
+# of a real install is kept aside and put back.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp "$manifest" "$work/manifest.saved"
+restore() {
+  if [ -f "$work/manifest.saved" ]; then cp "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
+prefix=$work/prefix
+fail() { echo "install: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install failed"; }
+
+id=org.tessary.Tessary
+expected=(
+  bin/tessary bin/tessary-cli libexec/tessary/tessary-wmf
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$id.svg
+  share/man/man1/tessary.1.gz share/man/man1/tessary-cli.1.gz
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=(share/icons/hicolor/${size}x${size}/apps/$id.png)
+done
+for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "missing $f"; done
+for f in bin/tessary bin/tessary-cli libexec/tessary/tessary-wmf; do
+  [ -x "$prefix/$f" ] || fail "$f is not executable"
+done
+# Nothing else: a stray file would be left behind by a package that forgets it.
+installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[ "$installed" = "$wanted" ] || fail "unexpected files: $(comm -13 <(echo "$wanted") <(echo "$installed") | tr '\n' ' ')"
+
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry invalid"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
+  { cat "$work/as.log"; fail "metainfo invalid"; }
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
+
+# Each icon is the size its folder says, and not empty.
+for size in 16 32 256; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "$png is not ${size}x${size}"
+  [ "$(identify -format '%[fx:maxima.a]' "$png")" = 1 ] || fail "$png is blank"
+done
+
+for page in tessary tessary-cli; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >"$work/$page.txt")
+  [ -z "$warnings" ] || fail "man page $page: $warnings"
+  grep -q "^NAME" "$work/$page.txt" || fail "man page $page has no NAME section"
+done
+
+# The installed programs run from there; the installed converter finds the installed
+# metafile helper (nothing beside it, no PATH to it).
+"$prefix/bin/tessary-cli" --help | grep -q "tessary-cli convert IN OUT" || fail "tessary-cli --help"
+# A 32 x 32 placeable metafile: a rectangle over the whole window.
+printf '\xd7\xcd\xc6\x9a\x00\x00\x00\x00\x00\x00\x20\x00\x20\x00\x60\x00\x00\x00\x00\x00\x71\x57' >"$work/box.wmf"
+printf '\x01\x00\x09\x00\x00\x03\x18\x00\x00\x00\x00\x00\x07\x00\x00\x00\x00\x00' >>"$work/box.wmf"
+printf '\x05\x00\x00\x00\x0c\x02\x20\x00\x20\x00' >>"$work/box.wmf"
+printf '\x07\x00\x00\x00\x1b\x04\x20\x00\x20\x00\x00\x00\x00\x00' >>"$work/box.wmf"
+printf '\x03\x00\x00\x00\x00\x00' >>"$work/box.wmf"
+env -u TESSARY_WMF_HELPER PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
+  "$prefix/bin/tessary-cli" convert "$work/box.wmf" "$work/box.bmp" || fail "installed tessary-cli cannot draw a metafile"
+[ "$(identify -format '%wx%h' "$work/box.bmp")" = 32x32 ] || fail "metafile not converted"
+# The rectangle's black frame is drawn in the top-left corner.
+[ "$(convert "$work/box.bmp" -format '%[pixel:p{0,0}]' info:)" != "srgb(197,197,197)" ] ||
+  fail "the metafile was not drawn"
+
+# make uninstall takes away every file the install put there, and the helper's folder.
+make -s -C "$source" uninstall BUILD="$build" PREFIX="$prefix" >/dev/null
+# The desktop's cache of which program opens what stays, without Tessary in it.
+cache=$prefix/share/applications/mimeinfo.cache
+if [ -f "$cache" ] && grep -q "$id" "$cache"; then fail "mimeinfo.cache still names $id"; fi
+left=$(find "$prefix" -type f ! -path "$cache")
+[ -z "$left" ] || fail "left after uninstall: $left"
+[ ! -e "$prefix/libexec/tessary" ] || fail "libexec/tessary left after uninstall"
+# The Debian package holds the same files under /usr, and depends on the libraries the
+# binaries link, as dpkg-shlibdeps found them.
+(cd "$build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
+deb=$(ls "$work"/package/tessary_*.deb)
+packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
+[ "$packaged" = "$wanted" ] || fail "package holds: $packaged"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libwmflite-0.2-7 libqt6svg6; do
+  grep -q "$library" <<<"$depends" || fail "package does not depend on $library: $depends"
+done
+echo "install: ok (${#expected[@]} files, package $(basename "$deb"))"
