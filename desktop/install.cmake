@@ -8,7 +8,16 @@ set(TESSARY_ICON_SIZES 16 22 24 32 48 64 128 256)
 install(TARGETS tessary tessary-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS tessary-wmf RUNTIME DESTINATION libexec/tessary)
 
-install(FILES desktop/${TESSARY_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry starts the program by its full installed path, so that it works before
+# a new ~/.local/bin is on the desktop's PATH. The path is known only at install time (the
+# prefix may be given then), so the entry is written then and installed right after.
+set(desktop_entry ${CMAKE_BINARY_DIR}/desktop-entry/${TESSARY_APP_ID}.desktop)
+install(CODE "
+  set(TESSARY_ENTRY_TEMPLATE \"${CMAKE_SOURCE_DIR}/desktop/${TESSARY_APP_ID}.desktop.in\")
+  set(TESSARY_ENTRY \"${desktop_entry}\")
+  set(TESSARY_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
+install(SCRIPT desktop/write_desktop_entry.cmake)
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES desktop/${TESSARY_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES desktop/${TESSARY_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

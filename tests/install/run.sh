@@ -45,6 +45,8 @@ desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop 
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/as.log" 2>&1 ||
   { cat "$work/as.log"; fail "metainfo invalid"; }
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
+grep -qx "Exec=$prefix/bin/tessary %f" "$prefix/share/applications/$id.desktop" ||
+  fail "desktop entry does not start the installed program"
 
 # Each icon is the size its folder says, and not empty.
 for size in 16 32 256; do
