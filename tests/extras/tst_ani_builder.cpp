@@ -24,11 +24,6 @@ using namespace tessary::test;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A folder of cursors (and one icon and one text file that the file list leaves out).
 struct CursorFolder {
     QString path = scratchFolder();
@@ -216,7 +211,7 @@ class AniBuilderTest : public QObject {
         QVERIFY(shown.refuseReadOnly);
         QCOMPARE(ReadDialogSetting("cdAniDirSetting"), folder.path + '/');
 
-        const QByteArray file = readAll(target);
+        const QByteArray file = fileContents(target);
         const QList<QByteArray> frames{folder.red, folder.blue, folder.red};
         qint64 sizes = 0;
         for (const QByteArray& f : frames)
@@ -311,7 +306,7 @@ class AniBuilderTest : public QObject {
         QCOMPARE(b.dialogs.texts(), QStringList{message});
         QCOMPARE(b.dialogs.shown.last().icon, MsgIcon::Critical);
         QCOMPARE(b.dialogs.shown.last().title, QStringLiteral(" Tessary "));
-        QCOMPARE(readAll(target), QByteArray("the user's old animation"));
+        QCOMPARE(fileContents(target), QByteArray("the user's old animation"));
         QCOMPARE(QDir(folder.path).entryList(QDir::Files), before); // no partial file
         QCOMPARE(ReadDialogSetting("cdAniDirSetting"), folder.path + '/');
         QVERIFY(!b.window->testRunning());

@@ -21,11 +21,6 @@ using namespace tessary::test;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Runs a program with the temporary user folders; its standard output, trimmed.
 QString output(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
     QProcess p;
@@ -41,7 +36,7 @@ QMap<QString, QByteArray> filesUnder(const QString& folder) {
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(path, readAll(path));
+        files.insert(path, fileContents(path));
     }
     return files;
 }
@@ -111,8 +106,8 @@ class IcoAssociationTest : public QObject {
         gio.setProcessEnvironment(env_);
         gio.start("/usr/bin/gio", {"launch", entry, icon});
         QVERIFY(gio.waitForFinished(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log) && !readAll(log).isEmpty(), 10000);
-        QCOMPARE(QString::fromUtf8(readAll(log)), "/open\n" + icon + '\n');
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log) && !fileContents(log).isEmpty(), 10000);
+        QCOMPARE(QString::fromUtf8(fileContents(log)), "/open\n" + icon + '\n');
         // Back to the real program for the other tests.
         AssociateIcoFiles(registry, binaryDir_);
     }
@@ -120,7 +115,8 @@ class IcoAssociationTest : public QObject {
     // The thumbnailer entry's command, with its field codes filled in as a file manager
     // does, writes a PNG of the icon's own pixels.
     void thumbnailerDrawsTheIcon() {
-        const QByteArray entry = readAll(home_.path() + "/data/thumbnailers/tessary.thumbnailer");
+        const QByteArray entry =
+            fileContents(home_.path() + "/data/thumbnailers/tessary.thumbnailer");
         QVERIFY(entry.contains("MimeType=image/vnd.microsoft.icon;image/x-win-bitmap;"));
         QString exec;
         for (const QByteArray& line : entry.split('\n'))

@@ -45,11 +45,6 @@ Run runCli(const QStringList& args) {
     return r;
 }
 
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A 20 x 10 picture with a key-coloured pixel and a near-key one.
 QImage inputPicture() {
     QImage img = filledImage(QSize(20, 10), RGB(30, 60, 90));
@@ -127,14 +122,14 @@ void CliTest::convertWritesWhatSaveAsWrites() {
     const Run r = runCli(QStringList{"convert", input_, out} + options);
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(contents(out), expected);
+    QCOMPARE(fileContents(out), expected);
 }
 
 void CliTest::convertAnIconKeepsItsTransparency() {
     const QString in = writeScratchFile("in.ico", WriteIconFile(inputPicture(), 24));
     const QString out = scratchFolder() + "/again.ico";
     QCOMPARE(runCli({"convert", in, out, "--bits", "24"}).exitCode, 0);
-    const auto decoded = decodeIcon(contents(out));
+    const auto decoded = decodeIcon(fileContents(out));
     QVERIFY(decoded.ok());
     const QImage& img = decoded->preferred().image;
     QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
@@ -206,7 +201,7 @@ void CliTest::failuresLeaveTheOldFile() {
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.count('\n'), 1);
     QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
-    QCOMPARE(contents(out), QByteArray("old contents"));
+    QCOMPARE(fileContents(out), QByteArray("old contents"));
 
     const Run noFolder = runCli({"convert", input_, scratchFolder() + "/none/x.ico"});
     QCOMPARE(noFolder.exitCode, 1);
@@ -246,7 +241,7 @@ void CliTest::damagedPicturesGiveOneLine() {
     QVERIFY2(r.err.startsWith(
                  QString("tessary-cli: %1: Error # 481 - Invalid picture").arg(in).toUtf8()),
              r.err.constData());
-    QCOMPARE(contents(out), QByteArray("old contents"));
+    QCOMPARE(fileContents(out), QByteArray("old contents"));
 }
 
 void CliTest::diskFullLeavesTheOldFile() {
@@ -278,7 +273,7 @@ void CliTest::readOnlyAndSizeLimitedTargets() {
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(QString(r.err),
              QString("tessary-cli: %1: Error # 70 - Permission denied\n").arg(readOnly));
-    QCOMPARE(contents(readOnly), QByteArray("old contents"));
+    QCOMPARE(fileContents(readOnly), QByteArray("old contents"));
     const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     QCOMPARE(QFileInfo(readOnly).permissions() & anyWrite, QFile::Permissions());
 
@@ -291,7 +286,7 @@ void CliTest::readOnlyAndSizeLimitedTargets() {
     QCOMPARE(p.exitCode(), 1);
     QCOMPARE(QString(p.readAllStandardError()),
              QString("tessary-cli: %1: Error # 61 - Disk full\n").arg(limited));
-    QCOMPARE(contents(limited), QByteArray("old contents"));
+    QCOMPARE(fileContents(limited), QByteArray("old contents"));
 }
 
 // Several inputs and a folder, or the inputs' names on standard input: each becomes the
@@ -310,8 +305,8 @@ void CliTest::batchIntoFolder() {
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(QString(r.err),
              QString("tessary-cli: %1: Error # 481 - Invalid picture\n").arg(broken));
-    QCOMPARE(contents(folder + "/in.ico"), firstIcon);
-    QCOMPARE(contents(folder + "/second.ico"), secondIcon);
+    QCOMPARE(fileContents(folder + "/in.ico"), firstIcon);
+    QCOMPARE(fileContents(folder + "/second.ico"), secondIcon);
     QVERIFY(!QFileInfo::exists(folder + "/broken.ico"));
 
     const QString fromList = scratchFolder();
@@ -323,9 +318,9 @@ void CliTest::batchIntoFolder() {
     QCOMPARE(p.readAllStandardError(), QByteArray());
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(
-        contents(fromList + "/in.cur"),
+        fileContents(fromList + "/in.cur"),
         cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(inputPicture()), 1), {}).value());
-    QCOMPARE(contents(fromList + "/second.cur"),
+    QCOMPARE(fileContents(fromList + "/second.cur"),
              cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(small), 1), {}).value());
 }
 
@@ -385,7 +380,7 @@ void CliTest::animatedCursor() {
     const QString out = test::scratchFolder() + "/made.ani";
     const Run made = runCli({"ani", out, "--interval", "2 5ms", a, b, a});
     QCOMPARE(made.exitCode, 0);
-    QCOMPARE(contents(out), writeAni({bw, colour, bw}, 2));
+    QCOMPARE(fileContents(out), writeAni({bw, colour, bw}, 2));
 
     const Run shown = runCli({"info", out});
     QCOMPARE(shown.exitCode, 0);
@@ -399,7 +394,7 @@ void CliTest::animatedCursor() {
     QCOMPARE(invalid.exitCode, 1);
     QCOMPARE(invalid.err,
              QByteArray("tessary-cli: " + out.toUtf8() + ": Error # 5 - Invalid interval\n"));
-    QCOMPARE(contents(out), writeAni({bw, colour, bw}, 2)); // untouched
+    QCOMPARE(fileContents(out), writeAni({bw, colour, bw}, 2)); // untouched
     QCOMPARE(runCli({"ani", out, a}).exitCode, 2);
 }
 
@@ -431,7 +426,7 @@ void CliTest::convertOneAniFrame() {
     for (const Case& c : cases) {
         const Run r = runCli(QStringList{"convert", ani, c.out} + c.args);
         QVERIFY2(r.exitCode == 0, r.err.constData());
-        const auto icon = decodeIcon(contents(c.out));
+        const auto icon = decodeIcon(fileContents(c.out));
         QVERIFY(icon.ok());
         QCOMPARE(icon->type, c.type);
         const IconImage& image = icon->preferred();
@@ -478,7 +473,7 @@ void CliTest::fitBringsLargePicturesDown() {
     const QString out = scratchFolder() + "/fitted.ico";
     const Run r = runCli({"convert", in, out, "--fit", fit});
     QCOMPARE(r.exitCode, 0);
-    const auto icon = decodeIcon(contents(out));
+    const auto icon = decodeIcon(fileContents(out));
     QVERIFY(icon.ok());
     const QImage image = documentImageFrom(icon->preferred().image);
     for (int y = 0; y < 32; ++y)

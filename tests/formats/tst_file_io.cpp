@@ -16,13 +16,6 @@
 using namespace tessary;
 using namespace tessary::test;
 
-namespace {
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
-
 class FileIOTest : public QObject {
     Q_OBJECT
   private slots:
@@ -100,12 +93,12 @@ void FileIOTest::readUnreadableFile() {
 void FileIOTest::writeReplacesWholeFile() {
     const QString path = writeScratchFile("old.ico", QByteArray(5000, 'o'));
     QVERIFY(writeWholeFile(path, "new").ok());
-    QCOMPARE(contents(path), QByteArray("new"));
+    QCOMPARE(fileContents(path), QByteArray("new"));
     // No temporary file is left beside it.
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"old.ico"});
     const QString fresh = scratchFolder() + "/fresh.cur";
     QVERIFY(writeWholeFile(fresh, QByteArray(326, 'c')).ok());
-    QCOMPARE(contents(fresh).size(), 326);
+    QCOMPARE(fileContents(fresh).size(), 326);
 }
 
 void FileIOTest::writeErrorsKeepTheOldFile() {
@@ -138,7 +131,7 @@ void FileIOTest::writeKeepsReadOnlyFile() {
     const auto write = writeWholeFile(path, "new");
     QVERIFY(!write.ok());
     QCOMPARE(write.error().message(), QString("Error # 70 - Permission denied"));
-    QCOMPARE(contents(path), QByteArray("old"));
+    QCOMPARE(fileContents(path), QByteArray("old"));
     struct stat after {};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
     QCOMPARE(int(after.st_mode & 07777), mode);
@@ -156,7 +149,7 @@ void FileIOTest::writeRefusesProtectedFolder() {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!blocked.ok());
     QCOMPARE(blocked.error().number, ErrorNumber::PermissionDenied);
-    QCOMPARE(contents(inside), QByteArray("old"));
+    QCOMPARE(fileContents(inside), QByteArray("old"));
 }
 
 // A write stopped by the file-size limit is a full disk, and the old file stays.
@@ -176,7 +169,7 @@ void FileIOTest::writePastFileSizeLimitIsDiskFull() {
     std::signal(SIGXFSZ, previousHandler);
     QVERIFY(!write.ok());
     QCOMPARE(write.error().message(), QString("Error # 61 - Disk full"));
-    QCOMPARE(contents(path), QByteArray("old"));
+    QCOMPARE(fileContents(path), QByteArray("old"));
     QVERIFY(!writeFresh.ok());
     QCOMPARE(writeFresh.error().message(), QString("Error # 61 - Disk full"));
     QVERIFY(!QFileInfo::exists(fresh));

@@ -23,11 +23,6 @@ using namespace tessary::test;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A window with a small drawing: a red and an orange pixel, the rest transparent.
 void drawSample(Form1& f) {
     f.editor.doc.image.setPixel(0, 0, RGB(255, 0, 0));
@@ -88,7 +83,7 @@ class SaveAsTest : public QObject {
         chooseDepth(depth);
         f.mnuSave->trigger();
         QVERIFY(h.dialogs.unexpected.isEmpty());
-        const QByteArray bytes = fileBytes(path);
+        const QByteArray bytes = fileContents(path);
         QCOMPARE(bytes.size(), size);
         QCOMPARE(bytes.left(4), QByteArray("\0\0\1\0", 4));
         QCOMPARE(f.lblPath->text(), path);
@@ -127,7 +122,7 @@ class SaveAsTest : public QObject {
         });
         f.SaveAs();
         QCOMPARE(shownDepth, 24);
-        QCOMPARE(fileBytes(folder + "/c.ico").size(), 3262);
+        QCOMPARE(fileContents(folder + "/c.ico").size(), 3262);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
@@ -138,7 +133,7 @@ class SaveAsTest : public QObject {
         const QString path = scratchFolder() + "/sample.ico";
         h.dialogs.chooseFile(path, 2);
         f.SaveAs();
-        const QImage written = QImage::fromData(fileBytes(path), "BMP");
+        const QImage written = QImage::fromData(fileContents(path), "BMP");
         QCOMPARE(written.size(), QSize(32, 32));
         QCOMPARE(QColor(written.pixel(1, 0)), QColor(250, 130, 10));
         QCOMPARE(QColor(written.pixel(9, 9)), QColor(197, 197, 197));
@@ -166,13 +161,13 @@ class SaveAsTest : public QObject {
         f.SaveAs();
         QVERIFY(h.dialogs.unexpected.isEmpty());
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Color or B-W?"));
-        const QByteArray cursor = fileBytes(path);
+        const QByteArray cursor = fileContents(path);
         QCOMPARE(cursor.size(), size);
         QCOMPARE(int(cursor[2]), 2);                          // idType
         QCOMPARE(int(cursor[10]) | int(cursor[11]) << 8, 31); // hotspot X
         QCOMPARE(int(cursor[12]) | int(cursor[13]) << 8, 7);  // hotspot Y
         // Only the type and the hotspot differ from the temporary icon.
-        const QByteArray temp = fileBytes(TempIconPath());
+        const QByteArray temp = fileContents(TempIconPath());
         QCOMPARE(temp.mid(22), cursor.mid(22));
         QCOMPARE(f.editor.doc.image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
         QCOMPARE(f.editor.doc.image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
@@ -212,7 +207,7 @@ class SaveAsTest : public QObject {
         f.SaveAs();
         QCOMPARE(boxes, QStringList({"0,0", "31,31", "4,9", ","}));
         QCOMPARE(h.dialogs.texts().filter("Hotspots not set.").size(), 1);
-        const QByteArray cursor = fileBytes(path);
+        const QByteArray cursor = fileContents(path);
         QCOMPARE(int(cursor[10]), 4); // the last click wins
         QCOMPARE(int(cursor[12]), 9);
     }
@@ -246,15 +241,15 @@ class SaveAsTest : public QObject {
         QVERIFY(!h.dialogs.shown.last().busy);
         QVERIFY(f.editor.doc.ImageModified);
         // The same over an existing file: that file is not this image and stays as it was.
-        const QString old = writeScratchFile("old.cur", fileBytes(folder + "/x.cur"));
+        const QString old = writeScratchFile("old.cur", fileContents(folder + "/x.cur"));
         h.dialogs.chooseFile(old, 3);
         h.dialogs.answer(Answer::No);
         whenModal<Form3>([](Form3& d) { d.close(); });
-        const QByteArray before = fileBytes(old);
+        const QByteArray before = fileContents(old);
         f.editor.doc.image.setPixel(9, 9, RGB(0, 0, 255));
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
-        QCOMPARE(fileBytes(old), before);
+        QCOMPARE(fileContents(old), before);
         QCOMPARE(f.editor.doc.image.pixel(9, 9), RGB(0, 0, 255));
         QVERIFY(f.editor.doc.ImageModified);
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
@@ -277,7 +272,7 @@ class SaveAsTest : public QObject {
         h.dialogs.chooseFile(path, 1);
         chooseDepth(24);
         f.SaveAs();
-        QCOMPARE(fileBytes(path), QByteArray("previous contents"));
+        QCOMPARE(fileContents(path), QByteArray("previous contents"));
         QVERIFY2(h.dialogs.shown.last().text.startsWith("Error # "),
                  qPrintable(h.dialogs.shown.last().text));
         QVERIFY(!h.dialogs.shown.last().busy);
@@ -411,7 +406,7 @@ class SaveAsTest : public QObject {
         h.dialogs.chooseFile(path, 1);
         chooseDepth(8);
         QVERIFY(f.close());
-        QCOMPARE(fileBytes(path).size(), 2238);
+        QCOMPARE(fileContents(path).size(), 2238);
         QCOMPARE(h.dialogs.fileDialogs.last().fileName, QStringLiteral("Created"));
         QVERIFY(h.dialogs.fileDialogs.last().promptOverwrite);
         QCOMPARE(h.dialogs.fileDialogs.last().filter,

@@ -89,4 +89,9 @@ QString writeScratchFile(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
+QByteArray fileContents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace tessary::test

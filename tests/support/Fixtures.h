@@ -20,6 +20,8 @@ QImage coordinateImage(int width, int height);
 int keyPixels(const QImage& image);
 // Writes bytes to a file in the scratch folder and gives its path.
 QString writeScratchFile(const QString& name, const QByteArray& bytes);
+// A file's bytes; empty when it cannot be read.
+QByteArray fileContents(const QString& path);
 // A PNG whose header claims a size (any, even 0 or 2^31); its pixel data is a few bytes of
 // nothing.
 QByteArray pngClaiming(quint32 width, quint32 height);
