@@ -1,7 +1,7 @@
 // The .ico association on a real freedesktop.org setup: the user's data and config
 // folders point at a temporary folder, xdg-mime reads back the default application, gio
-// starts the program through the entry, and the thumbnailer entry's command turns an icon
-// into a PNG.
+// starts the program through the entry (under X, the real program, whose window then shows
+// the icon), and the thumbnailer entry's command turns an icon into a PNG.
 #include "extras/IcoAssociation.h"
 #include "formats/IconFormat.h"
 #include "platform/XdgFileTypeRegistry.h"
@@ -12,7 +12,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +41,28 @@ QMap<QString, QByteArray> filesUnder(const QString& folder) {
         files.insert(path, fileContents(path));
     }
     return files;
+}
+
+// xdotool's answer (a window id, a pid), or empty when it gave none within 20 s.
+QString xdotool(const QStringList& args) {
+    QProcess p;
+    p.start("timeout", QStringList{"20", "xdotool"} + args);
+    if (!p.waitForFinished(25000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n').first().trimmed();
+}
+
+// Whether picture appears pixel for pixel somewhere in shot.
+bool shows(const QImage& shot, const QImage& picture) {
+    const QImage s = shot.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y + picture.height() <= s.height(); ++y)
+        for (int x = 0; x + picture.width() <= s.width(); ++x) {
+            bool same = true;
+            for (int py = 0; same && py < picture.height(); ++py)
+                for (int px = 0; same && px < picture.width(); ++px)
+                    same = s.pixel(x + px, y + py) == picture.pixel(px, py);
+            if (same) return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -110,6 +134,46 @@ class IcoAssociationTest : public QObject {
         QCOMPARE(QString::fromUtf8(fileContents(log)), "/open\n" + icon + '\n');
         // Back to the real program for the other tests.
         AssociateIcoFiles(registry, binaryDir_);
+    }
+
+    // Opening an icon through the entry, as a file manager does, starts the real program
+    // with /open and the path, and its window shows the icon pixel for pixel (in the
+    // actual-size view).
+    void openingAnIconShowsItInTheWindow() {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs the X server of the window tests");
+        if (!QFileInfo("/usr/bin/gio").isExecutable() ||
+            !QFileInfo("/usr/bin/xdotool").isExecutable())
+            QSKIP("gio or xdotool is absent");
+        // Every pixel of its own colour: no other window shows this by chance.
+        const QImage picture = coordinateImage(32, 32);
+        const QString icon = writeScratchFile("shown icon.ico", WriteIconFile(picture, 24));
+        QProcessEnvironment env = env_;
+        env.insert("TESSARY_TEMP_DIR", home_.path() + "/temp");
+        QProcess gio;
+        gio.setProcessEnvironment(env);
+        // The program outlives gio and inherits its output: not a pipe that closes with it.
+        gio.setStandardOutputFile(QProcess::nullDevice());
+        gio.setStandardErrorFile(QProcess::nullDevice());
+        gio.start("/usr/bin/gio",
+                  {"launch", home_.path() + "/data/applications/tessary-ico.desktop", icon});
+        QVERIFY(gio.waitForFinished(30000));
+        // The start-up notice first; there is no window manager to give it the focus.
+        const QString notice =
+            xdotool({"search", "--sync", "--onlyvisible", "--name", "^软件支持$"});
+        QVERIFY2(!notice.isEmpty(), "the program did not start");
+        const QString pid = xdotool({"getwindowpid", notice});
+        auto stop = qScopeGuard([&] {
+            if (!pid.isEmpty()) QProcess::execute("kill", {pid});
+        });
+        xdotool({"windowfocus", "--sync", notice});
+        xdotool({"key", "Return"});
+        const QString window = xdotool(
+            {"search", "--sync", "--onlyvisible", "--pid", pid, "--name", "^Tessary Version 1.1$"});
+        QVERIFY(!window.isEmpty());
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(screen->grabWindow(window.toULongLong()).toImage(), picture),
+                                 10000);
     }
 
     // The thumbnailer entry's command, with its field codes filled in as a file manager
