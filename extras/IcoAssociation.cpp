@@ -13,7 +13,8 @@ FileTypeOpener IcoFileOpener(const QString& programFolder) {
             QStringLiteral("Tessary"),
             {ProgramInFolder(programFolder, QStringLiteral("tessary")), QStringLiteral("/open"),
              QStringLiteral("%f")},
-            QStringLiteral("tessary")};
+            // The application icon an installed Tessary puts in the theme.
+            QStringLiteral("org.tessary.Tessary")};
 }
 
 FileThumbnailer IconThumbnailer(const QString& programFolder) {
