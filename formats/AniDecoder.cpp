@@ -136,10 +136,19 @@ Result<AniFile> decodeAni(QByteArrayView data) {
     }
     if (!in.ok()) return invalid("cut short");
 
+    ani.frameBytes.reserve(ani.frameCount);
+    ani.frames.reserve(ani.frameCount);
     for (quint32 i = 0; i < ani.frameCount; ++i) {
         const QByteArrayView bytes = in.bytes(icons[i].start, icons[i].size);
         Result<IconFile> frame = decodeIcon(bytes);
         if (!frame) return frame.error();
+        // Only the pictures are shown; the colour and mask planes go at once, so that their
+        // memory serves the next frame (thousands of frames would otherwise hold three
+        // times the memory).
+        for (IconImage& image : frame.value().images) {
+            image.colour = QImage();
+            image.mask = QImage();
+        }
         ani.frameBytes.append(bytes.toByteArray());
         ani.frames.append(std::move(frame.value()));
     }

@@ -38,7 +38,8 @@ struct AniFile {
     QList<quint32> sequence; // frame index per step; empty when the file has no "seq "
     QString title, artist;
     QList<QByteArray> frameBytes; // each frame's icon or cursor file
-    QList<IconFile> frames;       // the same, decoded
+    QList<IconFile> frames;       // the same, decoded: each image's picture only, without
+                                  // its colour and mask planes
 
     // The frame shown at a step and for how long, with the sequence and rates applied.
     int frameAtStep(int step) const;
