@@ -48,15 +48,10 @@ monkey: build
 endif
 
 install: build
-	@cmake --install $(BUILD) --prefix "$(PREFIX)"
-	@update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true
+	@scripts/install.sh $(BUILD) "$(PREFIX)"
 
 uninstall:
-	@if [ -f $(BUILD)/install_manifest.txt ]; then \
-	  xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt; \
-	  rmdir "$(PREFIX)/libexec/tessary" 2>/dev/null || true; \
-	  update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null || true; \
-	else echo "uninstall: nothing installed from $(BUILD)"; fi
+	@scripts/uninstall.sh $(BUILD) "$(PREFIX)"
 
 package: build
 	@cd $(BUILD) && cpack -G DEB -B package

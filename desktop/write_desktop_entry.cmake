@@ -1,16 +1,22 @@
 # Run at install time: writes the desktop entry with the program's full installed path in
-# its Exec line. A path with a blank or another reserved character is quoted as desktop
-# entries quote arguments, and its backslashes doubled as their strings are escaped.
+# its Exec line, escaped as the Desktop Entry Specification asks: a path with a blank or
+# another reserved character is quoted (with \ before " ` $ and \ inside the quotes), a
+# per cent sign is doubled so it is no field code, and then the value is escaped as every
+# string value is (\\ \t \n \r).
 #   TESSARY_ENTRY_TEMPLATE  the entry, with @TESSARY_EXEC@ where the program goes
 #   TESSARY_ENTRY           where to write it
 #   TESSARY_BINDIR          the programs' folder under the prefix
 set(program "${CMAKE_INSTALL_PREFIX}/${TESSARY_BINDIR}/tessary")
-if(program MATCHES "[ \t\"'\\\\><~|&;$*?#()`]")
+if(program MATCHES "[ \t\n\r\"'\\\\><~|&;$*?#()`]")
   foreach(reserved "\\" "\"" "`" "$")
     string(REPLACE "${reserved}" "\\${reserved}" program "${program}")
   endforeach()
-  string(REPLACE "\\" "\\\\" program "${program}")
   set(program "\"${program}\"")
 endif()
+string(REPLACE "%" "%%" program "${program}")
+string(REPLACE "\\" "\\\\" program "${program}")
+string(REPLACE "\t" "\\t" program "${program}")
+string(REPLACE "\n" "\\n" program "${program}")
+string(REPLACE "\r" "\\r" program "${program}")
 set(TESSARY_EXEC "${program}")
 configure_file("${TESSARY_ENTRY_TEMPLATE}" "${TESSARY_ENTRY}" @ONLY)

@@ -10,6 +10,7 @@ packages=(
   fonts-wqy-microhei adwaita-icon-theme
   icoutils imagemagick hyperfine win32-loader nsis-common
   xdg-utils desktop-file-utils libglib2.0-bin appstream python3-gi gir1.2-gdkpixbuf-2.0
+  file man-db
   clang-14 libclang-rt-14-dev libbenchmark-dev hyperfine
 )
 # Node.js runs the npm reader of animated cursors that the tests compare with.

@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix as `make install` does and checks what a
 # desktop needs: every file in its place, the desktop entry and the metainfo passing their
-# validators, the manual pages formatting without warnings, the installed programs running
-# and finding the metafile helper, and `make uninstall`'s manifest taking everything away.
+# validators (the entry's Exec line also for prefixes that need quoting), the manual pages
+# formatting without warnings, the installed programs running and finding the metafile
+# helper, `make uninstall` taking everything away, and the Debian package's contents.
 #   tests/install/run.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
-# cmake --install records what it put where in the build folder; the user's own record
-# of a real install is kept aside and put back.
-manifest=$build/install_manifest.txt
-[ -f "$manifest" ] && cp "$manifest" "$work/manifest.saved"
+# Installing records what went where in the build folder; the user's own records of a
+# real install are kept aside and put back.
+records=(install_manifest.txt installed-files.txt)
+mkdir "$work/saved"
+for r in "${records[@]}"; do [ -f "$build/$r" ] && cp "$build/$r" "$work/saved/"; done
 restore() {
-  if [ -f "$work/manifest.saved" ]; then cp "$work/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+  for r in "${records[@]}"; do
+    if [ -f "$work/saved/$r" ]; then cp "$work/saved/$r" "$build/"; else rm -f "$build/$r"; fi
+  done
   rm -rf "$work"
 }
 trap restore EXIT
 prefix=$work/prefix
 fail() { echo "install: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install failed"; }
+"$source/scripts/install.sh" "$build" "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install failed"; }
 
 id=org.tessary.Tessary
 expected=(
@@ -36,8 +40,11 @@ for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "missing $f"; done
 for f in bin/tessary bin/tessary-cli libexec/tessary/tessary-wmf; do
   [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
+# The desktop's cache of which program opens what knows the entry.
+cache=$prefix/share/applications/mimeinfo.cache
+grep -q "$id.desktop" "$cache" || fail "mimeinfo.cache does not name $id"
 # Nothing else: a stray file would be left behind by a package that forgets it.
-installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+installed=$(cd "$prefix" && find . -type f ! -path "./share/applications/mimeinfo.cache" | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [ "$installed" = "$wanted" ] || fail "unexpected files: $(comm -13 <(echo "$wanted") <(echo "$installed") | tr '\n' ' ')"
 
@@ -47,6 +54,26 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
 grep -qx "Exec=$prefix/bin/tessary %f" "$prefix/share/applications/$id.desktop" ||
   fail "desktop entry does not start the installed program"
+
+# Prefixes with the characters the desktop entry must quote or escape: the entry still
+# validates, and gio starts exactly that program with the file. (A per cent sign is only
+# validated: GLib looks for the program without undoing its %%, so it finds none.)
+odd_prefixes=("$work/with blank" "$work/100%fun" "$work/dollar\$HOME" "$work/quote\"s" \
+  "$work/tick\`s" "$work/apos'trophe" "$work/tab$(printf '\t')bed")
+for odd in "${odd_prefixes[@]}"; do
+  mkdir -p "$odd/bin"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$0" "$@" >"%s/launched"\n' "$work" >"$odd/bin/tessary"
+  chmod +x "$odd/bin/tessary"
+  cmake -DCMAKE_INSTALL_PREFIX="$odd" -DTESSARY_BINDIR=bin -DTESSARY_ENTRY="$work/odd.desktop" \
+    -DTESSARY_ENTRY_TEMPLATE="$source/desktop/$id.desktop.in" -P "$source/desktop/write_desktop_entry.cmake"
+  desktop-file-validate "$work/odd.desktop" || fail "entry for prefix '$odd' invalid"
+  [[ "$odd" == *%* ]] && continue
+  rm -f "$work/launched"
+  gio launch "$work/odd.desktop" "$work/some icon.ico" >/dev/null 2>&1 || fail "gio cannot launch '$odd'"
+  for _ in $(seq 50); do [ -s "$work/launched" ] && break; sleep 0.1; done
+  [ "$(cat "$work/launched" 2>/dev/null)" = "$(printf '%s\n%s' "$odd/bin/tessary" "$work/some icon.ico")" ] ||
+    fail "entry for prefix '$odd' started: $(cat "$work/launched" 2>/dev/null)"
+done
 
 # Each icon is the size its folder says, and not empty.
 for size in 16 32 256; do
@@ -77,11 +104,13 @@ env -u TESSARY_WMF_HELPER PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
 [ "$(convert "$work/box.bmp" -format '%[pixel:p{0,0}]' info:)" != "srgb(197,197,197)" ] ||
   fail "the metafile was not drawn"
 
+# Uninstalling from another prefix removes nothing.
+"$source/scripts/uninstall.sh" "$build" "$work/elsewhere" 2>/dev/null && fail "uninstall from another prefix succeeded"
+[ -f "$prefix/bin/tessary" ] || fail "uninstall from another prefix removed files"
 # make uninstall takes away every file the install put there, and the helper's folder.
-make -s -C "$source" uninstall BUILD="$build" PREFIX="$prefix" >/dev/null
-# The desktop's cache of which program opens what stays, without Tessary in it.
-cache=$prefix/share/applications/mimeinfo.cache
-if [ -f "$cache" ] && grep -q "$id" "$cache"; then fail "mimeinfo.cache still names $id"; fi
+"$source/scripts/uninstall.sh" "$build" "$prefix" || fail "uninstall failed"
+# The desktop's cache stays (other programs' entries share it), without Tessary in it.
+if grep -q "$id" "$cache"; then fail "mimeinfo.cache still names $id"; fi
 left=$(find "$prefix" -type f ! -path "$cache")
 [ -z "$left" ] || fail "left after uninstall: $left"
 [ ! -e "$prefix/libexec/tessary" ] || fail "libexec/tessary left after uninstall"
