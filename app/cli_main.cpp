@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -213,13 +214,26 @@ struct Failure {
     AppError error;
 };
 
+bool isAnimatedCursor(QByteArrayView bytes) {
+    return bytes.size() >= 12 && bytes.first(4) == QByteArrayView("RIFF") &&
+           bytes.sliced(8, 4) == QByteArrayView("ACON");
+}
+
+// Where a point of a picture of size lands in the 32 x 32 image iconPicture makes of it.
+QPoint placedPoint(QPoint point, QSize size, std::optional<FitMode> fit) {
+    if ((size.width() <= 32 && size.height() <= 32) || !fit) return point; // at the top left
+    const QRect to = *fit == FitMode::Fill ? QRect(0, 0, 32, 32) : importing::letterbox(size);
+    return {to.x() + point.x() * to.width() / size.width(),
+            to.y() + point.y() * to.height() / size.height()};
+}
+
 // Frame `number` (from 1) of an animated cursor: its own icon or cursor file.
 Result<QByteArray> aniFrame(const QByteArray& file, int number) {
     const auto ani = decodeAni(file);
     if (!ani.ok()) return ani.error();
     if (number > ani->frameBytes.size())
         return AppError{ErrorNumber::InvalidArgument,
-                        QStringLiteral("there is no frame %1: the animated cursor has %2")
+                        QStringLiteral("there is no frame %1: the animated cursor has %2 frames")
                             .arg(number)
                             .arg(ani->frameBytes.size())};
     return ani->frameBytes.at(number - 1);
@@ -228,18 +242,25 @@ Result<QByteArray> aniFrame(const QByteArray& file, int number) {
 std::optional<Failure> convertOne(const QString& in, const QString& out, ConvertOptions o) {
     auto input = readPictureFile(in);
     if (!input.ok()) return Failure{in, input.error()};
+    std::optional<QPoint> frameHotspot;
     if (o.frame) {
         input = aniFrame(input.value(), *o.frame);
         if (!input.ok()) return Failure{in, input.error()};
-        // The frame's own hotspot travels with it into a cursor.
-        if (const auto frame = decodeIcon(input.value());
-            !o.hotspotGiven && frame.ok() && frame->type == 2) {
-            const QPoint spot = frame->preferred().hotspot;
-            if (spot.x() >= 0 && spot.x() < 32 && spot.y() >= 0 && spot.y() < 32) o.hotspot = spot;
-        }
+        if (const auto frame = decodeIcon(input.value()); frame.ok() && frame->type == 2)
+            frameHotspot = frame->preferred().hotspot;
+    } else if (isAnimatedCursor(input.value())) {
+        return Failure{in,
+                       {ErrorNumber::InvalidPicture,
+                        "Invalid picture (an animated cursor: choose one of its frames "
+                        "with --frame N)"}};
     }
     const auto size = pictureSize(input.value());
     if (!size.ok()) return Failure{in, size.error()};
+    // The frame's own hotspot travels with it into a cursor, to where the fit puts it.
+    if (frameHotspot && !o.hotspotGiven) {
+        const QPoint placed = placedPoint(*frameHotspot, size.value(), o.fit);
+        o.hotspot = QPoint(std::clamp(placed.x(), 0, 31), std::clamp(placed.y(), 0, 31));
+    }
     const auto picture = iconPicture(input.value(), size.value(), o.fit);
     if (!picture.ok()) return Failure{in, picture.error()};
     const QImage image = documentImageFrom(picture.value());

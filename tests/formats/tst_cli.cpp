@@ -440,14 +440,40 @@ void CliTest::convertOneAniFrame() {
 
     const Run missing = runCli({"convert", ani, folder + "/third.ico", "--frame", "3"});
     QCOMPARE(missing.exitCode, 1);
-    QVERIFY2(missing.err.contains("there is no frame 3: the animated cursor has 2"),
+    QVERIFY2(missing.err.contains("there is no frame 3: the animated cursor has 2 frames"),
              missing.err.constData());
     QVERIFY(!QFile::exists(folder + "/third.ico"));
+    // A frame larger than 32 x 32 (icoutils makes it): its hotspot goes where the fit
+    // puts its pixel.
+    QImage wide(64, 32, QImage::Format_RGB32);
+    wide.fill(qRgb(255, 0, 0));
+    QVERIFY(wide.save(folder + "/wide.png"));
+    QCOMPARE(QProcess::execute("icotool", {"-c", "--cursor", "--hotspot-x=40", "--hotspot-y=10",
+                                           "-o", folder + "/wide.cur", folder + "/wide.png"}),
+             0);
+    const QString wideAni =
+        test::writeScratchFile("wide.ani", writeAni({fileContents(folder + "/wide.cur")}, 1));
+    const struct {
+        const char* fit;
+        QPoint hotspot;                                       // 40,10 of 64 x 32
+    } fits[] = {{"fill", {20, 10}}, {"aspect", {20, 8 + 5}}}; // aspect: 32 x 16 from y 8
+    for (const auto& f : fits) {
+        const Run r =
+            runCli({"convert", wideAni, folder + "/wide-out.cur", "--frame", "1", "--fit", f.fit});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(decodeIcon(fileContents(folder + "/wide-out.cur"))->preferred().hotspot,
+                 f.hotspot);
+    }
     const QString plain =
         test::writeScratchFile("plain.cur", CursorFromIcon(WriteIconFile(red, 24), {0, 0}));
     const Run notAni = runCli({"convert", plain, folder + "/x.ico", "--frame", "1"});
     QCOMPARE(notAni.exitCode, 1);
     QVERIFY2(notAni.err.contains("not an animated cursor"), notAni.err.constData());
+    // An animated cursor without --frame says how to choose one.
+    const Run noFrame = runCli({"convert", ani, folder + "/x.ico"});
+    QCOMPARE(noFrame.exitCode, 1);
+    QVERIFY2(noFrame.err.contains("choose one of its frames with --frame N"),
+             noFrame.err.constData());
 }
 
 TESSARY_TEST(CliTest)
