@@ -269,55 +269,74 @@ class AniTest : public QObject {
         }
     }
 
-    // gdk-pixbuf's ANI loader, a second reader we did not write, shows the frames in the
-    // order, for the time and with the pixels our reader gives. It refuses files whose INFO
-    // list comes before "anih", so these files put "anih" first.
+    // gdk-pixbuf's ANI loader, a second reader we did not write, shows each step's frame,
+    // pixel for pixel, for the time the file gives (both from a table written here), and our
+    // reader agrees on the order and times. gdk-pixbuf refuses files whose INFO list comes
+    // before "anih", so these files put "anih" first.
     void gdkPixbufAgrees() {
         const QString source = qEnvironmentVariable("TESSARY_SOURCE_DIR");
         QVERIFY2(!source.isEmpty(), "TESSARY_SOURCE_DIR");
+        QImage pattern = test::coordinateImage(32, 32); // every pixel its own colour
+        pattern.setPixel(5, 9, toQRgb(TransparentKey));
+        const QByteArray patterned = CursorFromIcon(WriteIconFile(pattern, 24), {2, 2});
         const QByteArray bw = cursorFile(1, Black, {3, 4});
         const QByteArray four = cursorFile(4, RGB(0, 128, 128), {1, 2});
-        const QByteArray colour = cursorFile(24, RGB(200, 30, 90), {7, 8});
         const QByteArray info = chunk("LIST", "INFO" + chunk("INAM", "gdk"));
-        const QList<QByteArray> files = {
-            riff(anih(3, 3, 4, 1) + framList({bw, four, colour})),
-            riff(anih(3, 5, 9, 3) + chunk("rate", u32s({1, 6, 12, 30, 60})) +
-                 chunk("seq ", u32s({2, 0, 1, 0, 2})) + framList({colour, bw, four}) + info),
+        const struct {
+            QByteArray file;
+            QList<QByteArray> frames;
+            QList<int> order;    // the frame shown at each step
+            QList<int> delaysMs; // gdk-pixbuf's whole milliseconds for each step
+        } cases[] = {
+            {riff(anih(3, 3, 4, 1) + framList({bw, four, patterned})),
+             {bw, four, patterned},
+             {0, 1, 2},
+             {66, 66, 66}},
+            {riff(anih(3, 5, 9, 3) + chunk("rate", u32s({1, 6, 12, 30, 60})) +
+                  chunk("seq ", u32s({2, 0, 1, 0, 2})) + framList({patterned, bw, four}) + info),
+             {patterned, bw, four},
+             {2, 0, 1, 0, 2},
+             {16, 100, 200, 500, 1000}},
         };
-        for (const QByteArray& file : files) {
-            const Result<AniFile> ours = decodeAni(file);
+        for (const auto& c : cases) {
+            const qsizetype steps = c.order.size();
+            const Result<AniFile> ours = decodeAni(c.file);
             QVERIFY(ours.ok());
-            const QString path = test::writeScratchFile("gdk.ani", file);
+            QCOMPARE(qsizetype(ours->stepCount), steps);
+            for (int step = 0; step < steps; ++step) {
+                QCOMPARE(ours->frameAtStep(step), c.order[step]);
+                QCOMPARE(int(ours->rateAtStep(step) * 1000 / 60), c.delaysMs[step]);
+            }
+            // Twice round: after the last step gdk-pixbuf starts again from the first.
+            const QString path = test::writeScratchFile("gdk.ani", c.file);
             QProcess python;
             python.start("/usr/bin/python3", {source + "/tests/formats/read_ani_gdk.py", path,
-                                              QString::number(ours->stepCount)});
+                                              QString::number(2 * steps)});
             QVERIFY(python.waitForFinished(30000));
             QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-            const QJsonArray steps =
+            const QJsonArray shown =
                 QJsonDocument::fromJson(python.readAllStandardOutput()).object()["steps"].toArray();
-            QCOMPARE(steps.size(), int(ours->stepCount));
-            for (int step = 0; step < steps.size(); ++step) {
-                const QJsonObject shown = steps[step].toObject();
-                // gdk-pixbuf turns sixtieths of a second into whole milliseconds.
-                QCOMPARE(shown["delay"].toInt(), int(ours->rateAtStep(step) * 1000 / 60));
-                const QImage expected =
-                    ours->frames[ours->frameAtStep(step)].preferred().image.convertToFormat(
-                        QImage::Format_RGBA8888);
-                QCOMPARE(shown["width"].toInt(), expected.width());
-                QCOMPARE(shown["height"].toInt(), expected.height());
-                const QByteArray rgba = QByteArray::fromBase64(shown["rgba"].toString().toLatin1());
+            QCOMPARE(shown.size(), 2 * steps);
+            for (int i = 0; i < shown.size(); ++i) {
+                const QJsonObject step = shown[i].toObject();
+                QCOMPARE(step["delay"].toInt(), c.delaysMs[i % steps]);
+                const QImage expected = decodeIcon(c.frames[c.order[i % steps]])
+                                            ->preferred()
+                                            .image.convertToFormat(QImage::Format_RGBA8888);
+                QCOMPARE(step["width"].toInt(), expected.width());
+                QCOMPARE(step["height"].toInt(), expected.height());
+                const QByteArray rgba = QByteArray::fromBase64(step["rgba"].toString().toLatin1());
                 QCOMPARE(rgba.size(), expected.width() * expected.height() * 4);
                 for (int y = 0; y < expected.height(); ++y)
                     for (int x = 0; x < expected.width(); ++x) {
-                        const uchar* theirs =
-                            reinterpret_cast<const uchar*>(rgba.constData()) + 4 * (y * 32 + x);
+                        const uchar* theirs = reinterpret_cast<const uchar*>(rgba.constData()) +
+                                              4 * (y * expected.width() + x);
                         const uchar* mine = expected.constScanLine(y) + 4 * x;
                         // A transparent pixel's colour means nothing.
                         if (theirs[3] == 0 && mine[3] == 0) continue;
                         QVERIFY2(
                             memcmp(theirs, mine, 4) == 0,
-                            qPrintable(
-                                QStringLiteral("step %1 pixel %2,%3").arg(step).arg(x).arg(y)));
+                            qPrintable(QStringLiteral("step %1 pixel %2,%3").arg(i).arg(x).arg(y)));
                     }
             }
         }
