@@ -6,7 +6,12 @@ set(TESSARY_APP_ID org.tessary.Tessary)
 set(TESSARY_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 install(TARGETS tessary tessary-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS tessary-wmf RUNTIME DESTINATION libexec/tessary)
+install(TARGETS tessary-wmf RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tessary)
+# The programs find the helper from their own folder, whatever the two folders are called.
+file(RELATIVE_PATH helper_from_programs /prefix/${CMAKE_INSTALL_BINDIR}
+  /prefix/${CMAKE_INSTALL_LIBEXECDIR}/tessary)
+target_compile_definitions(tessary_core PRIVATE
+  TESSARY_HELPER_FROM_PROGRAMS="${helper_from_programs}")
 
 # The desktop entry starts the program by its full installed path, so that it works before
 # a new ~/.local/bin is on the desktop's PATH. The path is known only at install time (the

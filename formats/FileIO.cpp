@@ -2,13 +2,13 @@
 // that replaces the target only once it is complete, so a full disk or a crash in the
 // middle never leaves half a file where a good one was.
 #include "formats/FileIO.h"
-
 #include "platform/FileAccess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -126,11 +126,16 @@ Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
                    ? permissionDenied()
                    : accessError();
     // The size measured, and one byte more to see whether the file grew since; only then
-    // is the rest read, at most one byte more than allowed. (Asking for the whole allowance
-    // at once would reserve that much memory for every file.)
+    // is the rest read, a block at a time up to one byte more than allowed. (Asking for
+    // the whole allowance at once would reserve that much memory for every file.)
     QByteArray bytes = file.read(info.size() + 1);
-    if (bytes.size() > info.size() && file.error() == QFileDevice::NoError)
-        bytes += file.read(maxBytes + 1 - bytes.size());
+    if (bytes.size() > info.size()) {
+        constexpr qint64 Block = 64 * 1024;
+        QByteArray more;
+        while (bytes.size() <= maxBytes && file.error() == QFileDevice::NoError &&
+               !(more = file.read(std::min(Block, maxBytes + 1 - bytes.size()))).isEmpty())
+            bytes += more;
+    }
     if (file.error() != QFileDevice::NoError) return deviceError();
     if (bytes.size() > maxBytes)
         return AppError{

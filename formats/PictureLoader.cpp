@@ -238,6 +238,11 @@ QSize placeableSize(QByteArrayView b) {
     return QSize(int((w * 96 + inch / 2) / inch), int((h * 96 + inch / 2) / inch));
 }
 
+// Where the installed helper is, from the programs' folder (set by the install rules).
+#ifndef TESSARY_HELPER_FROM_PROGRAMS
+#define TESSARY_HELPER_FROM_PROGRAMS "../libexec/tessary"
+#endif
+
 QString metafileHelperPath() {
     const QString fromEnv = qEnvironmentVariable("TESSARY_WMF_HELPER");
     if (!fromEnv.isEmpty()) return fromEnv;
@@ -246,7 +251,8 @@ QString metafileHelperPath() {
         // Beside the program in the build folder; in libexec/tessary once installed.
         const QDir programs(QCoreApplication::applicationDirPath());
         for (const QString& candidate :
-             {programs.filePath(name), programs.filePath("../libexec/tessary/" + name)})
+             {programs.filePath(name),
+              programs.filePath(QStringLiteral(TESSARY_HELPER_FROM_PROGRAMS "/") + name)})
             if (QFileInfo(candidate).isExecutable()) return QDir::cleanPath(candidate);
     }
     return QStandardPaths::findExecutable(name);
