@@ -1,7 +1,8 @@
 // Animated cursors at the builder's limit: 4,095 colour frames written from their files,
 // the file read back into the player's frames, and one frame switch of the live pointer.
-// The switch is measured on the platform QT_QPA_PLATFORM names: offscreen by default,
-// xcb (with DISPLAY) for the cost of the X server's cursors.
+// The switch is measured on the platform QT_QPA_PLATFORM names: offscreen (Qt's own
+// work), and xcb, where scripts/run-benchmarks.sh also runs it in an Xvfb of its own, for
+// the whole cost with the X server's cursors.
 #include "extras/AniBuilder.h"
 #include "extras/AniPlayback.h"
 #include "formats/AniFormat.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
 using namespace tessary;
@@ -76,11 +79,15 @@ void BM_PointerFrameSwitch(benchmark::State& state) {
     QCoreApplication::processEvents();
     QtPointer pointer(&window);
     pointer.grabMouse();
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
     qsizetype next = 0;
     for (auto _ : state) {
         const PointerFrame& frame = frames->at(next);
         pointer.setPointer(frame.picture, frame.hotspot);
-        QCoreApplication::processEvents(); // the requests go out to the display
+        // Under X, a round trip: the server has made the cursor and changed the grab's.
+        if (x11) XSync(x11->display(), False);
         next = (next + 1) % frames->size();
     }
     pointer.releaseMouse();

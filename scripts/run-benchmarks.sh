@@ -9,6 +9,9 @@ for b in "$build"/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true
 done
+echo "== bench_ani's frame switch under X (its own Xvfb)"
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+  "$build/bench/bench_ani" --benchmark_filter=Switch --benchmark_counters_tabular=true
 for script in "$(dirname "$0")"/../bench/*.sh; do
   echo "== $(basename "$script")"
   "$script" "$build"
