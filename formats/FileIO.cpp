@@ -121,7 +121,8 @@ Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
             ErrorNumber::OutOfMemory,
             QStringLiteral("Out of memory (the file is larger than %1 bytes)").arg(maxBytes)};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the bytes go straight into the result, not through Qt's own buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return file.error() == QFileDevice::PermissionsError || !info.isReadable()
                    ? permissionDenied()
                    : accessError();
