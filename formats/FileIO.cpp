@@ -2,6 +2,7 @@
 // that replaces the target only once it is complete, so a full disk or a crash in the
 // middle never leaves half a file where a good one was.
 #include "formats/FileIO.h"
+
 #include "platform/FileAccess.h"
 
 #include <QDir>
