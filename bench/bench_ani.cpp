@@ -3,19 +3,18 @@
 // The switch is measured on the platform QT_QPA_PLATFORM names: offscreen (Qt's own
 // work), and xcb, where scripts/run-benchmarks.sh also runs it in an Xvfb of its own, for
 // the whole cost with the X server's cursors.
+#include "bench/QtBenchmarkMain.h"
 #include "extras/AniBuilder.h"
 #include "extras/AniPlayback.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "platform/QtPointer.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <X11/Xlib.h>
-#include <benchmark/benchmark.h>
 
 using namespace tessary;
 
@@ -97,10 +96,4 @@ BENCHMARK(BM_PointerFrameSwitch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TESSARY_QT_BENCHMARK_MAIN()

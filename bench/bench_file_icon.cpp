@@ -1,15 +1,14 @@
 // The icon a file manager shows, as extraction takes it: a 1 MB Windows program's own
 // icon (read from the file, the resources walked, the group decoded) and a text file's
 // icon from the icon theme.
+#include "bench/QtBenchmarkMain.h"
 #include "extras/FileIcon.h"
 #include "formats/IconFormat.h"
 #include "platform/QtServices.h"
 #include "tests/support/CraftedPe.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 using namespace tessary;
 
@@ -55,10 +54,4 @@ BENCHMARK(BM_TextFileIcon)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TESSARY_QT_BENCHMARK_MAIN()
