@@ -249,10 +249,8 @@ std::optional<Failure> convertOne(const QString& in, const QString& out, Convert
         if (const auto frame = decodeIcon(input.value()); frame.ok() && frame->type == 2)
             frameHotspot = frame->preferred().hotspot;
     } else if (isAnimatedCursor(input.value())) {
-        return Failure{in,
-                       {ErrorNumber::InvalidPicture,
-                        "Invalid picture (an animated cursor: choose one of its frames "
-                        "with --frame N)"}};
+        return Failure{in, invalidPicture("an animated cursor: choose one of its frames "
+                                          "with --frame N")};
     }
     const auto size = pictureSize(input.value());
     if (!size.ok()) return Failure{in, size.error()};

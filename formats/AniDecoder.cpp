@@ -13,11 +13,6 @@ namespace {
 constexpr quint32 AnihSize = 36;
 constexpr quint32 AF_ICON = 1, AF_SEQUENCE = 2;
 
-AppError invalid(const char* why) {
-    return {ErrorNumber::InvalidPicture,
-            QStringLiteral("Invalid picture (%1)").arg(QLatin1String(why))};
-}
-
 bool isChunkId(QByteArrayView id) {
     if (id.size() != 4) return false;
     for (char c : id)
@@ -38,14 +33,14 @@ Result<QList<Chunk>> chunksIn(ByteReader& in, qint64 begin, qint64 end) {
     qint64 at = begin;
     while (at + 8 <= end) {
         Chunk c{in.bytes(at, 4).toByteArray(), at + 8, in.u32(at + 4)};
-        if (!isChunkId(c.id)) return invalid("not a RIFF chunk");
-        if (qint64(c.size) > end - c.start) return invalid("chunk past the end");
+        if (!isChunkId(c.id)) return invalidPicture("not a RIFF chunk");
+        if (qint64(c.size) > end - c.start) return invalidPicture("chunk past the end");
         chunks.append(c);
         at = c.start + c.size;
         const bool chunkFollows = at + 4 <= end && isChunkId(in.bytes(at, 4));
         const bool chunkAfterPad = at + 5 > end || isChunkId(in.bytes(at + 1, 4));
         if (c.size % 2 && at < end && !chunkFollows && chunkAfterPad) ++at; // the pad byte
-        if (chunks.size() > 1'000'000) return invalid("too many chunks");
+        if (chunks.size() > 1'000'000) return invalidPicture("too many chunks");
     }
     return chunks;
 }
@@ -68,7 +63,7 @@ quint32 AniFile::rateAtStep(int step) const {
 Result<AniFile> decodeAni(QByteArrayView data) {
     ByteReader in(data);
     if (in.bytes(0, 4) != QByteArrayView("RIFF") || in.bytes(8, 4) != QByteArrayView("ACON"))
-        return invalid("not an animated cursor");
+        return invalidPicture("not an animated cursor");
     // Writers disagree on whether the RIFF size counts pad bytes; the chunks inside are
     // checked against the bytes actually there.
     const qint64 end = std::min<qint64>(data.size(), 8 + qint64(in.u32(4)));
@@ -80,21 +75,22 @@ Result<AniFile> decodeAni(QByteArrayView data) {
     QList<Chunk> icons;
     for (const Chunk& c : *top) {
         if (c.id == "anih") {
-            if (anih) return invalid("two anih chunks");
+            if (anih) return invalidPicture("two anih chunks");
             anih = c;
         } else if (c.id == "rate") {
-            if (rate) return invalid("two rate chunks");
+            if (rate) return invalidPicture("two rate chunks");
             rate = c;
         } else if (c.id == "seq ") {
-            if (seq) return invalid("two seq chunks");
+            if (seq) return invalidPicture("two seq chunks");
             seq = c;
         } else if (c.id == "LIST") {
-            if (c.size < 4) return invalid("list cut short");
+            if (c.size < 4) return invalidPicture("list cut short");
             const QByteArray type = in.bytes(c.start, 4).toByteArray();
             Result<QList<Chunk>> inner = chunksIn(in, c.start + 4, c.start + c.size);
             if (!inner) return inner.error();
             for (const Chunk& sub : *inner) {
-                if (sub.id == "LIST" || sub.id == "RIFF") return invalid("list inside a list");
+                if (sub.id == "LIST" || sub.id == "RIFF")
+                    return invalidPicture("list inside a list");
                 if (type == "fram" && sub.id == "icon") icons.append(sub);
                 if (type == "INFO" && sub.id == "INAM")
                     ani.title = textOf(in.bytes(sub.start, sub.size));
@@ -103,38 +99,38 @@ Result<AniFile> decodeAni(QByteArrayView data) {
             }
         }
     }
-    if (!anih) return invalid("no anih chunk");
+    if (!anih) return invalidPicture("no anih chunk");
     // The header's own size field must fit its chunk.
     const quint32 headerSize = in.u32(anih->start);
-    if (anih->size < AnihSize || headerSize != AnihSize) return invalid("bad anih size");
+    if (anih->size < AnihSize || headerSize != AnihSize) return invalidPicture("bad anih size");
     ani.frameCount = in.u32(anih->start + 4);
     ani.stepCount = in.u32(anih->start + 8);
     ani.displayRate = in.u32(anih->start + 28);
     ani.flags = in.u32(anih->start + 32);
-    if (ani.frameCount == 0 || ani.stepCount == 0) return invalid("no frames");
+    if (ani.frameCount == 0 || ani.stepCount == 0) return invalidPicture("no frames");
     // Every frame and step needs at least a few bytes of the file.
     if (ani.frameCount > quint64(data.size()) / 8 || ani.stepCount > quint64(data.size()) / 4)
-        return invalid("more frames than the file can hold");
-    if (!(ani.flags & AF_ICON)) return invalid("frames are not icons");
-    if (quint32(icons.size()) < ani.frameCount) return invalid("frames missing");
+        return invalidPicture("more frames than the file can hold");
+    if (!(ani.flags & AF_ICON)) return invalidPicture("frames are not icons");
+    if (quint32(icons.size()) < ani.frameCount) return invalidPicture("frames missing");
 
     if (rate) {
-        if (rate->size < 4 * qint64(ani.stepCount)) return invalid("rate chunk cut short");
+        if (rate->size < 4 * qint64(ani.stepCount)) return invalidPicture("rate chunk cut short");
         for (quint32 i = 0; i < ani.stepCount; ++i)
             ani.rates.append(in.u32(rate->start + 4 * qint64(i)));
     }
     if (seq || (ani.flags & AF_SEQUENCE)) {
-        if (!seq) return invalid("sequence missing");
-        if (seq->size < 4 * qint64(ani.stepCount)) return invalid("seq chunk cut short");
+        if (!seq) return invalidPicture("sequence missing");
+        if (seq->size < 4 * qint64(ani.stepCount)) return invalidPicture("seq chunk cut short");
         for (quint32 i = 0; i < ani.stepCount; ++i) {
             const quint32 frame = in.u32(seq->start + 4 * qint64(i));
-            if (frame >= ani.frameCount) return invalid("sequence entry past the frames");
+            if (frame >= ani.frameCount) return invalidPicture("sequence entry past the frames");
             ani.sequence.append(frame);
         }
     } else if (ani.stepCount > ani.frameCount) {
-        return invalid("more steps than frames without a sequence");
+        return invalidPicture("more steps than frames without a sequence");
     }
-    if (!in.ok()) return invalid("cut short");
+    if (!in.ok()) return invalidPicture("cut short");
 
     ani.frameBytes.reserve(ani.frameCount);
     ani.frames.reserve(ani.frameCount);

@@ -36,11 +36,6 @@ constexpr int MaxGroupsTried = 64;
 constexpr int MaxImagesInGroup = 256;
 constexpr qint64 MaxIconFileBytes = 32LL * 1024 * 1024;
 
-AppError damaged(const char* why) {
-    return {ErrorNumber::InvalidPicture,
-            QStringLiteral("Invalid picture (%1)").arg(QLatin1String(why))};
-}
-
 struct Section {
     quint32 virtualAddress = 0;
     quint32 rawSize = 0;
@@ -90,16 +85,17 @@ class PeFile {
 
 Status PeFile::read() {
     ByteReader file(data_);
-    if (!IsWindowsExecutable(data_)) return damaged("no PE header");
+    if (!IsWindowsExecutable(data_)) return invalidPicture("no PE header");
     const qint64 coff = qint64(file.u32(LfanewOffset)) + 4;
     const quint16 sectionCount = file.u16(coff + 2);
     const quint16 optionalSize = file.u16(coff + 16);
     const qint64 optional = coff + CoffHeaderSize;
-    if (!file.ok() || !file.has(optional, optionalSize)) return damaged("truncated PE header");
+    if (!file.ok() || !file.has(optional, optionalSize))
+        return invalidPicture("truncated PE header");
 
     const quint16 magic = file.u16(optional);
     const bool plus = magic == MagicPe32Plus;
-    if (magic != MagicPe32 && !plus) return damaged("unknown optional header");
+    if (magic != MagicPe32 && !plus) return invalidPicture("unknown optional header");
     const qint64 countField = optional + (plus ? 108 : 92);
     const qint64 directories = countField + 4;
     const qint64 resourceField = directories + ResourceDataDirectory * 8;
@@ -113,7 +109,7 @@ Status PeFile::read() {
 
     const qint64 table = optional + optionalSize;
     if (!file.has(table, qint64(sectionCount) * SectionHeaderSize))
-        return damaged("truncated section table");
+        return invalidPicture("truncated section table");
     sections_.reserve(sectionCount);
     for (int i = 0; i < sectionCount; ++i) {
         const qint64 at = table + qint64(i) * SectionHeaderSize;
@@ -125,11 +121,11 @@ Status PeFile::read() {
         if (resourceRva < s.virtualAddress || resourceRva - s.virtualAddress >= s.rawSize) continue;
         const qint64 start = qint64(s.rawOffset) + (resourceRva - s.virtualAddress);
         const qint64 end = std::min<qint64>(qint64(s.rawOffset) + s.rawSize, data_.size());
-        if (start >= end) return damaged("resources outside the file");
+        if (start >= end) return invalidPicture("resources outside the file");
         resources_ = data_.sliced(start, end - start);
         return success();
     }
-    return damaged("resources outside the sections");
+    return invalidPicture("resources outside the sections");
 }
 
 std::optional<qint64> PeFile::fileOffset(quint32 rva, quint32 size) const {
@@ -162,13 +158,13 @@ std::optional<QVector<DirectoryEntry>> PeFile::directory(quint32 offset) {
 
 Result<TypeDirectory> PeFile::typeDirectory(quint32 type) {
     const auto root = directory(0);
-    if (!root) return damaged("truncated resource directory");
+    if (!root) return invalidPicture("truncated resource directory");
     for (const DirectoryEntry& e : *root) {
         if (e.named || e.id != type) continue;
         // The root is every directory's parent: a type entry leading back to it is a loop.
-        if (!e.subdirectory || e.offset == 0) return damaged("resource directory loop");
+        if (!e.subdirectory || e.offset == 0) return invalidPicture("resource directory loop");
         const auto entries = directory(e.offset);
-        if (!entries) return damaged("truncated resource directory");
+        if (!entries) return invalidPicture("truncated resource directory");
         return TypeDirectory{e.offset, *entries};
     }
     return TypeDirectory{};

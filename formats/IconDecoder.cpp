@@ -30,11 +30,6 @@ constexpr quint32 MaxColourTable = 256;
 constexpr quint32 BI_RGB = 0, BI_BITFIELDS = 3;
 constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 
-AppError invalid(const char* why) {
-    return {ErrorNumber::InvalidPicture,
-            QStringLiteral("Invalid picture (%1)").arg(QLatin1String(why))};
-}
-
 // One colour channel described by a bit mask: where it sits and how to widen it to 8 bits.
 struct Channel {
     quint32 mask = 0;
@@ -118,16 +113,16 @@ qint64 pngLength(QByteArrayView block, Budget& budget) {
 Result<IconImage> decodePng(QByteArrayView block, Budget& budget) {
     // The size comes from the IHDR chunk, checked before anything is allocated.
     if (block.size() < 33 || block.sliced(12, 4) != QByteArrayView("IHDR"))
-        return invalid("PNG image without a header");
+        return invalidPicture("PNG image without a header");
     const quint32 width = qFromBigEndian<quint32>(block.data() + 16);
     const quint32 height = qFromBigEndian<quint32>(block.data() + 20);
     if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
-        return invalid("PNG image too large");
-    if (!budget.takePixels(width, height)) return invalid("images too large in total");
+        return invalidPicture("PNG image too large");
+    if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
     const qint64 length = pngLength(block, budget);
     if (length == 0)
-        return budget.pngBytes == 0 ? invalid("images too large in total")
-                                    : invalid("PNG image cut short");
+        return budget.pngBytes == 0 ? invalidPicture("images too large in total")
+                                    : invalidPicture("PNG image cut short");
     const int bitDepth = quint8(block[24]);
     const int colourType = quint8(block[25]);
     const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
@@ -138,7 +133,7 @@ Result<IconImage> decodePng(QByteArrayView block, Budget& budget) {
         decoded = QImage::fromData(block.first(length), "PNG");
     }
     if (decoded.isNull() || decoded.width() != int(width) || decoded.height() != int(height))
-        return invalid("damaged PNG image");
+        return invalidPicture("damaged PNG image");
     IconImage out;
     out.png = true;
     out.bitCount = bitDepth * channels;
@@ -162,20 +157,21 @@ Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
     const int bitCount = in.u16(14);
     const quint32 compression = in.u32(16);
     const quint32 clrUsed = in.u32(32);
-    if (!in.ok()) return invalid("bitmap header cut short");
+    if (!in.ok()) return invalidPicture("bitmap header cut short");
     if (biSize < MinBitmapHeaderSize || biSize > quint32(block.size()))
-        return invalid("bad bitmap header size");
+        return invalidPicture("bad bitmap header size");
 
     // The height counts the colour image and the mask together.
-    if (biWidth <= 0 || biWidth > MaxSide) return invalid("bad width");
-    if (biHeight <= 0 || biHeight % 2 != 0 || biHeight / 2 > MaxSide) return invalid("bad height");
+    if (biWidth <= 0 || biWidth > MaxSide) return invalidPicture("bad width");
+    if (biHeight <= 0 || biHeight % 2 != 0 || biHeight / 2 > MaxSide)
+        return invalidPicture("bad height");
     const int width = biWidth, height = biHeight / 2;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
-        return invalid("unsupported bit count");
+        return invalidPicture("unsupported bit count");
     if (compression != BI_RGB && !(compression == BI_BITFIELDS && bitCount >= 16))
-        return invalid("unsupported compression");
-    if (clrUsed > MaxColourTable) return invalid("colour table too large");
+        return invalidPicture("unsupported compression");
+    if (clrUsed > MaxColourTable) return invalidPicture("colour table too large");
 
     qint64 offset = biSize;
     Bitfields fields;
@@ -187,7 +183,7 @@ Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
     }
     if (compression == BI_BITFIELDS) {
         // The three masks follow a 40-byte header, or are part of a longer one.
-        if (offset + 12 > block.size()) return invalid("bit fields cut short");
+        if (offset + 12 > block.size()) return invalidPicture("bit fields cut short");
         const qint64 at = MinBitmapHeaderSize;
         const quint32 r = in.u32(at), g = in.u32(at + 4), b = in.u32(at + 8);
         quint32 a = 0;
@@ -203,7 +199,8 @@ Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
     // deeper pixels carry their colour, and any table announced before them is skipped.
     quint32 tableEntries = clrUsed;
     if (bitCount <= 8 && tableEntries == 0) tableEntries = 1u << bitCount;
-    if (offset + qint64(tableEntries) * 4 > block.size()) return invalid("colour table cut short");
+    if (offset + qint64(tableEntries) * 4 > block.size())
+        return invalidPicture("colour table cut short");
     QVector<QRgb> table;
     if (bitCount <= 8) {
         table.reserve(1 << bitCount);
@@ -220,11 +217,11 @@ Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
     const qint64 colourStride = ((qint64(width) * bitCount + 31) / 32) * 4;
     const qint64 maskStride = ((qint64(width) + 31) / 32) * 4;
     const qint64 colourOffset = offset, maskOffset = offset + colourStride * height;
-    if (maskOffset > block.size()) return invalid("colour bits cut short");
+    if (maskOffset > block.size()) return invalidPicture("colour bits cut short");
     // Some converters leave the AND mask out of 32-bit images, whose alpha says it all.
     const bool hasMask = maskOffset + maskStride * height <= block.size();
-    if (!hasMask && bitCount != 32) return invalid("mask bits cut short");
-    if (!budget.takePixels(width, height)) return invalid("images too large in total");
+    if (!hasMask && bitCount != 32) return invalidPicture("mask bits cut short");
+    if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
 
     const auto* bytes = reinterpret_cast<const uchar*>(block.data());
     QImage colour(width, height, QImage::Format_RGB32);
@@ -286,7 +283,7 @@ Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
     if (bitCount != 32 || !anyAlpha) {
         // Old-style transparency: the AND mask alone (an all-zero alpha channel is
         // what 24-bit-era writers leave in 32-bit images).
-        if (bitCount == 32 && !hasMask) return invalid("mask bits cut short");
+        if (bitCount == 32 && !hasMask) return invalidPicture("mask bits cut short");
         return fromMaskedColour(std::move(colour), std::move(mask), bitCount);
     }
     IconImage out;
@@ -320,11 +317,12 @@ int IconFile::preferredIndex() const {
 Result<IconFile> decodeIcon(QByteArrayView data) {
     ByteReader in(data);
     const quint16 reserved = in.u16(0), type = in.u16(2), count = in.u16(4);
-    if (!in.ok()) return invalid("file too short for an icon directory");
-    if (reserved != 0 || (type != 1 && type != 2)) return invalid("not an icon or cursor file");
-    if (count == 0) return invalid("no images in the file");
+    if (!in.ok()) return invalidPicture("file too short for an icon directory");
+    if (reserved != 0 || (type != 1 && type != 2))
+        return invalidPicture("not an icon or cursor file");
+    if (count == 0) return invalidPicture("no images in the file");
     const qint64 directoryEnd = DirectoryHeaderSize + qint64(count) * DirectoryEntrySize;
-    if (directoryEnd > data.size()) return invalid("icon directory cut short");
+    if (directoryEnd > data.size()) return invalidPicture("icon directory cut short");
 
     IconFile file;
     file.type = type;
@@ -339,7 +337,7 @@ Result<IconFile> decodeIcon(QByteArrayView data) {
         const qint16 hotspotX = in.i16(entry + 4);
         const qint16 hotspotY = in.i16(entry + 6);
         const quint32 offset = in.u32(entry + 12);
-        Result<IconImage> decoded = invalid("image offset past the end of the file");
+        Result<IconImage> decoded = invalidPicture("image offset past the end of the file");
         if (offset >= directoryEnd && offset < quint64(data.size())) {
             const QByteArrayView block = data.sliced(offset);
             if (block.startsWith(QByteArrayView(PngSignature, 8)))
@@ -347,7 +345,7 @@ Result<IconFile> decodeIcon(QByteArrayView data) {
             else
                 decoded = decodeBitmap(block, budget);
         } else if (offset < directoryEnd && offset < quint64(data.size())) {
-            decoded = invalid("image offset inside the icon directory");
+            decoded = invalidPicture("image offset inside the icon directory");
         }
         if (!decoded.ok()) {
             if (!firstError) firstError = decoded.error();

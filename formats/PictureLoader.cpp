@@ -31,10 +31,6 @@ constexpr qint64 MaxFileBytes = 512LL * 1024 * 1024;
 // A metafile's helper gets this long to turn it into pixels.
 constexpr int MetafileTimeoutMs = 8000;
 
-AppError invalidPicture() {
-    return {ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture")};
-}
-
 AppError tooLarge(QSize size) {
     return {ErrorNumber::InvalidPicture,
             QStringLiteral("The picture is %1 x %2 pixels; the largest picture Tessary opens "

@@ -35,6 +35,14 @@ struct AppError {
     }
 };
 
+// A picture, icon or program file that cannot be read: "Invalid picture", or with the
+// reason, "Invalid picture (why)".
+inline AppError invalidPicture(const char* why = nullptr) {
+    return {ErrorNumber::InvalidPicture,
+            why ? QStringLiteral("Invalid picture (%1)").arg(QLatin1String(why))
+                : QStringLiteral("Invalid picture")};
+}
+
 // Either a value or an AppError.
 template <class T> class Result {
   public:
