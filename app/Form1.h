@@ -81,6 +81,8 @@ class Form1 : public QMainWindow, private EditorListener {
     void Open();
     void SaveAs();
     void OpenNonImageFile();
+    // The icon the file shows drawn at (0,0) of the document, as its one snapshot.
+    void placeFileIcon(const QString& path);
     // The file name Save As suggests for the path shown: "Created" when it has no dot.
     static QString suggestedSaveName(const QString& path);
     void setPath(const QString& path);

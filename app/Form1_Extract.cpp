@@ -1,12 +1,10 @@
 // The other-options menu's icon extraction (the icon a file manager shows for any file
 // becomes the document) and the .ico association with the desktop.
 #include "app/Form1.h"
-#include "extras/FileIcon.h"
 #include "extras/IcoAssociation.h"
 #include "platform/BusyPointer.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 
 namespace tessary {
 
@@ -35,17 +33,7 @@ void Form1::mnuExtract_Click() {
     editor.doc.image.setBackground(TransparentKey);
     {
         BusyPointer busy;
-        // Drawn over the key colour: where the icon is transparent the key stays, and an
-        // icon larger than the image is cut at its right and bottom edges.
-        const QImage icon = FileIcon(desktop, path);
-        if (!icon.isNull()) {
-            QPainter painter(&editor.doc.image.image());
-            painter.drawImage(0, 0, icon);
-        }
-        editor.PaintDown();
-        editor.refresh();
-        editor.RecordUndoState();
-        cmdUndo->hide();
+        placeFileIcon(path);
     }
     setPath(path);
     cmdPaint_Click();

@@ -123,9 +123,15 @@ void Form1::OpenNonImageFile() {
                                 : AppError{ErrorNumber::FileNotFound, "File not found"});
         return;
     }
-    const QImage icon = FileIcon(desktop, StartupPath);
+    placeFileIcon(StartupPath);
+    setPath(StartupPath);
+}
+
+void Form1::placeFileIcon(const QString& path) {
+    // Drawn over the image: where the icon is transparent the image stays as it was, and
+    // an icon larger than the image is cut at its right and bottom edges.
+    const QImage icon = FileIcon(desktop, path);
     if (!icon.isNull()) {
-        // Drawn transparently: where the icon is transparent the image stays as it was.
         QPainter painter(&editor.doc.image.image());
         painter.drawImage(0, 0, icon);
     }
@@ -133,7 +139,6 @@ void Form1::OpenNonImageFile() {
     editor.refresh();
     editor.RecordUndoState();
     cmdUndo->hide();
-    setPath(StartupPath);
 }
 
 std::optional<QString> Form1::chooseFileToOpen(const QString& filter,

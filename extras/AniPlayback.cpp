@@ -43,4 +43,16 @@ Status playAnimatedPointer(PointerControl& pointer, const QString& path) {
     return animation.error();
 }
 
+Status AnimatedPointerTest::start(const QString& path) {
+    running_ = true;
+    return playAnimatedPointer(pointer_, path);
+}
+
+void AnimatedPointerTest::stop() {
+    if (!running_) return;
+    pointer_.releaseMouse();
+    pointer_.restorePointer();
+    running_ = false;
+}
+
 } // namespace tessary

@@ -21,4 +21,23 @@ Result<QList<PointerFrame>> loadAnimatedPointer(const QString& path);
 // the failure says why.
 Status playAnimatedPointer(PointerControl& pointer, const QString& path);
 
+// The test as the builder and the viewer run it: started with a file, ended (the mouse
+// released, the pointer from before back) by the window's first click, its closing, or
+// its end.
+class AnimatedPointerTest {
+  public:
+    explicit AnimatedPointerTest(PointerControl& pointer) : pointer_(pointer) {}
+    ~AnimatedPointerTest() { stop(); }
+    AnimatedPointerTest(const AnimatedPointerTest&) = delete;
+    AnimatedPointerTest& operator=(const AnimatedPointerTest&) = delete;
+
+    Status start(const QString& path);
+    void stop();
+    bool running() const { return running_; }
+
+  private:
+    PointerControl& pointer_;
+    bool running_ = false;
+};
+
 } // namespace tessary

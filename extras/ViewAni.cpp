@@ -11,7 +11,7 @@
 namespace tessary {
 
 ViewAni::ViewAni(Dialogs& dialogs, PointerControl& pointer, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), pointer_(pointer) {
+    : QDialog(parent), dialogs_(dialogs), test_(pointer) {
     setWindowTitle(QStringLiteral("View .ani Files"));
     setAttribute(Qt::WA_DeleteOnClose);
     cmdOpen = new QPushButton(QStringLiteral("Open .ani file"), this);
@@ -32,10 +32,6 @@ ViewAni::ViewAni(Dialogs& dialogs, PointerControl& pointer, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-ViewAni::~ViewAni() {
-    stopTest();
-}
-
 void ViewAni::cmdOpen_Click() {
     ComDia.fileName.clear();
     ComDia.filter = QStringLiteral("Animated Cursors (*.ani)|*.ani");
@@ -48,18 +44,10 @@ void ViewAni::cmdOpen_Click() {
             dialogs_.message(chosen.error().message(), QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
-    testRunning_ = true;
-    const Status played = playAnimatedPointer(pointer_, ComDia.fileName);
+    const Status played = test_.start(ComDia.fileName);
     lblProblem->setText(played ? QString()
                                : QStringLiteral("%1 cannot be played: %2")
                                      .arg(ComDia.fileName, played.error().message()));
-}
-
-void ViewAni::stopTest() {
-    if (!testRunning_) return;
-    pointer_.releaseMouse();
-    pointer_.restorePointer();
-    testRunning_ = false;
 }
 
 void ViewAni::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // "View .ani Files": opens an animated cursor and plays it as the mouse pointer, the
 // mouse grabbed, until the next click.
+#include "extras/AniPlayback.h"
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
 
@@ -15,12 +16,11 @@ class ViewAni : public QDialog {
     Q_OBJECT
   public:
     ViewAni(Dialogs& dialogs, PointerControl& pointer, QWidget* parent = nullptr);
-    ~ViewAni() override;
 
-    bool testRunning() const { return testRunning_; }
+    bool testRunning() const { return test_.running(); }
     void cmdOpen_Click();
     // Ends the test: the mouse released and the pointer from before it back.
-    void stopTest();
+    void stopTest() { test_.stop(); }
 
     QPushButton* cmdOpen = nullptr;
     QPushButton* cmdExit = nullptr;
@@ -34,8 +34,7 @@ class ViewAni : public QDialog {
 
   private:
     Dialogs& dialogs_;
-    PointerControl& pointer_;
-    bool testRunning_ = false;
+    AnimatedPointerTest test_;
 };
 
 } // namespace tessary

@@ -44,7 +44,7 @@ QString helpText() {
 } // namespace
 
 frmAni::frmAni(Dialogs& dialogs, PointerControl& pointer, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), pointer_(pointer) {
+    : QDialog(parent), dialogs_(dialogs), test_(pointer) {
     setWindowTitle(QStringLiteral("Create Animated Cursor"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -128,10 +128,6 @@ frmAni::frmAni(Dialogs& dialogs, PointerControl& pointer, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-frmAni::~frmAni() {
-    stopTest();
-}
-
 QString frmAni::folder() const {
     return folders_->filePath(drDir->currentIndex());
 }
@@ -213,19 +209,7 @@ void frmAni::cmdDelete_Click() {
 void frmAni::cmdCreate_Click() {
     if (const std::optional<QString> written =
             CreateAni(dialogs_, ComDia, frames(), txtInterval->text()))
-        startTest(*written);
-}
-
-void frmAni::startTest(const QString& path) {
-    testRunning_ = true;
-    playAnimatedPointer(pointer_, path);
-}
-
-void frmAni::stopTest() {
-    if (!testRunning_) return;
-    pointer_.releaseMouse();
-    pointer_.restorePointer();
-    testRunning_ = false;
+        test_.start(*written);
 }
 
 void frmAni::mousePressEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 // "Create Animated Cursor": a folder tree and the folder's .cur files, a frame list built
 // from them, the interval, and "Create ANI && Test", which writes the .ani file and plays
 // it as the mouse pointer, the mouse grabbed, until the next click.
+#include "extras/AniPlayback.h"
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
 #include "platform/Surface.h"
@@ -23,7 +24,6 @@ class frmAni : public QDialog {
     Q_OBJECT
   public:
     frmAni(Dialogs& dialogs, PointerControl& pointer, QWidget* parent = nullptr);
-    ~frmAni() override;
 
     // The folder the tree shows, and its "drive": the mount point that holds it.
     QString folder() const;
@@ -34,14 +34,14 @@ class frmAni : public QDialog {
     // The full path of the file chosen in the file list; empty when none is.
     QString selectedFile() const;
     QStringList frames() const;
-    bool testRunning() const { return testRunning_; }
+    bool testRunning() const { return test_.running(); }
 
     void fleFile_Click();
     void cmdAdd_Click();
     void cmdDelete_Click();
     void cmdCreate_Click();
     // Ends the test: the mouse released and the pointer from before it back.
-    void stopTest();
+    void stopTest() { test_.stop(); }
 
     QTreeView* drDir = nullptr;
     QListWidget* fleFile = nullptr;
@@ -66,13 +66,11 @@ class frmAni : public QDialog {
   private:
     void showCurFiles();
     void revealCurrentFolder();
-    void startTest(const QString& path);
 
     Dialogs& dialogs_;
-    PointerControl& pointer_;
+    AnimatedPointerTest test_;
     QFileSystemModel* folders_ = nullptr;
     Surface preview_{32, 32, White};
-    bool testRunning_ = false;
 };
 
 } // namespace tessary
