@@ -1,6 +1,7 @@
 #include "extras/FileIcon.h"
 
 #include "formats/ExecutableIcon.h"
+#include "formats/FileIO.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +81,8 @@ QImage FileIcon(Desktop& desktop, const QString& path) {
         const QString suffix = QFileInfo(path).suffix().toLower();
         QImage icon;
         if (suffix == QLatin1String("ico") || suffix == QLatin1String("cur")) {
-            icon = iconFileImage(file.readAll());
+            // Read within the program's file-size limit: a huge file of that name is no icon.
+            if (const Result<QByteArray> bytes = readWholeFile(path)) icon = iconFileImage(*bytes);
         } else if (file.peek(2) == "MZ") {
             icon = programIcon(file);
         } else if (suffix == QLatin1String("desktop")) {
