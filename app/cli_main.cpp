@@ -20,7 +20,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <variant>
 
 using namespace tessary;
@@ -350,11 +354,13 @@ int info(const QString& path) {
     const auto bytes = readWholeFile(path);
     if (!bytes.ok()) return failed(path, bytes.error());
     QStringList lines;
+    DecodeBudget budget;
     if (bytes->startsWith("RIFF")) {
         const auto ani = decodeAni(bytes.value());
         if (!ani.ok()) return failed(path, ani.error());
         lines = describeAni(ani.value());
-    } else if (const auto icon = decodeIcon(bytes.value()); icon.ok()) {
+    } else if (const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
+               icon.ok()) {
         for (const IconImage& image : icon->images)
             lines << describe(image, icon->type);
     } else {
@@ -391,15 +397,53 @@ int ani(QStringList args) {
     return ExitDone;
 }
 
+// The thumbnailer runs on every icon a file manager shows, downloads included. Besides the
+// decoders' own budget it runs inside limits of its own, so that a fault they miss still
+// ends in a refusal. Measured: a thumbnail of an everyday icon needs 70 MB of address
+// space (mostly the Qt libraries) and 0.05 s; the largest icon the decoder accepts (its
+// whole budget, 16 megapixels of PNG) needs 180 MB and 1.2 s. The limits leave room for
+// a slower machine and for the file itself, and stop anything far beyond.
+constexpr rlim_t ThumbnailAddressSpace = 512LL * 1024 * 1024;
+constexpr rlim_t ThumbnailCpuSeconds = 5;
+
+char cpuLimitMessage[512];
+
+extern "C" void endOnCpuLimit(int) {
+    // Only what is safe in a signal handler: the line was made before the limit was set.
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, cpuLimitMessage, std::strlen(cpuLimitMessage));
+    _exit(ExitFailed);
+}
+
+void lowerLimit(int resource, rlim_t to) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0) return;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > to) limit.rlim_cur = to;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
+        limit.rlim_cur = limit.rlim_max;
+    setrlimit(resource, &limit);
+}
+
+void limitThumbnailer(const QString& in) {
+    std::snprintf(cpuLimitMessage, sizeof cpuLimitMessage,
+                  "tessary-cli: %s: Error # 481 - Invalid picture (takes too long to read)\n",
+                  qPrintable(in));
+    std::signal(SIGXCPU, endOnCpuLimit);
+    lowerLimit(RLIMIT_CORE, 0);
+    lowerLimit(RLIMIT_CPU, ThumbnailCpuSeconds);
+    lowerLimit(RLIMIT_AS, ThumbnailAddressSpace);
+}
+
 } // namespace
 
-int thumbnail(const QString& in, const QString& out, const QString& sizeText) {
+int thumbnail(const QString& in, const QString& out, const QString& sizeText) try {
     bool ok = false;
     const int size = sizeText.toInt(&ok);
     if (!ok || size < 1 || size > 1024) return usageError("SIZE must be from 1 to 1024 pixels");
     const auto bytes = readWholeFile(in);
     if (!bytes.ok()) return failed(in, bytes.error());
-    const auto icon = decodeIcon(bytes.value());
+    DecodeBudget budget;
+    const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return failed(in, icon.error());
     QImage image = NearestIconImage(icon.value(), size).image;
     if (image.width() > size || image.height() > size)
@@ -407,10 +451,14 @@ int thumbnail(const QString& in, const QString& out, const QString& sizeText) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, "PNG"))
+        return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
     const Status written = writeWholeFile(out, png);
     if (!written.ok()) return failed(out, written.error());
     return ExitDone;
+} catch (const std::bad_alloc&) {
+    // The address-space limit reached: nothing has been written.
+    return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
 }
 
 int main(int argc, char** argv) {
@@ -443,6 +491,7 @@ int main(int argc, char** argv) {
     }
     if (command == "thumbnail") {
         if (args.size() != 3) return usageError("thumbnail needs IN, OUT and SIZE");
+        limitThumbnailer(args[0]);
         return thumbnail(args[0], args[1], args[2]);
     }
     return usageError(QString("unknown command %1").arg(command));

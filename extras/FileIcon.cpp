@@ -13,22 +13,18 @@ namespace {
 constexpr int LargeIconSize = 32;
 
 QImage iconFileImage(QByteArrayView bytes) {
-    const Result<IconFile> icon = decodeIcon(bytes);
+    DecodeBudget budget;
+    const Result<IconFile> icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
     return icon ? LargeIconImage(*icon) : QImage();
 }
 
-// A Windows program's icon, told by its content whatever its name; mapped rather than
-// read, since programs run to hundreds of megabytes and only the headers and resources
-// are looked at.
-QImage programIcon(QFile& file) {
-    const qint64 size = file.size();
-    if (size < 2) return {};
-    const uchar* mapped = file.map(0, size);
-    const QByteArray read = mapped ? QByteArray() : file.readAll();
-    const QByteArrayView bytes =
-        mapped ? QByteArrayView(reinterpret_cast<const char*>(mapped), size) : QByteArrayView(read);
-    if (!IsWindowsExecutable(bytes)) return {};
-    const Result<QByteArray> icon = IconFileFromExecutable(bytes);
+// A Windows program's icon, told by its content whatever its name. The file is read into
+// memory within the program's file-size limit rather than mapped: a mapped file that
+// shrinks underneath while it is read ends the program with SIGBUS.
+QImage programIcon(const QString& path) {
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes || !IsWindowsExecutable(*bytes)) return {};
+    const Result<QByteArray> icon = IconFileFromExecutable(*bytes);
     return icon && !icon->isEmpty() ? iconFileImage(*icon) : QImage();
 }
 
@@ -84,7 +80,7 @@ QImage FileIcon(Desktop& desktop, const QString& path) {
             // Read within the program's file-size limit: a huge file of that name is no icon.
             if (const Result<QByteArray> bytes = readWholeFile(path)) icon = iconFileImage(*bytes);
         } else if (file.peek(2) == "MZ") {
-            icon = programIcon(file);
+            icon = programIcon(path);
         } else if (suffix == QLatin1String("desktop")) {
             // Launchers are small text files; a large file of that name is something else.
             const QString name = file.size() < (1 << 20)

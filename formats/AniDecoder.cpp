@@ -134,19 +134,21 @@ Result<AniFile> decodeAni(QByteArrayView data) {
 
     ani.frameBytes.reserve(ani.frameCount);
     ani.frames.reserve(ani.frameCount);
+    // One allowance for the whole file: frames that share large entries, or many frames,
+    // cannot multiply what the file may cost.
+    DecodeBudget budget;
     for (quint32 i = 0; i < ani.frameCount; ++i) {
         const QByteArrayView bytes = in.bytes(icons[i].start, icons[i].size);
-        Result<IconFile> frame = decodeIcon(bytes);
+        Result<IconFile> frame = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
         if (!frame) return frame.error();
-        // Only the pictures are shown; the colour and mask planes go at once, so that their
-        // memory serves the next frame (thousands of frames would otherwise hold three
-        // times the memory).
-        for (IconImage& image : frame.value().images) {
-            image.colour = QImage();
-            image.mask = QImage();
+        // Only the image the pointer shows is kept, so that its memory is all a frame holds.
+        IconFile& decoded = frame.value();
+        if (decoded.images.size() > 1) {
+            IconImage shown = std::move(decoded.images[decoded.preferredIndex()]);
+            decoded.images = {std::move(shown)};
         }
         ani.frameBytes.append(bytes.toByteArray());
-        ani.frames.append(std::move(frame.value()));
+        ani.frames.append(std::move(decoded));
     }
     return ani;
 }

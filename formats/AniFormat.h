@@ -38,8 +38,9 @@ struct AniFile {
     QList<quint32> sequence; // frame index per step; empty when the file has no "seq "
     QString title, artist;
     QList<QByteArray> frameBytes; // each frame's icon or cursor file
-    QList<IconFile> frames;       // the same, decoded: each image's picture only, without
-                                  // its colour and mask planes
+    QList<IconFile> frames;       // the same, decoded: only the image the pointer shows
+                                  // (the deepest 32 x 32), its picture without its colour
+                                  // and mask planes
 
     // The frame shown at a step and for how long, with the sequence and rates applied.
     int frameAtStep(int step) const;
@@ -51,7 +52,7 @@ struct AniFile {
 // byte. Every count, size, index and offset is checked against the bytes; a duplicate
 // "anih", a header larger than its chunk, counts of 0 or beyond the file, sequence
 // entries past the frames, chunks past the end and lists inside lists are refused as an
-// InvalidPicture error. Each frame goes through decodeIcon.
+// InvalidPicture error. Each frame goes through decodeIcon, all of them within one budget.
 Result<AniFile> decodeAni(QByteArrayView data);
 
 } // namespace tessary

@@ -1,13 +1,17 @@
 // Reads the resource directory of a PE file (PE32 or PE32+) far enough to find its icons.
 // The directory is a tree of three levels: resource type, resource name or number,
 // language. Every offset in it is checked against the bytes present before it is read,
-// a directory may not lead back to one of its parents, and the work is bounded by caps on
-// how many groups are tried and how large one group may be.
+// a directory may not lead back to one of its parents, and the work is bounded by the
+// file's size: three directories are read whole (the root and the two types' name lists),
+// each once, and of a language directory only its first entry, once however many names
+// lead to it. Caps on how many groups are tried and how large one group may be bound the
+// rest.
 #include "formats/ExecutableIcon.h"
 #include "platform/ByteStream.h"
 
 #include <QHash>
 #include <QVector>
+#include <algorithm>
 #include <optional>
 
 namespace tessary {
@@ -71,16 +75,22 @@ class PeFile {
     std::optional<qint64> fileOffset(quint32 rva, quint32 size) const;
     // The entries of the directory at offset; nothing when it does not fit.
     std::optional<QVector<DirectoryEntry>> directory(quint32 offset);
+    // The first entry of the directory at offset, read once; nothing when the directory
+    // is empty or does not fit.
+    std::optional<DirectoryEntry> firstEntry(quint32 offset);
     // The bytes of the first language of a resource whose name entry is entry.
     std::optional<QByteArrayView> firstLanguage(const DirectoryEntry& entry,
                                                 QVector<quint32> parents);
-    // The second level under the type's entry; no entries when the file has no such type.
-    Result<TypeDirectory> typeDirectory(quint32 type);
+    // The second level under the type's entry in the root directory; no entries when the
+    // file has no such type.
+    Result<TypeDirectory> typeDirectory(const QVector<DirectoryEntry>& root, quint32 type);
     QByteArray groupAsIconFile(QByteArrayView group, const QHash<quint16, QByteArrayView>& icons);
 
     QByteArrayView data_;
     QVector<Section> sections_;
-    QByteArrayView resources_; // from the root directory to the end of its section
+    QVector<Section> sortedSections_; // by virtual address, table order among equals
+    QByteArrayView resources_;        // from the root directory to the end of its section
+    QHash<quint32, std::optional<DirectoryEntry>> firstEntries_;
 };
 
 Status PeFile::read() {
@@ -115,6 +125,10 @@ Status PeFile::read() {
         const qint64 at = table + qint64(i) * SectionHeaderSize;
         sections_.append({file.u32(at + 12), file.u32(at + 16), file.u32(at + 20)});
     }
+    sortedSections_ = sections_;
+    std::stable_sort(
+        sortedSections_.begin(), sortedSections_.end(),
+        [](const Section& a, const Section& b) { return a.virtualAddress < b.virtualAddress; });
     if (resourceRva == 0 || resourceSize == 0) return success();
 
     for (const Section& s : sections_) {
@@ -129,8 +143,14 @@ Status PeFile::read() {
 }
 
 std::optional<qint64> PeFile::fileOffset(quint32 rva, quint32 size) const {
-    for (const Section& s : sections_) {
-        if (rva < s.virtualAddress) continue;
+    // The sections by address, so that a table of thousands costs a search, not a walk,
+    // for each of thousands of resources. Sections of real programs do not overlap; of a
+    // few that a damaged table makes overlap, the nearest below rva are tried.
+    constexpr int OverlapsTried = 16;
+    auto above = std::upper_bound(sortedSections_.cbegin(), sortedSections_.cend(), rva,
+                                  [](quint32 v, const Section& s) { return v < s.virtualAddress; });
+    for (int tried = 0; above != sortedSections_.cbegin() && tried < OverlapsTried; ++tried) {
+        const Section& s = *--above;
         const quint64 inside = rva - s.virtualAddress;
         if (inside >= s.rawSize || quint64(size) > s.rawSize - inside) continue;
         const qint64 at = qint64(s.rawOffset) + qint64(inside);
@@ -156,10 +176,24 @@ std::optional<QVector<DirectoryEntry>> PeFile::directory(quint32 offset) {
     return entries;
 }
 
-Result<TypeDirectory> PeFile::typeDirectory(quint32 type) {
-    const auto root = directory(0);
-    if (!root) return invalidPicture("truncated resource directory");
-    for (const DirectoryEntry& e : *root) {
+std::optional<DirectoryEntry> PeFile::firstEntry(quint32 offset) {
+    const auto known = firstEntries_.constFind(offset);
+    if (known != firstEntries_.cend()) return *known;
+    ByteReader r(resources_);
+    const int count = r.u16(qint64(offset) + 12) + r.u16(qint64(offset) + 14);
+    const qint64 at = qint64(offset) + DirectoryHeaderSize;
+    std::optional<DirectoryEntry> first;
+    if (r.ok() && count > 0 && r.has(at, DirectoryEntrySize)) {
+        const quint32 name = r.u32(at), target = r.u32(at + 4);
+        first = DirectoryEntry{bool(name & 0x80000000u), name & 0x7FFFFFFFu,
+                               bool(target & 0x80000000u), target & 0x7FFFFFFFu};
+    }
+    firstEntries_.insert(offset, first);
+    return first;
+}
+
+Result<TypeDirectory> PeFile::typeDirectory(const QVector<DirectoryEntry>& root, quint32 type) {
+    for (const DirectoryEntry& e : root) {
         if (e.named || e.id != type) continue;
         // The root is every directory's parent: a type entry leading back to it is a loop.
         if (!e.subdirectory || e.offset == 0) return invalidPicture("resource directory loop");
@@ -173,14 +207,13 @@ Result<TypeDirectory> PeFile::typeDirectory(quint32 type) {
 std::optional<QByteArrayView> PeFile::firstLanguage(const DirectoryEntry& entry,
                                                     QVector<quint32> parents) {
     if (!entry.subdirectory || parents.contains(entry.offset)) return std::nullopt;
-    const auto languages = directory(entry.offset);
-    if (!languages || languages->isEmpty()) return std::nullopt;
-    const DirectoryEntry& language = languages->first();
-    if (language.subdirectory) return std::nullopt; // a fourth level: not a resource
+    const std::optional<DirectoryEntry> language = firstEntry(entry.offset);
+    if (!language) return std::nullopt;
+    if (language->subdirectory) return std::nullopt; // a fourth level: not a resource
     ByteReader r(resources_);
-    const quint32 rva = r.u32(language.offset);
-    const quint32 size = r.u32(qint64(language.offset) + 4);
-    if (!r.ok() || !r.has(language.offset, DataEntrySize)) return std::nullopt;
+    const quint32 rva = r.u32(language->offset);
+    const quint32 size = r.u32(qint64(language->offset) + 4);
+    if (!r.ok() || !r.has(language->offset, DataEntrySize)) return std::nullopt;
     const auto at = fileOffset(rva, size);
     if (!at) return std::nullopt;
     return data_.sliced(*at, size);
@@ -226,9 +259,11 @@ QByteArray PeFile::groupAsIconFile(QByteArrayView group,
 }
 
 Result<QByteArray> PeFile::iconFile() {
-    const Result<TypeDirectory> groups = typeDirectory(ResourceTypeIconGroup);
+    const auto root = directory(0);
+    if (!root) return invalidPicture("truncated resource directory");
+    const Result<TypeDirectory> groups = typeDirectory(*root, ResourceTypeIconGroup);
     if (!groups) return groups.error();
-    const Result<TypeDirectory> iconType = typeDirectory(ResourceTypeIcon);
+    const Result<TypeDirectory> iconType = typeDirectory(*root, ResourceTypeIcon);
     if (!iconType) return iconType.error();
 
     // Icons by number, the first of each number in directory order.

@@ -5,6 +5,7 @@
 #include "formats/IconFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
+#include "platform/PngChunks.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -21,14 +22,8 @@ constexpr quint32 MinBitmapHeaderSize = 40;
 // Icons stop at 256 x 256; the cap leaves room for odd files while keeping a hostile
 // header from asking for gigabytes.
 constexpr int MaxSide = 1024;
-// All entries of one file together: enough for dozens of large images, small enough
-// that a directory of thousands of entries pointing at one bitmap cannot stall us.
-constexpr qint64 MaxTotalPixels = 16LL * 1024 * 1024;
-// PNG data of all entries together; real icons hold well under a megabyte of it.
-constexpr qint64 MaxTotalPngBytes = 64LL * 1024 * 1024;
 constexpr quint32 MaxColourTable = 256;
 constexpr quint32 BI_RGB = 0, BI_BITFIELDS = 3;
-constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 
 // One colour channel described by a bit mask: where it sits and how to widen it to 8 bits.
 struct Channel {
@@ -77,40 +72,16 @@ IconImage fromMaskedColour(QImage colour, QImage mask, int bitCount) {
     return out;
 }
 
-// What the images of one file may still cost. An image over it is refused before it is
-// decoded, and PNG bytes are counted as they are walked, so that many entries pointing
-// into the same large data cannot multiply the work.
-struct Budget {
-    qint64 pixels = MaxTotalPixels;
-    qint64 pngBytes = MaxTotalPngBytes;
-
-    bool takePixels(qint64 width, qint64 height) {
-        if (width * height > pixels) return false;
-        pixels -= width * height;
-        return true;
+// The image with its colour and mask planes, or without them when only its picture is used.
+IconImage withPlanes(IconImage image, IconPlanes planes) {
+    if (planes == IconPlanes::PictureOnly) {
+        image.colour = QImage();
+        image.mask = QImage();
     }
-};
-
-// The length of the PNG stream at the start of block, up to and including its IEND
-// chunk; 0 when it is cut short or the budget runs out first.
-qint64 pngLength(QByteArrayView block, Budget& budget) {
-    qint64 at = 8;
-    while (at + 12 <= block.size()) {
-        const quint32 length = qFromBigEndian<quint32>(block.data() + at);
-        const bool end = block.sliced(at + 4, 4) == QByteArrayView("IEND");
-        const qint64 next = at + 12 + qint64(length);
-        budget.pngBytes -= std::min<qint64>(next - at, block.size() - at);
-        if (next > block.size() || budget.pngBytes < 0) {
-            budget.pngBytes = std::max<qint64>(budget.pngBytes, 0);
-            return 0;
-        }
-        at = next;
-        if (end) return at;
-    }
-    return 0;
+    return image;
 }
 
-Result<IconImage> decodePng(QByteArrayView block, Budget& budget) {
+Result<IconImage> decodePng(QByteArrayView block, DecodeBudget& budget, IconPlanes planes) {
     // The size comes from the IHDR chunk, checked before anything is allocated.
     if (block.size() < 33 || block.sliced(12, 4) != QByteArrayView("IHDR"))
         return invalidPicture("PNG image without a header");
@@ -119,25 +90,30 @@ Result<IconImage> decodePng(QByteArrayView block, Budget& budget) {
     if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
         return invalidPicture("PNG image too large");
     if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
-    const qint64 length = pngLength(block, budget);
-    if (length == 0)
-        return budget.pngBytes == 0 ? invalidPicture("images too large in total")
-                                    : invalidPicture("PNG image cut short");
-    const int bitDepth = quint8(block[24]);
-    const int colourType = quint8(block[25]);
-    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    // Many entries may point into the same PNG data: each walk of it is paid for.
+    const Result<PngPicture> png = pngPictureChunks(block, budget.pngBytes);
+    if (!png) {
+        budget.takePngBytes(budget.pngBytes);
+        return png.error();
+    }
+    budget.takePngBytes(png->sourceLength);
+    const int channels = png->colourType == 2   ? 3
+                         : png->colourType == 4 ? 2
+                         : png->colourType == 6 ? 4
+                                                : 1;
 
     QImage decoded;
     {
         const StandardErrorCatcher readerTalk;
-        decoded = QImage::fromData(block.first(length), "PNG");
+        decoded = QImage::fromData(png->stream, "PNG");
     }
     if (decoded.isNull() || decoded.width() != int(width) || decoded.height() != int(height))
         return invalidPicture("damaged PNG image");
     IconImage out;
     out.png = true;
-    out.bitCount = bitDepth * channels;
+    out.bitCount = png->bitDepth * channels;
     out.image = decoded.convertToFormat(QImage::Format_ARGB32);
+    if (planes == IconPlanes::PictureOnly) return out;
     out.colour = out.image.convertToFormat(QImage::Format_RGB32);
     out.mask = QImage(out.image.size(), QImage::Format_RGB32);
     for (int y = 0; y < out.image.height(); ++y) {
@@ -149,7 +125,7 @@ Result<IconImage> decodePng(QByteArrayView block, Budget& budget) {
     return out;
 }
 
-Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
+Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconPlanes planes) {
     ByteReader in(block);
     const quint32 biSize = in.u32(0);
     const qint32 biWidth = in.i32(4);
@@ -284,7 +260,7 @@ Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
         // Old-style transparency: the AND mask alone (an all-zero alpha channel is
         // what 24-bit-era writers leave in 32-bit images).
         if (bitCount == 32 && !hasMask) return invalidPicture("mask bits cut short");
-        return fromMaskedColour(std::move(colour), std::move(mask), bitCount);
+        return withPlanes(fromMaskedColour(std::move(colour), std::move(mask), bitCount), planes);
     }
     IconImage out;
     out.bitCount = bitCount;
@@ -298,7 +274,7 @@ Result<IconImage> decodeBitmap(QByteArrayView block, Budget& budget) {
     }
     out.colour = std::move(colour);
     out.mask = std::move(mask);
-    return out;
+    return withPlanes(std::move(out), planes);
 }
 
 } // namespace
@@ -315,6 +291,11 @@ int IconFile::preferredIndex() const {
 }
 
 Result<IconFile> decodeIcon(QByteArrayView data) {
+    DecodeBudget budget;
+    return decodeIcon(data, budget, IconPlanes::All);
+}
+
+Result<IconFile> decodeIcon(QByteArrayView data, DecodeBudget& budget, IconPlanes planes) {
     ByteReader in(data);
     const quint16 reserved = in.u16(0), type = in.u16(2), count = in.u16(4);
     if (!in.ok()) return invalidPicture("file too short for an icon directory");
@@ -326,7 +307,6 @@ Result<IconFile> decodeIcon(QByteArrayView data) {
 
     IconFile file;
     file.type = type;
-    Budget budget;
     std::optional<AppError> firstError;
     for (int i = 0; i < count; ++i) {
         const qint64 entry = DirectoryHeaderSize + qint64(i) * DirectoryEntrySize;
@@ -334,16 +314,16 @@ Result<IconFile> decodeIcon(QByteArrayView data) {
         // bitmap header is what counts. Only the offset and, for cursors, the hotspot are
         // taken from here. dwBytesInRes is not trusted either: the bitmap's own header
         // says how many bytes it needs, and those must be present.
-        const qint16 hotspotX = in.i16(entry + 4);
-        const qint16 hotspotY = in.i16(entry + 6);
+        const quint16 hotspotX = in.u16(entry + 4);
+        const quint16 hotspotY = in.u16(entry + 6);
         const quint32 offset = in.u32(entry + 12);
         Result<IconImage> decoded = invalidPicture("image offset past the end of the file");
         if (offset >= directoryEnd && offset < quint64(data.size())) {
             const QByteArrayView block = data.sliced(offset);
             if (block.startsWith(QByteArrayView(PngSignature, 8)))
-                decoded = decodePng(block, budget);
+                decoded = decodePng(block, budget, planes);
             else
-                decoded = decodeBitmap(block, budget);
+                decoded = decodeBitmap(block, budget, planes);
         } else if (offset < directoryEnd && offset < quint64(data.size())) {
             decoded = invalidPicture("image offset inside the icon directory");
         }

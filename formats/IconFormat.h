@@ -2,6 +2,7 @@
 // The ICO/CUR file layouts this program writes (module WriteIconMod) and the decoder that
 // reads them back together with everyone else's icons and cursors. Codecs are pure
 // functions over bytes; reading and writing files happens in FileIO.
+#include "formats/DecodeBudget.h"
 #include "platform/Color.h"
 #include "platform/ErrorInfo.h"
 
@@ -68,9 +69,17 @@ struct IconFile {
     const IconImage& preferred() const { return images.at(preferredIndex()); }
 };
 
+// What a caller keeps of each image: everything, or the picture alone (the colour and mask
+// planes are then freed as each image is read, for callers that only show it).
+enum class IconPlanes { All, PictureOnly };
+
 // Reads any ICO or CUR: 1, 4, 8, 16, 24 and 32 bits, PNG entries, several entries.
 // Every size, count and offset is checked against the bytes present; damage is an
-// InvalidPicture error.
+// InvalidPicture error. A PNG entry's text and other ancillary chunks are never read.
+// The file gets a budget of its own.
 Result<IconFile> decodeIcon(QByteArrayView data);
+// The same within a budget shared with the rest of a containing file (the frames of an
+// animated cursor): images past what is left are refused as too large in total.
+Result<IconFile> decodeIcon(QByteArrayView data, DecodeBudget& budget, IconPlanes planes);
 
 } // namespace tessary

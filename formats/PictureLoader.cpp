@@ -4,6 +4,7 @@
 #include "formats/IconFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
+#include "platform/PngChunks.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -214,8 +215,28 @@ Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format, Promise pr
     return reader.read();
 }
 
+// A PNG goes to Qt's reader with the chunks that make its picture and nothing else.
+Result<QByteArray> pngForReader(QByteArrayView bytes) {
+    Result<PngPicture> png = pngPictureChunks(bytes, MaxFileBytes);
+    if (!png) return png.error();
+    return std::move(png.value().stream);
+}
+
+Result<QImage> decodePng(QByteArrayView bytes) {
+    const Result<QByteArray> png = pngForReader(bytes);
+    if (!png) return png.error();
+    return decodeWithQt(*png, "png");
+}
+
+Result<QSize> pngSize(QByteArrayView bytes) {
+    const Result<QByteArray> png = pngForReader(bytes);
+    if (!png) return png.error();
+    return CheckedReader(*png, "png").size({});
+}
+
 Result<QImage> decodeIconFile(QByteArrayView bytes) {
-    auto icon = decodeIcon(bytes);
+    DecodeBudget budget;
+    auto icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return icon.error();
     if (icon->images.isEmpty()) return invalidPicture();
     QImage image = icon->preferred().image;
@@ -314,7 +335,8 @@ Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
 }
 
 Result<QSize> iconSize(QByteArrayView bytes) {
-    auto icon = decodeIcon(bytes);
+    DecodeBudget budget;
+    auto icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return icon.error();
     if (icon->images.isEmpty() || icon->preferred().image.isNull()) return invalidPicture();
     return icon->preferred().image.size();
@@ -340,7 +362,7 @@ Result<QImage> decodePicture(QByteArrayView bytes, QSize metafileSize) {
     case Kind::Gif:
         return decodeWithQt(bytes, "gif", gifPromise(bytes));
     case Kind::Png:
-        return decodeWithQt(bytes, "png");
+        return decodePng(bytes);
     case Kind::Metafile:
         return decodeMetafile(bytes, metafileSize);
     case Kind::Unknown:
@@ -360,7 +382,7 @@ Result<QSize> pictureSize(QByteArrayView bytes) {
     case Kind::Gif:
         return CheckedReader(bytes, "gif").size(gifPromise(bytes));
     case Kind::Png:
-        return CheckedReader(bytes, "png").size({});
+        return pngSize(bytes);
     case Kind::Metafile:
         return metafileSize(bytes);
     case Kind::Unknown:

@@ -1,6 +1,7 @@
 #pragma once
 // The picture loader: any file the program opens as a picture, at its own size.
-// .ico and .cur by our own decoder, .bmp .jpg .gif .png by Qt, .wmf rendered in a
+// .ico and .cur by our own decoder, .bmp .jpg .gif .png by Qt (a PNG without its text
+// and other ancillary chunks), .wmf rendered in a
 // helper process. The format is found from the content, not the extension.
 #include "platform/ErrorInfo.h"
 

@@ -45,8 +45,10 @@ void QtPointer::nextFrame() {
     frame_ = (frame_ + 1) % frames_.size();
     const PointerFrame& f = frames_[frame_];
     show(f.picture, f.hotspot);
-    // A single frame, or frames of no duration, need no timer.
-    if (frames_.size() > 1) timer_.start(qMax(1, f.durationMs));
+    // A single frame needs no timer; a frame never switches faster than an animated
+    // cursor can ask for (one sixtieth of a second), whatever its duration says.
+    constexpr int OneJiffyMs = 17;
+    if (frames_.size() > 1) timer_.start(qMax(OneJiffyMs, f.durationMs));
 }
 
 void QtPointer::grabMouse() {

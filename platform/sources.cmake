@@ -11,6 +11,7 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/UserPaths.h platform/UserPaths.cpp
   platform/MessageLog.h platform/MessageLog.cpp
   platform/FileAccess.h platform/FileAccess.cpp
+  platform/PngChunks.h platform/PngChunks.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
   platform/BusyPointer.h platform/PixelLayout.h

@@ -5,6 +5,7 @@
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/Surface.h"
+#include "support/CliRunner.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
@@ -21,29 +22,6 @@ using namespace tessary;
 using namespace tessary::test;
 
 namespace {
-
-QString cliPath() {
-    const QString binaryDir = qEnvironmentVariable("TESSARY_BINARY_DIR");
-    if (!binaryDir.isEmpty()) return binaryDir + "/tessary-cli";
-    // Run by hand from the build folder's tests/ folder.
-    return QCoreApplication::applicationDirPath() + "/../tessary-cli";
-}
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-Run runCli(const QStringList& args) {
-    QProcess p;
-    p.start(cliPath(), args);
-    Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 // A 20 x 10 picture with a key-coloured pixel and a near-key one.
 QImage inputPicture() {

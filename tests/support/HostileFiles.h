@@ -1,0 +1,179 @@
+#pragma once
+// Small files made to cost a careless reader gigabytes or minutes: PNG pictures and icon
+// entries full of compressed text, an animated cursor whose frames share one large entry,
+// a program whose resource directory makes a naive walk quadratic. Made here, byte by
+// byte, at the size a test or a fuzz seed needs, instead of checked-in megabytes.
+#include "platform/ByteStream.h"
+#include "support/AniFixtures.h"
+#include "support/CraftedPe.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QList>
+#include <QtEndian>
+#include <array>
+
+namespace tessary::test::hostile {
+
+inline quint32 crc32(QByteArrayView bytes) {
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : bytes)
+        c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// One PNG chunk with its length and a correct CRC (libpng skips an ancillary chunk whose
+// CRC is wrong, which would make the text harmless).
+inline QByteArray pngChunk(const char* type, const QByteArray& data) {
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out += typed;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(typed), crc.data());
+    return out + crc;
+}
+
+inline QByteArray pngOf(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+enum class TextKind { zTXt, iTXt };
+enum class TextPlace { BeforeImageData, AfterImageData };
+
+// A zlib stream of inflatedBytes letters: a few kilobytes that inflate to megabytes.
+inline QByteArray zlibOfLetters(int inflatedBytes) {
+    return qCompress(QByteArray(inflatedBytes, 'A'), 9).mid(4); // without Qt's length prefix
+}
+
+// A text chunk of the kind, compressed.
+inline QByteArray textChunk(TextKind kind, const QByteArray& zlib) {
+    if (kind == TextKind::zTXt) return pngChunk("zTXt", QByteArray("Comment\0\0", 9) + zlib);
+    // keyword, compressed, method 0, no language, no translated keyword
+    return pngChunk("iTXt", QByteArray("Comment\0\1\0\0\0", 12) + zlib);
+}
+
+// picturePng with `chunks` compressed text chunks of inflatedBytes each, before its first
+// IDAT or before its IEND.
+inline QByteArray withText(const QByteArray& picturePng, int chunks, int inflatedBytes,
+                           TextKind kind = TextKind::zTXt,
+                           TextPlace place = TextPlace::BeforeImageData) {
+    const QByteArray text = textChunk(kind, zlibOfLetters(inflatedBytes));
+    QByteArray all;
+    all.reserve(text.size() * chunks);
+    for (int i = 0; i < chunks; ++i)
+        all += text;
+    // The chunk's length field comes 4 bytes before its type.
+    const qsizetype at = place == TextPlace::BeforeImageData ? picturePng.indexOf("IDAT") - 4
+                                                             : picturePng.indexOf("IEND") - 4;
+    QByteArray out = picturePng;
+    out.insert(at, all);
+    return out;
+}
+
+// A 32 x 32 picture whose every pixel says where it is, opaque.
+inline QImage smallPicture() {
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(x, y, qRgb(8 * x, 8 * y, 90));
+    return picture;
+}
+
+// An .ico whose `count` directory entries all name the one PNG image.
+inline QByteArray iconOfSharedPng(const QByteArray& png, int count, int side) {
+    ByteWriter w;
+    w.u16(0);
+    w.u16(1);
+    w.u16(quint16(count));
+    const quint32 offset = quint32(6 + 16 * count);
+    for (int i = 0; i < count; ++i) {
+        w.u8(quint8(side % 256));
+        w.u8(quint8(side % 256));
+        w.u8(0);
+        w.u8(0);
+        w.u16(1);
+        w.u16(32);
+        w.u32(quint32(png.size()));
+        w.u32(offset);
+    }
+    w.raw(png);
+    return w.take();
+}
+
+// A 1-bit PNG of side x side pixels: a couple of hundred bytes for a megapixel at 1024.
+inline QByteArray largeBlankPng(int side) {
+    QImage mono(side, side, QImage::Format_Mono);
+    mono.fill(0);
+    return pngOf(mono);
+}
+
+// An animated cursor of `frames` frames, each an .ico of `entries` entries that all name
+// the same large 1-bit PNG.
+inline QByteArray aniOfSharedLargeEntries(int frames, int entries, int side) {
+    const QByteArray frame = iconOfSharedPng(largeBlankPng(side), entries, 0);
+    QList<QByteArray> all;
+    for (int i = 0; i < frames; ++i)
+        all << frame;
+    return riff(anih(quint32(frames), quint32(frames), 6, 1) + framList(all));
+}
+
+// A program whose root directory names the icon and icon-group types, both leading to one
+// directory of `names` entries, each leading to one language directory of `names` entries
+// whose first entry is a subdirectory. A walk that reads the whole language directory for
+// every name reads names^2 entries; none of them leads to an icon.
+inline QByteArray programWithLoopingDirectories(int names) {
+    const QByteArray icon = WriteIconFile(smallPicture(), 24);
+    CraftedPe pe(false, icon);
+    constexpr qint64 Root = CraftedPe::Root;
+    const qint64 namesDir = 32, directorySize = 16 + 8 * qint64(names);
+    const qint64 languagesDir = namesDir + directorySize;
+    const qint64 rsrcSize = languagesDir + directorySize;
+    QByteArray& b = pe.bytes;
+    b = b.left(CraftedPe::Rsrc) + QByteArray(rsrcSize, '\0');
+    auto writeDirectory = [&](qint64 at, int count, auto entry) {
+        // Named entries first, then numbered ones: both counts are 16-bit.
+        const int named = count > 0xFFFF ? count - 0xFFFF : 0;
+        put16(b, CraftedPe::Rsrc + at + 12, quint16(named));
+        put16(b, CraftedPe::Rsrc + at + 14, quint16(count - named));
+        for (int i = 0; i < count; ++i) {
+            const auto [name, target] = entry(i, i < named);
+            put32(b, CraftedPe::Rsrc + at + 16 + 8 * qint64(i), name);
+            put32(b, CraftedPe::Rsrc + at + 16 + 8 * qint64(i) + 4, target);
+        }
+    };
+    const quint32 subdirectory = 0x80000000u;
+    put16(b, CraftedPe::Rsrc + Root + 14, 2);
+    put32(b, CraftedPe::Rsrc + Root + 16, 3);
+    put32(b, CraftedPe::Rsrc + Root + 20, subdirectory | quint32(namesDir));
+    put32(b, CraftedPe::Rsrc + Root + 24, 14);
+    put32(b, CraftedPe::Rsrc + Root + 28, subdirectory | quint32(namesDir));
+    writeDirectory(namesDir, names, [&](int i, bool named) {
+        return std::pair<quint32, quint32>((named ? subdirectory : 0u) | quint32(i % 0xFFFF + 1),
+                                           subdirectory | quint32(languagesDir));
+    });
+    writeDirectory(languagesDir, names, [&](int i, bool named) {
+        return std::pair<quint32, quint32>((named ? subdirectory : 0u) | quint32(i + 1),
+                                           subdirectory | quint32(namesDir));
+    });
+    put32(b, pe.resourceField + 4, quint32(rsrcSize));
+    put32(b, pe.sectionTable + 8, quint32(rsrcSize));
+    put32(b, pe.sectionTable + 16, quint32(rsrcSize));
+    return b;
+}
+
+} // namespace tessary::test::hostile
