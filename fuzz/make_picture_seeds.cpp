@@ -1,6 +1,7 @@
 // Writes the picture loader's seed corpus: one small file of each format it reads.
 //   make_picture_seeds <folder>
 #include "platform/ByteStream.h"
+#include "support/HostileFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -129,5 +130,10 @@ int main(int argc, char** argv) {
     save(folder, "mono.bmp", encoded(image.convertToFormat(QImage::Format_Mono), "bmp"));
     save(folder, "tiny.gif", tinyGif());
     save(folder, "shapes.wmf", tinyMetafile());
+    // Compressed text around the image data: what the loader must never inflate.
+    save(folder, "text.png",
+         test::hostile::withText(encoded(image, "png"), 10, 1'000'000,
+                                 test::hostile::TextKind::zTXt,
+                                 test::hostile::TextPlace::AfterImageData));
     return 0;
 }

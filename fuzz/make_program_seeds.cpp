@@ -1,8 +1,9 @@
 // Writes the seeds of the program-icon fuzz target: small PE32 and PE32+ programs whose
-// icon group holds one image of each depth we write.
+// icon group holds one image of each depth we write, and one whose directories loop.
 //   make_program_seeds <folder>
 #include "formats/IconFormat.h"
-#include "tests/support/CraftedPe.h"
+#include "support/CraftedPe.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,5 +33,10 @@ int main(int argc, char** argv) {
             if (!file.open(QIODevice::WriteOnly) || file.write(pe.bytes) != pe.bytes.size())
                 return 1;
         }
+    // A resource directory whose names all lead to one large language directory, under
+    // the fuzzer's 1 MB input limit.
+    const QByteArray looping = test::hostile::programWithLoopingDirectories(60000);
+    QFile file(folder + "/looping-directories.exe");
+    if (!file.open(QIODevice::WriteOnly) || file.write(looping) != looping.size()) return 1;
     return 0;
 }

@@ -1,12 +1,13 @@
 // Writes the fuzzers' seed corpus: every layout we write, and small examples of the
 // other layouts the decoder reads (32-bit with and without a mask, 16-bit 5-5-5 and
-// 5-6-5, PNG entries, several entries in one file).
+// 5-6-5, PNG entries, several entries in one file), and the structures of hostile files.
 //   make_seeds <folder>
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/ByteStream.h"
 #include "platform/Surface.h"
+#include "support/HostileFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -161,6 +162,19 @@ int main(int argc, char** argv) {
         file.u32(quint32(body.size()));
         file.raw(body.bytes());
         all.append({"sequence.ani", file.take()});
+    }
+    // The structures that cost careless readers most, at a size that keeps the fuzzer
+    // fast: PNG entries full of compressed text, and frames sharing one large entry.
+    {
+        using namespace test::hostile;
+        const QByteArray png = pngOf(smallPicture());
+        all.append({"text-before-data.ico", iconOfSharedPng(withText(png, 20, 1'000'000), 1, 32)});
+        all.append(
+            {"itxt-after-data.ico",
+             iconOfSharedPng(
+                 withText(png, 20, 1'000'000, TextKind::iTXt, TextPlace::AfterImageData), 1, 32)});
+        all.append({"shared-large-entry.ico", iconOfSharedPng(largeBlankPng(256), 16, 0)});
+        all.append({"shared-large-entries.ani", aniOfSharedLargeEntries(20, 16, 64)});
     }
     for (const auto& [name, bytes] : all) {
         QFile f(folder + '/' + name);

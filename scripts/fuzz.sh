@@ -36,7 +36,10 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   echo "== $name: $runs runs"
   # Every target starts from every seed folder; the corpus folder keeps what it learns.
-  if ! "$build/$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # Inputs up to 1 MB, so that hostile structures (long text chunks, many shared entries,
+  # large resource directories) fit; memory capped at 2 GB in all and for one allocation.
+  if ! "$build/$name" -runs="$runs" -timeout=10 -max_len=1048576 -rss_limit_mb=2048 \
+      -malloc_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$corpus" "$build"/seeds/*; then
     echo "== $name: FINDING, see $findings" >&2
     status=1

@@ -5,9 +5,11 @@
 #include "extras/MDIForm1.h"
 #include "support/Fixtures.h"
 #include "support/FormHarness.h"
+#include "support/HostileFiles.h"
 #include "support/TestRegistry.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
@@ -125,6 +127,27 @@ class ClipboardWindowTest : public QObject {
             expected.setPixel(p, qRgb(0, 0, 255));
         QCOMPARE(w.f.editor.doc.image.image(), expected);
         QVERIFY(w.f.editor.doc.ImageModified);
+    }
+
+    // Another program's PNG full of compressed text is pasted as its picture; the text,
+    // which Qt's reader would inflate (300 MB here), never reaches the decoder.
+    void pictureWithTextFromAnotherProgram() {
+        if (!realDesktop()) QSKIP("needs a real X server");
+        Window w;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("text.png");
+        QFile png(file);
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write(hostile::withText(hostile::pngOf(hostile::smallPicture()), 40, 7'500'000));
+        png.close();
+        QCOMPARE(
+            QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", file}),
+            0);
+        QTRY_VERIFY(w.f.systemClipboard.hasBitmap());
+        const QImage pasted = w.f.systemClipboard.bitmap();
+        QCOMPARE(pasted.size(), QSize(32, 32));
+        QVERIFY(pasted.textKeys().isEmpty());
+        QCOMPARE(pasted.pixel(31, 2) | 0xFF000000, hostile::smallPicture().pixel(31, 2));
     }
 
     void onlyTextOnTheClipboard() {

@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "support/AniFixtures.h"
 #include "support/FormHarness.h"
+#include "support/HostileFiles.h"
 #include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
 
@@ -98,6 +99,44 @@ class AniViewerTest : public QObject {
         QVERIFY(v.window->testRunning());
     }
 
+    // A step of rate 0 is never shown: the frame before it stays until a step with a rate;
+    // without any rate the first step stays still. No frame switches faster than a jiffy.
+    void stepsOfRateZeroAreHeld_data() {
+        QTest::addColumn<quint32>("headerRate");
+        QTest::addColumn<QByteArray>("rates"); // a "rate" chunk's data, or none
+        QTest::addColumn<QList<int>>("durations");
+        QTest::addColumn<QList<QColor>>("colours");
+        const QColor red = Qt::red, blue = Qt::blue, green = Qt::green;
+        QTest::newRow("header rate 0, no rate chunk")
+            << 0u << QByteArray() << QList<int>{0} << QList<QColor>{red};
+        QTest::newRow("every step 0")
+            << 5u << u32s({0, 0, 0}) << QList<int>{0} << QList<QColor>{red};
+        QTest::newRow("middle step 0")
+            << 0u << u32s({6, 0, 3}) << QList<int>{100, 50} << QList<QColor>{red, green};
+        QTest::newRow("first step 0")
+            << 0u << u32s({0, 12, 1}) << QList<int>{200, 17} << QList<QColor>{blue, green};
+    }
+    void stepsOfRateZeroAreHeld() {
+        QFETCH(quint32, headerRate);
+        QFETCH(QByteArray, rates);
+        QFETCH(QList<int>, durations);
+        QFETCH(QList<QColor>, colours);
+        const QByteArray frames =
+            framList({cursorFile(24, RGB(255, 0, 0), {}), cursorFile(24, RGB(0, 0, 255), {}),
+                      cursorFile(24, RGB(0, 255, 0), {})});
+        const QByteArray rateChunk = rates.isEmpty() ? QByteArray() : chunk("rate", rates);
+        Viewer v;
+        v.dialogs.chooseFile(
+            writeScratchFile("zero.ani", riff(anih(3, 3, headerRate, 1) + rateChunk + frames)));
+        v.window->cmdOpen->click();
+        QVERIFY(v.window->testRunning());
+        QCOMPARE(v.pointer.frames.size(), durations.size());
+        for (int i = 0; i < durations.size(); ++i) {
+            QCOMPARE(v.pointer.frames[i].durationMs, durations[i]);
+            QCOMPARE(QColor(v.pointer.frames[i].picture.pixel(20, 20)), colours[i]);
+        }
+    }
+
     // A file that is no animation, or a damaged one, plays nothing: no pointer at all
     // until the click, and the window says why.
     void unplayableFileShowsNoPointer_data() {
@@ -107,6 +146,9 @@ class AniViewerTest : public QObject {
             << riff(anih(1, 1, 1, 1) + anih(1, 1, 1, 1) + framList({cursorFile(1, Black, {})}));
         QTest::newRow("sequence past the frames") << riff(
             anih(1, 2, 1, 3) + chunk("seq ", u32s({0, 5})) + framList({cursorFile(1, Black, {})}));
+        // 60 frames naming one megapixel 16 times each: over the file's budget.
+        QTest::newRow("frames of shared large entries")
+            << hostile::aniOfSharedLargeEntries(60, 16, 1024);
     }
     void unplayableFileShowsNoPointer() {
         QFETCH(QByteArray, bytes);

@@ -6,6 +6,7 @@
 #include "support/CraftedPe.h"
 #include "support/Fixtures.h"
 #include "support/FormHarness.h"
+#include "support/HostileFiles.h"
 #include "support/TestRegistry.h"
 
 #include <QtTest>
@@ -52,10 +53,15 @@ class FileIconTest : public QObject {
         test::put16(iconless.bytes, test::CraftedPe::Rsrc + 14, 0); // no resource types
         const QString withoutIcon = test::writeScratchFile("tool.exe", iconless.bytes);
         const QString notAProgram = test::writeScratchFile("mz.exe", "MZ is how this text starts");
+        // Its resource directory leads thousands of names to one directory of thousands of
+        // entries, none of them an icon.
+        const QString looping = test::writeScratchFile(
+            "looping.exe", test::hostile::programWithLoopingDirectories(131070));
         desktop.icon = test::solidImage(32, 32, RGB(1, 2, 3));
         QCOMPARE(FileIcon(desktop, withoutIcon), desktop.icon);
         QCOMPARE(FileIcon(desktop, notAProgram), desktop.icon);
-        QCOMPARE(desktop.iconRequests, (QStringList{withoutIcon, notAProgram}));
+        QCOMPARE(FileIcon(desktop, looping), desktop.icon);
+        QCOMPARE(desktop.iconRequests, (QStringList{withoutIcon, notAProgram, looping}));
     }
 
     void theLargeIconSize_data() {
