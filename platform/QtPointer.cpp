@@ -19,13 +19,15 @@ QtPointer::~QtPointer() {
 
 void QtPointer::show(const QImage& picture, QPoint hotspot) {
     const QCursor cursor(QPixmap::fromImage(picture), hotspot.x(), hotspot.y());
+    // The grab stays as it is: it shows the grabbing window's cursor wherever the mouse
+    // goes, and that is the override cursor. Grabbing again for each frame would let go
+    // of the mouse for a moment, and the desktop's arrow would flash between frames.
     if (overriding_) {
         QApplication::changeOverrideCursor(cursor);
     } else {
         QApplication::setOverrideCursor(cursor);
         overriding_ = true;
     }
-    if (grabbed_ && grabber_) grabber_->grabMouse(cursor);
 }
 
 void QtPointer::setPointer(const QImage& picture, QPoint hotspot) {
@@ -54,10 +56,7 @@ void QtPointer::nextFrame() {
 void QtPointer::grabMouse() {
     if (!grabber_) return;
     grabbed_ = true;
-    if (const QCursor* cursor = QApplication::overrideCursor())
-        grabber_->grabMouse(*cursor);
-    else
-        grabber_->grabMouse();
+    grabber_->grabMouse();
 }
 
 void QtPointer::releaseMouse() {

@@ -1,7 +1,8 @@
 // The animated pointer as the X server shows it: while the builder's or the viewer's test
 // runs, the server's cursor image (read through XFixes) steps through the frames of the
 // file, in the file's order and with their hotspots; a real click anywhere on the screen
-// ends the test and the frames are gone. Runs only on an X server (the window tests under
+// ends the test and the frames are gone, and between two frames the desktop's arrow never
+// shows. Runs only on an X server (the window tests under
 // Xvfb).
 #include "extras/ViewAni.h"
 #include "extras/frmAni.h"
@@ -42,25 +43,43 @@ int shownFrame(const QList<Frame>& frames) {
     return -1;
 }
 
-// The frames the server showed over a while, each run of samples counted once.
+// The frames the server showed over a while, each run of samples counted once. Sampled
+// every few milliseconds, so that a pointer that falls back to the default arrow between
+// two frames, even briefly, shows up as a -1 between them.
 QList<int> watchPointer(const QList<Frame>& frames, int milliseconds) {
     QList<int> seen;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds) {
-        QTest::qWait(15);
+        QTest::qWait(2);
         const int now = shownFrame(frames);
         if (seen.isEmpty() || seen.last() != now) seen << now;
     }
     return seen;
 }
 
-// The real mouse of the X server, far from the window: moved there, or clicked there.
+// The real mouse of the X server, outside the window (which sits at the top left of the
+// screen without a window manager): moved there, or clicked there.
 void moveAway() {
-    QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "3", "3"});
+    QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "1200", "1000"});
 }
 void clickOnTheScreen() {
-    QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "3", "3", "click", "1"});
+    QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "1200", "1000", "click", "1"});
+}
+
+// While frames play outside the window, the server switches cursor once per frame, and
+// never back to the one from before the test (the desktop's arrow) in between.
+bool noFallbackBetweenFrames(CursorChanges& changes, int framesSeen) {
+    const QList<unsigned long> serials = changes.serials();
+    const bool once = serials.size() >= framesSeen - 1 && serials.size() <= framesSeen + 1;
+    bool fresh = true;
+    for (int i = 0; i < serials.size(); ++i)
+        fresh =
+            fresh && serials[i] != changes.startSerial() && !serials.first(i).contains(serials[i]);
+    if (once && fresh) return true;
+    qWarning() << "frames seen" << framesSeen << "cursor switches" << serials << "from"
+               << changes.startSerial();
+    return false;
 }
 
 } // namespace
@@ -91,6 +110,7 @@ class LivePointerTest : public QObject {
         moveAway();
         QTest::qWait(50);
         const std::optional<ServerCursor> before = serverCursor();
+        CursorChanges changes;
         dialogs.chooseFile(scratchFolder() + "/live.ani");
         window.cmdCreate->click();
         QVERIFY(window.testRunning());
@@ -99,6 +119,7 @@ class LivePointerTest : public QObject {
         QVERIFY2(seen.size() >= 6, qPrintable(QDebug::toString(seen)));
         for (int i = 0; i < seen.size(); ++i)
             QVERIFY2(seen[i] == i % 3, qPrintable(QDebug::toString(seen)));
+        QVERIFY(noFallbackBetweenFrames(changes, seen.size()));
 
         clickOnTheScreen();
         QTRY_VERIFY(!window.testRunning());
@@ -125,6 +146,9 @@ class LivePointerTest : public QObject {
         pointer.setGrabber(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        moveAway();
+        QTest::qWait(50);
+        CursorChanges changes;
         dialogs.chooseFile(path);
         window.cmdOpen->click();
 
@@ -133,6 +157,7 @@ class LivePointerTest : public QObject {
         QVERIFY2(seen.size() >= 5, qPrintable(QDebug::toString(seen)));
         for (int i = 0; i < seen.size(); ++i)
             QVERIFY2(seen[i] == order[i % 3], qPrintable(QDebug::toString(seen)));
+        QVERIFY(noFallbackBetweenFrames(changes, seen.size()));
 
         clickOnTheScreen();
         QTRY_VERIFY(!window.testRunning());

@@ -27,4 +27,39 @@ std::optional<ServerCursor> serverCursor() {
     return shown;
 }
 
+CursorChanges::CursorChanges() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    int error = 0;
+    if (!XFixesQueryExtension(display, &event_, &error)) {
+        XCloseDisplay(display);
+        return;
+    }
+    display_ = display;
+    XFixesSelectCursorInput(display, DefaultRootWindow(display), XFixesDisplayCursorNotifyMask);
+    if (XFixesCursorImage* cursor = XFixesGetCursorImage(display)) {
+        start_ = cursor->cursor_serial;
+        XFree(cursor);
+    }
+    XSync(display, False);
+}
+
+CursorChanges::~CursorChanges() {
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+QList<unsigned long> CursorChanges::serials() {
+    auto* display = static_cast<Display*>(display_);
+    if (!display) return serials_;
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type == event_ + XFixesCursorNotify)
+            serials_ << reinterpret_cast<XFixesCursorNotifyEvent*>(&e)->cursor_serial;
+    }
+    return serials_;
+}
+
 } // namespace tessary::test
