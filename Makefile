@@ -1,4 +1,5 @@
-# The commands a newcomer needs: `make run` and `make test` (see README.md).
+# The commands a newcomer needs: `make run` and `make test` (see README.md). Each target
+# first prepares its layer of set-up (scripts/setup.sh): run, test, bench or fuzz.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -15,13 +16,18 @@ SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanit
 # the last install put there. `make package` builds the Debian package in $(BUILD)/package.
 PREFIX ?= $(HOME)/.local
 
+# The program alone, or the program with its tests.
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CONFIGURE_RUN = $(CONFIGURE) -DTESSARY_TESTS=OFF >/dev/null
+CONFIGURE_TEST = $(CONFIGURE) -DTESSARY_TESTS=ON >/dev/null
+
 .PHONY: setup configure build run test bench fuzz monkey clean install uninstall package
 
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh run
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE_RUN)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -29,21 +35,30 @@ build: configure
 run: build
 	$(BUILD)/tessary $(ARGS)
 
-test: build
+test:
+	@scripts/setup.sh test
+	@$(CONFIGURE_TEST)
+	@cmake --build $(BUILD) -j $(JOBS)
 	@scripts/run-tests.sh $(BUILD)
 
-bench: configure
+bench:
+	@scripts/setup.sh bench
+	@$(CONFIGURE_TEST)
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/run-benchmarks.sh $(BUILD)
 
 ifeq ($(SANITIZE),1)
-monkey: setup
+monkey:
+	@scripts/setup.sh test
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target tessary tessary-wmf xping
 	@tests/monkey/run.sh $(SANITIZE_BUILD) $(MINUTES) $(SEED)
 else
-monkey: build
+monkey:
+	@scripts/setup.sh test
+	@$(CONFIGURE_TEST)
+	@cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-wmf xping
 	@tests/monkey/run.sh $(BUILD) $(MINUTES) $(SEED)
 endif
 
@@ -56,7 +71,8 @@ uninstall:
 package: build
 	@cd $(BUILD) && cpack -G DEB -B package
 
-fuzz: setup
+fuzz:
+	@scripts/setup.sh fuzz
 	@scripts/fuzz.sh
 
 clean:

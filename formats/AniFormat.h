@@ -15,9 +15,9 @@ constexpr int MaxAniFrames = 4095;
 // The file for the frames (each a whole .cur or .ico file, copied unchanged) shown for
 // `rate` sixtieths of a second each, in list order. INFO list first (title and artist),
 // then "anih" (flags 1, no sequence, no rate chunk), then the "fram" list. A frame of
-// odd length is followed by one zero pad byte, as RIFF requires; its chunk keeps its
-// true length, and the list and RIFF sizes count the pad. An empty frame list, or more
-// than MaxAniFrames frames, gives an empty array.
+// odd length ends with one zero byte inside its own "icon" chunk, whose size is then even;
+// no byte follows a chunk. An empty frame list, or more than MaxAniFrames frames, gives
+// an empty array.
 QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate);
 
 // The number at the start of a text, as the builder reads its interval: blanks, tabs and

@@ -56,11 +56,15 @@ QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate) {
     out.u32(quint32(framBytes));
     chunkId(out, "fram");
     for (const QByteArray& f : frames) {
+        // A frame of odd length carries one zero byte at its end, inside its own chunk:
+        // Windows' loader steps from frame to frame by the chunk size and skips no pad
+        // byte, and RIFF readers expect even chunks; with the byte inside, both find the
+        // next chunk in the same place.
+        const bool odd = f.size() % 2;
         chunkId(out, "icon");
-        out.u32(quint32(f.size()));
+        out.u32(quint32(f.size() + odd));
         out.raw(f);
-        // The pad byte keeps every following chunk where RIFF readers look for it.
-        if (f.size() % 2) out.u8(0);
+        if (odd) out.u8(0);
     }
     return out.take();
 }

@@ -78,15 +78,19 @@ class AniTest : public QObject {
         QCOMPARE(two.mid(510), colour);
     }
 
-    // A frame of odd length keeps its true size and is followed by a zero byte; the list
-    // and RIFF sizes count it, so the next chunk starts where RIFF readers look.
-    void oddFrameIsPadded() {
+    // A frame of odd length ends with a zero byte inside its own chunk, whose size is
+    // then even, so the next chunk starts where RIFF readers and Windows' loader (which
+    // steps by the chunk size alone) both look; the list and RIFF sizes count the byte.
+    void oddFrameCarriesItsPadInside() {
         const QByteArray odd = cursorFile(1, Black, {0, 0}) + QByteArray(1, 'x');
         const QByteArray even = cursorFile(1, Black, {1, 1});
+        QCOMPARE(odd.size(), 327);
         const QByteArray file = writeAni({odd, even, odd}, 2);
-        QCOMPARE(u32At(file, 172), 327u);
+        QCOMPARE(u32At(file, 172), 328u);
+        QCOMPARE(file.mid(176, 327), odd);
         QCOMPARE(file.at(176 + 327), '\0');
         QCOMPARE(file.mid(176 + 328, 4), QByteArray("icon"));
+        QCOMPARE(u32At(file, 176 + 328 + 4), 326u);
         QCOMPARE(u32At(file, 160), quint32(4 + 3 * 8 + 327 + 1 + 326 + 327 + 1));
         QCOMPARE(u32At(file, 4), quint32(file.size() - 8));
         QCOMPARE(file.size(), 168 + 3 * 8 + 328 + 326 + 328);
@@ -137,8 +141,8 @@ class AniTest : public QObject {
             QVERIFY(read < 1);
     }
 
-    // Our reader: what we write, with and without pad bytes, INFO anywhere, rates and a
-    // sequence.
+    // Our reader: what we write (an odd frame comes back with the zero byte its chunk
+    // holds), INFO anywhere, rates and a sequence.
     void readsWhatWeWrite() {
         const QByteArray a = cursorFile(1, Black, {3, 4}),
                          b = cursorFile(24, RGB(255, 0, 0), {7, 8});
@@ -151,7 +155,7 @@ class AniTest : public QObject {
         QCOMPARE(ani->title,
                  QStringLiteral("Created using a desktop editor with Orla Brenning's Tessary  "));
         QCOMPARE(ani->artist, QStringLiteral(" Tessary "));
-        QCOMPARE(ani->frameBytes, (QList<QByteArray>{a, odd, b, a}));
+        QCOMPARE(ani->frameBytes, (QList<QByteArray>{a, odd + QByteArray(1, '\0'), b, a}));
         QCOMPARE(ani->frames[0].preferred().hotspot, QPoint(3, 4));
         QCOMPARE(ani->frames[2].preferred().image.pixel(5, 5), qRgb(255, 0, 0));
         QCOMPARE(ani->frameAtStep(1), 1);
@@ -175,6 +179,13 @@ class AniTest : public QObject {
         QCOMPARE(ani->frameAtStep(0), 1);
         QCOMPARE(ani->rateAtStep(2), 3u);
         QCOMPARE(ani->title, QStringLiteral("x"));
+
+        // The layout of older writers: the odd frame's true size, then a pad byte after
+        // its chunk.
+        const QByteArray padded = "fram" + chunk("icon", odd) + chunk("icon", b);
+        const Result<AniFile> older = decodeAni(riff(anih(2, 2, 5, 1) + chunk("LIST", padded)));
+        QVERIFY2(older.ok(), older.ok() ? "" : qPrintable(older.error().message()));
+        QCOMPARE(older->frameBytes, (QList<QByteArray>{odd, b}));
     }
 
     void refusesHostileFiles_data() {
@@ -261,8 +272,8 @@ class AniTest : public QObject {
             QCOMPARE(read["artist"].toString(), QStringLiteral(" Tessary ") + QChar(0));
             const QJsonArray images = read["images"].toArray();
             QCOMPARE(images.size(), frames.size());
-            // ani-cursor hands an odd chunk back with its pad byte; what matters is that
-            // every chunk after it is found where the pad puts it.
+            // An odd frame comes back with the zero byte its chunk holds; every chunk
+            // after it is found.
             for (int i = 0; i < frames.size(); ++i)
                 QCOMPARE(QByteArray::fromBase64(images[i].toString().toLatin1()),
                          frames[i] + QByteArray(frames[i].size() % 2, '\0'));
@@ -282,6 +293,12 @@ class AniTest : public QObject {
         const QByteArray bw = cursorFile(1, Black, {3, 4});
         const QByteArray four = cursorFile(4, RGB(0, 128, 128), {1, 2});
         const QByteArray info = chunk("LIST", "INFO" + chunk("INAM", "gdk"));
+        // The builder's own frame list with an odd frame in the middle, "anih" moved first.
+        const QByteArray oddFour = four + QByteArray(1, 'x');
+        const QByteArray written = writeAni({bw, oddFour, patterned}, 5);
+        QCOMPARE(written.mid(112, 4), QByteArray("anih"));
+        QCOMPARE(written.mid(156, 4), QByteArray("LIST"));
+        const QByteArray builderFirst = riff(written.mid(112, 44) + written.mid(156));
         const struct {
             QByteArray file;
             QList<QByteArray> frames;
@@ -297,6 +314,7 @@ class AniTest : public QObject {
              {patterned, bw, four},
              {2, 0, 1, 0, 2},
              {16, 100, 200, 500, 1000}},
+            {builderFirst, {bw, oddFour, patterned}, {0, 1, 2}, {83, 83, 83}},
         };
         for (const auto& c : cases) {
             const qsizetype steps = c.order.size();

@@ -1,0 +1,270 @@
+// Windows' own loader as a referee: every kind of file we write is loaded by user32 as Wine
+// models it (LoadImageW from the file, GetCursorFrameInfo for the steps, GetIconInfo for
+// the hotspot) and each step drawn with DrawIconEx over black and over white, by a small
+// Windows program of ours (tests/wine) built with MinGW. What Windows draws must be what
+// was put in: exact at 24 bits, the nearest entry of the file's own colour table at 1, 4
+// and 8 bits, the transparent colour see-through (black over black, white over white).
+#include "formats/AniFormat.h"
+#include "formats/IconFormat.h"
+#include "formats/SaveOutput.h"
+#include "support/AniFixtures.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QtEndian>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+struct DrawnStep {
+    quint32 rate = 0;
+    QPoint hotspot;
+    QList<QRgb> overBlack, overWhite; // 32 x 32, rows top to bottom
+};
+
+struct LoadedFile {
+    bool loaded = false;
+    QList<DrawnStep> steps;
+};
+
+QString binaryDir() {
+    return qEnvironmentVariable("TESSARY_BINARY_DIR");
+}
+
+QList<QRgb> pixelsOf(const QByteArray& line) {
+    QList<QRgb> pixels;
+    const QList<QByteArray> words = line.split(' ');
+    for (int i = 1; i < words.size(); ++i)
+        pixels << QRgb(words[i].toUInt(nullptr, 16));
+    return pixels;
+}
+
+// Loads every file in one run of the Windows program; its own Wine prefix in the build
+// folder, no display.
+QList<LoadedFile> loadWithWindows(const QStringList& paths, QString* problem) {
+    const QString probe = binaryDir() + "/tests/load_with_windows.exe";
+    if (!QFileInfo::exists(probe)) {
+        *problem = probe + " is missing: set-up installs MinGW (gcc-mingw-w64-x86-64)";
+        return {};
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("WINEPREFIX", binaryDir() + "/wine-prefix");
+    env.insert("WINEDEBUG", "-all");
+    // No .NET or browser engine: the prefix is made without asking to download them.
+    env.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
+    env.remove("DISPLAY");
+    QProcess wine;
+    wine.setProcessEnvironment(env);
+    wine.start("wine", QStringList{probe} + paths);
+    if (!wine.waitForFinished(180000)) {
+        wine.kill();
+        *problem = "wine did not finish";
+        return {};
+    }
+    QList<LoadedFile> files;
+    for (const QByteArray& line : wine.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("file ")) {
+            files << LoadedFile{true, {}};
+        } else if (line.startsWith("error ")) {
+            files << LoadedFile{};
+        } else if (line.startsWith("step ") && !files.isEmpty()) {
+            const QList<QByteArray> w = line.split(' ');
+            files.last().steps << DrawnStep{
+                w[3].toUInt(), QPoint(w[5].toInt(), w[6].toInt()), {}, {}};
+        } else if (line.startsWith("black ") && !files.isEmpty() && !files.last().steps.isEmpty()) {
+            files.last().steps.last().overBlack = pixelsOf(line);
+        } else if (line.startsWith("white ") && !files.isEmpty() && !files.last().steps.isEmpty()) {
+            files.last().steps.last().overWhite = pixelsOf(line);
+        }
+    }
+    if (files.size() != paths.size())
+        *problem = QStringLiteral("wine loaded %1 of %2 files (exit %3): %4")
+                       .arg(files.size())
+                       .arg(paths.size())
+                       .arg(wine.exitCode())
+                       .arg(QString::fromLocal8Bit(wine.readAllStandardError().right(2000)));
+    return files;
+}
+
+// The colour table of a 1, 4 or 8-bit file we wrote: right after its 40-byte header.
+QList<QRgb> colourTable(const QByteArray& file, int depth) {
+    QList<QRgb> table;
+    for (int i = 0; i < (1 << depth); ++i) {
+        const auto* e = reinterpret_cast<const uchar*>(file.constData()) + 22 + 40 + 4 * i;
+        table << qRgb(e[2], e[1], e[0]);
+    }
+    return table;
+}
+
+QRgb nearest(const QList<QRgb>& table, QRgb colour) {
+    QRgb best = table.first();
+    int bestDistance = INT_MAX;
+    for (QRgb entry : table) {
+        const int dr = qRed(entry) - qRed(colour), dg = qGreen(entry) - qGreen(colour),
+                  db = qBlue(entry) - qBlue(colour);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) bestDistance = distance, best = entry;
+    }
+    return best;
+}
+
+// Why a drawn step differs from the picture (key pixels see-through, others as
+// expectedColour gives them); empty when it does not.
+template <class Expected>
+QString compareDrawn(const DrawnStep& step, const QImage& picture, Expected expectedColour) {
+    if (step.overBlack.size() != 1024 || step.overWhite.size() != 1024) return "no pixels";
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb put = picture.pixel(x, y) & 0xFFFFFF;
+            const QRgb black = step.overBlack[y * 32 + x], white = step.overWhite[y * 32 + x];
+            const bool key = put == (toQRgb(TransparentKey) & 0xFFFFFF);
+            const QRgb wantBlack = key ? 0 : expectedColour(put) & 0xFFFFFF;
+            const QRgb wantWhite = key ? 0xFFFFFF : wantBlack;
+            if (black != wantBlack || white != wantWhite)
+                return QStringLiteral("pixel %1,%2 put %3: drawn %4 over black, %5 over white")
+                    .arg(x)
+                    .arg(y)
+                    .arg(put, 6, 16, QChar('0'))
+                    .arg(black, 6, 16, QChar('0'))
+                    .arg(white, 6, 16, QChar('0'));
+        }
+    return {};
+}
+
+// A 32 x 32 picture of many colours, with transparent pixels in a band and the corners.
+QImage testPicture(int salt) {
+    QImage picture(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(
+                x, y, qRgb((8 * x + salt) % 256, (8 * y + 3 * salt) % 256, (x * y + salt) % 256));
+    for (int x = 0; x < 32; ++x)
+        picture.setPixel(x, 12, toQRgb(TransparentKey));
+    for (QPoint p : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+        picture.setPixel(p, toQRgb(TransparentKey));
+    return picture;
+}
+
+} // namespace
+
+class WindowsLoaderTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // Icons at every depth as Save As writes them, and cursors at both depths with their
+    // hotspots at the four corners.
+    void iconsAndCursors() {
+        struct Case {
+            QString name;
+            QByteArray file;
+            QImage picture;
+            int depth;
+            QPoint hotspot; // cursors
+        };
+        QList<Case> cases;
+        for (int depth : {1, 4, 8, 24}) {
+            const QImage picture = documentImageFrom(testPicture(depth));
+            cases << Case{QStringLiteral("icon%1.ico").arg(depth),
+                          iconFileAsSaved(picture, depth),
+                          picture,
+                          depth,
+                          {}};
+        }
+        const QList<QPoint> corners{{0, 0}, {31, 0}, {0, 31}, {31, 31}};
+        for (int i = 0; i < corners.size(); ++i) {
+            const int depth = i % 2 ? 1 : 24;
+            const QImage picture = documentImageFrom(testPicture(40 + i));
+            cases << Case{
+                QStringLiteral("cursor%1.cur").arg(i),
+                cursorFileFromTempIcon(cursorTempIcon(picture, depth), corners[i]).value(), picture,
+                depth, corners[i]};
+        }
+        QStringList paths;
+        for (const Case& c : cases)
+            paths << writeScratchFile(c.name, c.file);
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(paths, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        for (int i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            QVERIFY2(loaded[i].loaded, qPrintable(c.name));
+            QCOMPARE(loaded[i].steps.size(), 1);
+            const DrawnStep& step = loaded[i].steps.first();
+            if (c.name.endsWith(".cur")) QCOMPARE(step.hotspot, c.hotspot);
+            const QList<QRgb> table = c.depth == 24 ? QList<QRgb>() : colourTable(c.file, c.depth);
+            const QString why = compareDrawn(step, c.picture, [&](QRgb put) {
+                return table.isEmpty() ? put : nearest(table, put);
+            });
+            QVERIFY2(why.isEmpty(), qPrintable(c.name + ": " + why));
+        }
+    }
+
+    // The builder's animated cursor: every step with its rate, its frame's hotspot and its
+    // pixels; and one whose middle frame is another program's icon of odd length, which
+    // Windows used to crash on when a pad byte followed the frame's chunk.
+    void animatedCursors() {
+        QList<QImage> pictures;
+        QList<QByteArray> cursors;
+        const QList<QPoint> hotspots{{0, 0}, {31, 31}, {31, 0}};
+        for (int i = 0; i < 3; ++i) {
+            pictures << documentImageFrom(testPicture(100 + 7 * i));
+            cursors << cursorFileFromTempIcon(cursorTempIcon(pictures[i], 24), hotspots[i]).value();
+        }
+        const QByteArray built = writeAni(cursors, aniRateForInterval(100));
+
+        QImage foreignPicture = testPicture(9);
+        const QString foreignPng = scratchFolder() + "/foreign.png";
+        QImage withAlpha = foreignPicture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (foreignPicture.pixel(x, y) == toQRgb(TransparentKey))
+                    withAlpha.setPixel(x, y, qRgba(0, 0, 0, 0));
+        QVERIFY(withAlpha.save(foreignPng));
+        const QString foreignIcon = scratchFolder() + "/foreign.ico";
+        QCOMPARE(QProcess::execute("icotool", {"-c", "-o", foreignIcon, foreignPng}), 0);
+        QByteArray foreign = fileContents(foreignIcon);
+        if (foreign.size() % 2 == 0) foreign += '\0'; // odd, as such icons often are
+        const QByteArray withForeign = writeAni({cursors[0], foreign, cursors[2]}, 6);
+
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(
+            {writeScratchFile("built.ani", built), writeScratchFile("foreign.ani", withForeign)},
+            &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        QVERIFY(loaded[0].loaded);
+        QCOMPARE(loaded[0].steps.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const DrawnStep& step = loaded[0].steps[i];
+            QCOMPARE(step.rate, 10u);
+            QCOMPARE(step.hotspot, hotspots[i]);
+            const QString why = compareDrawn(step, pictures[i], [](QRgb put) { return put; });
+            QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(i) + why));
+        }
+
+        QVERIFY2(loaded[1].loaded, "the file with an odd frame");
+        QCOMPARE(loaded[1].steps.size(), 3);
+        const QList<QImage> shown{pictures[0], foreignPicture, pictures[2]};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(loaded[1].steps[i].rate, 6u);
+            const QString why =
+                compareDrawn(loaded[1].steps[i], shown[i], [](QRgb put) { return put; });
+            QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(i) + why));
+        }
+        // Our reader sees the same three frames.
+        const Result<AniFile> ours = decodeAni(withForeign);
+        QVERIFY(ours.ok());
+        QCOMPARE(ours->frames.size(), 3);
+        QCOMPARE(ours->frames[1].preferred().image.pixel(20, 20) | 0xFF000000,
+                 foreignPicture.pixel(20, 20));
+    }
+};
+
+TESSARY_TEST(WindowsLoaderTest)
+#include "tst_windows_loader.moc"
