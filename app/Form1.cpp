@@ -168,7 +168,7 @@ void Form1::createMenus() {
     entry(EditPaste, &EditMenuRules::clipboard, PasteSelection);
     entry(EditDelete, &EditMenuRules::selection, DeleteSelection);
     entry(EditClear, &EditMenuRules::clipboard, EmptyClipboard);
-    entry(EditDeselect, &EditMenuRules::selection, Deselect);
+    entry(EditDeselect, &EditMenuRules::frame, Deselect);
     connect(MnuEdit, &QMenu::aboutToShow, this, &Form1::refreshEditMenu);
     connect(MnuEdit, &QMenu::aboutToHide, this, [this] {
         for (QAction* a : MnuEditOpts)
@@ -209,8 +209,9 @@ void Form1::refreshEditMenu() {
     const EditMenuRules rules = editMenuRules(editor);
     MnuEditOpts[EditUndo]->setEnabled(rules.undo);
     MnuEditOpts[EditRedo]->setEnabled(rules.redo);
-    for (EditEntry e : {EditCut, EditCopy, EditDelete, EditDeselect})
+    for (EditEntry e : {EditCut, EditCopy, EditDelete})
         MnuEditOpts[e]->setEnabled(rules.selection);
+    MnuEditOpts[EditDeselect]->setEnabled(rules.frame);
     for (EditEntry e : {EditPaste, EditClear})
         MnuEditOpts[e]->setEnabled(rules.clipboard);
 }

@@ -26,7 +26,11 @@ void Form1::mnuExtract_Click() {
     const std::optional<QString> chosen =
         chooseFileToOpen(ExtractFilter, {QStringLiteral("cdExtractDirSetting"),
                                          QStringLiteral("cdExtractIndexSetting")});
-    if (!chosen) return;
+    if (!chosen) {
+        // The tool that looks selected works again.
+        editor.chooseTool(editor.chosenTool());
+        return;
+    }
     const QString path = *chosen;
 
     editor.doc.image.setEmptyPicture();

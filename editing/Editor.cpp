@@ -186,6 +186,7 @@ void Editor::chooseTool(ToolButton button) {
         break;
     }
     setPointer(pointer);
+    chosenTool_ = button;
     listener_.toolChosen(button);
 }
 

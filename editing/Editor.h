@@ -129,6 +129,8 @@ class Editor {
     void chooseTool(ToolButton button);
     // The region tool action: the tool state reset, then the region tool armed.
     void armRegion() { chooseTool(ToolButton::Region); }
+    // The tools bar button last chosen: the one that looks selected.
+    ToolButton chosenTool() const { return chosenTool_; }
     // cmdPicker: arms a one-shot colour pick from the enlarged view.
     void armColorPick();
     // The selection frame's blink: dotted and dash-dot in turn.
@@ -164,6 +166,7 @@ class Editor {
     ColorRef leftColor_ = RGB(255, 0, 0);
     ColorRef rightColor_ = RGB(255, 255, 0);
     ViewPointer pointer_ = ViewPointer::Pencil;
+    ToolButton chosenTool_ = ToolButton::Paint;
     bool pointerKnown_ = false;
     QEventLoop* pickWait_ = nullptr;
 };

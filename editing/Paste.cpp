@@ -106,8 +106,9 @@ void PasteSelection(Editor& e) {
     e.view.picMove.visible = false;
 
     RegionState& r = e.region;
-    // Opaque, so that only the key colour is see-through.
-    r.picCB = bitmap.convertToFormat(QImage::Format_RGB32);
+    // Opaque, so that only the key colour is see-through: what another program offers with
+    // transparency has its see-through parts in the key colour, not black.
+    r.picCB = keyedBitmap(bitmap, TransparentKey);
     if ((r.picCB.width() > IconSize || r.picCB.height() > IconSize) && e.importForPaste) {
         r.pasteWaitsForImport = true;
         e.importForPaste(r.picCB);

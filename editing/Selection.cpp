@@ -17,8 +17,10 @@ const QString SelectHint = QStringLiteral(
     "clipboard functions or use Edit Menu.");
 const QString PopUpHint = QStringLiteral("Right click for PopUp menu or use Edit on Menubar.");
 
+// A completed selection the user can see: its frame shows, and no pasted block floats in
+// its place (the frame is then the block's, and the stored cells an earlier selection's).
 bool hasSelection(const Editor& e) {
-    return !e.region.clipped.isNull();
+    return !e.region.clipped.isNull() && e.view.shRect.visible && !e.tools.FloatingSelection;
 }
 
 // The selection's cells become TransparentKey in the working image.
@@ -121,6 +123,7 @@ void SelectionPress(Editor& e, int button, QPointF at) {
 
 void CutSelection(Editor& e) {
     if (!hasSelection(e)) return;
+    e.doc.ImageModified = true;
     putSelectionOnClipboard(e);
     clearSelectedCells(e);
     e.PaintDown();
@@ -156,7 +159,7 @@ void EmptyClipboard(Editor& e) {
 }
 
 EditMenuRules editMenuRules(Editor& e) {
-    return {e.history.canUndo(), e.history.canRedo(), e.view.shRect.visible,
+    return {e.history.canUndo(), e.history.canRedo(), hasSelection(e), e.view.shRect.visible,
             e.clipboard.hasBitmap()};
 }
 

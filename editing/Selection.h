@@ -26,7 +26,8 @@ void EmptyClipboard(Editor& editor);
 // When the Edit menu's entries may run.
 struct EditMenuRules {
     bool undo = false, redo = false;
-    bool selection = false; // Cut, Copy, Delete, Deselect: a frame is shown
+    bool selection = false; // Cut, Copy, Delete: a completed selection shows, nothing floats
+    bool frame = false;     // Deselect: a frame is shown (a selection's or a pasted block's)
     bool clipboard = false; // Paste, empty the clipboard: it holds a bitmap
 };
 EditMenuRules editMenuRules(Editor& editor);

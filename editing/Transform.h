@@ -14,10 +14,10 @@ enum class Transform { FlipHorizontal, FlipVertical, RotateRight, RotateLeft };
 //   RotateRight    new(31 - y, x)   RotateLeft   new(y, 31 - x)
 QImage transformed(const QImage& image, Transform transform);
 
-// Runs the command on the document: the transformed image with one snapshot. A flip
-// leaves ImageModified as it was; a turn sets it. The tool state is not touched, so a
-// completed selection keeps its frame and stored cells; a floating pasted block keeps
-// floating over the view and is committed into the turned image on its next release.
+// Runs the command on the document: the transformed image with one snapshot, and
+// ImageModified set. A completed selection or a floating pasted block is ended first (the
+// region tool armed again), since its frame and cells show the image as it was; any other
+// tool stays as it is.
 void ApplyTransform(Editor& editor, Transform transform);
 
 } // namespace tessary

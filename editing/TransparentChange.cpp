@@ -20,11 +20,15 @@ int replaceColour(QImage& image, ColorRef from, ColorRef to) {
 void ChangeTransparentColour(Editor& editor) {
     // One wait at a time: the menu entry does nothing while a pick is pending.
     if (editor.tools.PickTransparentMode) return;
+    const bool lineMode = editor.tools.LineMode;
     editor.tools.LineMode = false;
     if (editor.dialogs.message(
             QStringLiteral("Click On Pixel Color In Expanded View To Be Made Transparent. "),
-            QStringLiteral("Change Pixel Color"), Buttons::OKCancel) != Answer::OK)
+            QStringLiteral("Change Pixel Color"), Buttons::OKCancel) != Answer::OK) {
+        // Cancelled: the line tool, when it is the one that looks selected, draws again.
+        editor.tools.LineMode = lineMode;
         return;
+    }
     editor.tools.PickTransparentMode = true;
     editor.ResetToolState();
     if (!editor.waitForTransparentPick()) return;

@@ -3,22 +3,10 @@
 #include "extras/ImportPreview.h"
 #include "platform/Surface.h"
 
-#include <QPainter>
-
 namespace tessary {
 
 QImage plainBitmap(QImage picture) {
-    if (picture.hasAlphaChannel()) {
-        if (picture.format() != QImage::Format_ARGB32_Premultiplied &&
-            picture.format() != QImage::Format_ARGB32)
-            picture.convertTo(QImage::Format_ARGB32);
-        // The key colour goes behind the picture, as if the picture were drawn over it.
-        QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
-        painter.fillRect(picture.rect(), QColor(toQRgb(TransparentKey)));
-    }
-    picture.convertTo(QImage::Format_RGB32);
-    return picture;
+    return keyedBitmap(std::move(picture), TransparentKey);
 }
 
 QImage fitWholePicture(const QImage& picture, FitMode mode) {

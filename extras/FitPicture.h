@@ -8,10 +8,11 @@ namespace tessary {
 
 enum class FitMode { AspectRatio, Fill };
 
-// What the import window's picture layer shows, as plain pixels: transparent parts of
-// icons, PNGs and metafiles show the layer's background, the transparent colour, so they
-// import as transparent. Converted in place: a caller that hands its picture over (moves
-// it in) keeps one copy of a large picture in memory, not two.
+// What the import window's picture layer shows, as plain pixels: parts of icons, PNGs and
+// metafiles less than half opaque show the layer's background, the transparent colour, so
+// they import as transparent; the others keep their own colour, unblended. Converted in
+// place: a caller that hands its picture over (moves it in) keeps one copy of a large
+// picture in memory, not two.
 QImage plainBitmap(QImage picture);
 
 // 32 x 32: the whole picture letterboxed (AspectRatio) or stretched (Fill).

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace tessary {
 
@@ -45,8 +46,14 @@ Form3::Form3(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setGeometry(150, 267, 67, 25);
     auto* note = new QLabel(QStringLiteral("Note: cursors may be shown in black and white."), this);
+    note->setObjectName(QStringLiteral("lblNote"));
     note->setWordWrap(true);
-    note->setGeometry(12, 303, width() - 24, 20);
+    // As tall as its text needs in the desktop's font (two lines in most), the dialog
+    // growing below it so that none of it is cut off.
+    const int noteWidth = width() - 24;
+    const int noteHeight = std::max(20, note->heightForWidth(noteWidth));
+    note->setGeometry(12, 303, noteWidth, noteHeight);
+    setFixedSize(width(), std::max(height(), note->geometry().bottom() + 1 + 6));
 
     connect(picIco, &ImageView::moved, this, [this](int, int x, int y) {
         txtX->setText(QString::number(x));

@@ -22,6 +22,23 @@ QImage asSurfaceFormat(const QImage& image) {
 
 } // namespace
 
+QImage keyedBitmap(QImage picture, ColorRef key) {
+    if (!picture.hasAlphaChannel()) {
+        picture.convertTo(QImage::Format_RGB32);
+        return picture;
+    }
+    // Unpremultiplied, so that each pixel holds its own colour.
+    picture.convertTo(QImage::Format_ARGB32);
+    const QRgb keyed = toQRgb(key) | 0xFF000000u;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qAlpha(line[x]) < 128 ? keyed : (line[x] | 0xFF000000u);
+    }
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture;
+}
+
 QImage filledImage(QSize size, ColorRef colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(toQRgb(colour));
@@ -58,8 +75,8 @@ void Surface::redraw() {
         copyImage(image_, QPoint(0, 0), asSurfaceFormat(picture_));
         return;
     }
-    QPainter painter(&image_);
-    painter.drawImage(0, 0, picture_);
+    // Pixels less than half opaque show the background; the others their own colour.
+    copyImage(image_, QPoint(0, 0), keyedBitmap(picture_, background_));
 }
 
 ColorRef Surface::pixel(int x, int y) const {

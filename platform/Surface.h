@@ -127,4 +127,11 @@ QByteArray encodeBmp(const QImage& src);
 // Picture of a given size in the surface pixel format, filled with one colour.
 QImage filledImage(QSize size, ColorRef colour);
 
+// A picture with transparency as the plain bitmap the editor keeps: a pixel with alpha
+// below half becomes the key colour, any other keeps its own colour, unblended, so that
+// no halo of near-grey pixels appears around an icon's edges. A picture without alpha is
+// only converted. Converted in place: a caller that moves a large picture in keeps one
+// copy of it, not two.
+QImage keyedBitmap(QImage picture, ColorRef key);
+
 } // namespace tessary

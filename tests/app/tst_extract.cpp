@@ -119,6 +119,13 @@ class ExtractTest : public QObject {
         QCOMPARE(f.editor.history.undoCount(), 0);
         QVERIFY(!f.editor.doc.ImageModified);
         QCOMPARE(ReadDialogSetting("cdExtractDirSetting"), QString());
+        // The tool that looks selected (the line, chosen before) draws.
+        QCOMPARE(f.editor.chosenTool(), ToolButton::Line);
+        QCOMPARE(f.shSel->pos(), f.cmdLine->pos() - QPoint(2, 2));
+        QVERIFY(f.editor.tools.LineMode);
+        f.editor.MouseDown(1, 0, 15, 105);
+        f.editor.MouseUp(1, 0, 95, 105);
+        QCOMPARE(f.editor.doc.image.pixel(5, 10), f.editor.colourFor(1));
     }
 
     // No icon is no failure: an empty document. A larger icon is cut at 32 x 32.

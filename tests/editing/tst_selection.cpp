@@ -136,7 +136,7 @@ class SelectionTest : public QObject {
             QCOMPARE(s.clipboard.picture,
                      name == "delete" ? QImage() : coordinateImage(32, 32).copy(3, 4, 5, 5));
             QCOMPARE(e.history.undoCount(), snapshots + 1); // Copy too, with nothing changed
-            QCOMPARE(e.doc.ImageModified, name == "delete");
+            QCOMPARE(e.doc.ImageModified, name != "copy");
             // Back to the armed region tool.
             QVERIFY(e.tools.RegionMode && e.tools.RegionArmed);
             QVERIFY(!e.view.shRect.visible && !e.view.picMove.visible);
@@ -155,6 +155,27 @@ class SelectionTest : public QObject {
         QVERIFY(!rules.selection && rules.clipboard && rules.undo);
         EmptyClipboard(e);
         QVERIFY(!tessary::editMenuRules(e).clipboard);
+    }
+
+    // While a pasted block floats, the earlier selection is out of sight: Cut, Copy and
+    // Delete do nothing to it (Deselect still drops the block).
+    void floatingBlockHidesTheEarlierSelection() {
+        Selecting s;
+        Editor& e = s.editor;
+        s.band({35, 45}, {75, 85});
+        CopySelection(e);
+        PasteSelection(e);
+        QVERIFY(e.tools.FloatingSelection && e.view.shRect.visible);
+        const EditMenuRules rules = tessary::editMenuRules(e);
+        QVERIFY(!rules.selection && rules.frame);
+        e.doc.ImageModified = false;
+        const qsizetype snapshots = e.history.undoCount();
+        CutSelection(e);
+        DeleteSelection(e);
+        CopySelection(e);
+        QCOMPARE(e.doc.image.image(), coordinateImage(32, 32));
+        QCOMPARE(e.history.undoCount(), snapshots);
+        QVERIFY(!e.doc.ImageModified && e.tools.FloatingSelection);
     }
 
     // Copy, then Paste: the block floats at the top left, its key pixels see-through.
@@ -185,6 +206,25 @@ class SelectionTest : public QObject {
         QVERIFY(!e.tools.FloatingSelection && !e.tools.SelectionDragging);
         QVERIFY(e.tools.RegionMode && e.tools.RegionArmed);
         QCOMPARE(e.history.undoCount(), 3);
+    }
+
+    // Another program's picture with transparency: its see-through pixels stay
+    // see-through, its half-transparent edge keeps its own colour.
+    void pastedTransparencyIsTheKey() {
+        Selecting s;
+        Editor& e = s.editor;
+        QImage block(3, 1, QImage::Format_ARGB32);
+        block.setPixel(0, 0, qRgba(0, 0, 0, 0));
+        block.setPixel(1, 0, qRgba(200, 10, 10, 160));
+        block.setPixel(2, 0, qRgba(0, 0, 255, 255));
+        s.clipboard.picture = block;
+        PasteSelection(e);
+        e.MouseDown(1, 0, 12, 12);
+        e.MouseUp(1, 0, 12, 12);
+        QImage expected = coordinateImage(32, 32);
+        expected.setPixel(1, 0, qRgb(200, 10, 10));
+        expected.setPixel(2, 0, qRgb(0, 0, 255));
+        QCOMPARE(e.doc.image.image(), expected);
     }
 
     // Dragging by whole cells: where the block lands.

@@ -98,35 +98,42 @@ class TransformTest : public QObject {
         }
     }
 
-    // On the model: one snapshot, the view rebuilt, the flag rule, the selection kept.
+    // On the model: one snapshot, the view rebuilt, ImageModified set, a floating block or
+    // a selection ended (its frame showed the old pixels), any other tool kept.
     void commandOnTheModel_data() {
         QTest::addColumn<Transform>("transform");
-        QTest::addColumn<bool>("setsModified");
-        QTest::newRow("flip horizontal") << Transform::FlipHorizontal << false;
-        QTest::newRow("flip vertical") << Transform::FlipVertical << false;
-        QTest::newRow("rotate right") << Transform::RotateRight << true;
-        QTest::newRow("rotate left") << Transform::RotateLeft << true;
+        QTest::addColumn<bool>("framed"); // a pasted block floats in its frame
+        for (bool framed : {false, true}) {
+            const char* what = framed ? "a block floating" : "the pencil";
+            QTest::addRow("flip horizontal, %s", what) << Transform::FlipHorizontal << framed;
+            QTest::addRow("flip vertical, %s", what) << Transform::FlipVertical << framed;
+            QTest::addRow("rotate right, %s", what) << Transform::RotateRight << framed;
+            QTest::addRow("rotate left, %s", what) << Transform::RotateLeft << framed;
+        }
     }
     void commandOnTheModel() {
         QFETCH(Transform, transform);
-        QFETCH(bool, setsModified);
+        QFETCH(bool, framed);
         for (bool modifiedBefore : {false, true}) {
             EditorHarness h;
             Editor& e = h.editor;
             e.doc.setPicture(imageWith({0, 0}));
             e.RecordUndoState();
+            e.chooseTool(ToolButton::Paint);
             const QImage before = e.doc.image.image();
             const qsizetype snapshots = e.history.undoCount();
             e.doc.ImageModified = modifiedBefore;
-            e.tools.FloatingSelection = true;
-            e.view.shRect = {true, QRect(10, 10, 31, 21), true};
+            if (framed) {
+                e.tools.FloatingSelection = true;
+                e.view.shRect = {true, QRect(10, 10, 31, 21), true};
+            }
             ApplyTransform(e, transform);
 
             const QImage expected = transformed(before, transform);
             QCOMPARE(e.doc.image.image(), expected);
             QCOMPARE(e.doc.image.picture(), expected); // committed as well
             QCOMPARE(e.history.undoCount(), snapshots + 1);
-            QCOMPARE(e.doc.ImageModified, modifiedBefore || setsModified);
+            QVERIFY(e.doc.ImageModified);
             // The view shows the moved pixel in its cell.
             const QPoint cell =
                 transform == Transform::FlipHorizontal || transform == Transform::RotateRight
@@ -134,10 +141,12 @@ class TransformTest : public QObject {
                     : QPoint(0, 31);
             QCOMPARE(e.view.surface.pixel(10 * cell.x() + 5, 10 * cell.y() + 5), RGB(255, 0, 0));
             QCOMPARE(e.view.surface.pixel(5, 5), TransparentKey);
-            // The tool state is not touched.
-            QVERIFY(e.tools.FloatingSelection && e.tools.PixelPaintMode);
-            QVERIFY(e.view.shRect.visible);
-            QCOMPARE(e.view.shRect.bounds, QRect(10, 10, 31, 21));
+            if (framed) {
+                QVERIFY(!e.tools.FloatingSelection && !e.view.shRect.visible);
+                QVERIFY(e.tools.RegionMode && e.tools.RegionArmed);
+            } else {
+                QVERIFY(e.tools.PixelPaintMode && !e.tools.RegionMode);
+            }
 
             e.UndoStep();
             QCOMPARE(e.doc.image.image(), before);

@@ -88,7 +88,8 @@ class TransparentChangeTest : public QObject {
         QCOMPARE(h.dialogs.shown[0].buttons, Buttons::OKCancel);
     }
 
-    void cancelLeavesTheLineToolOff() {
+    // Cancelled: nothing changes, and the line tool, which still looks selected, draws.
+    void cancelKeepsTheLineToolDrawing() {
         EditorHarness h;
         Editor& e = h.editor;
         e.chooseTool(ToolButton::Line);
@@ -96,11 +97,12 @@ class TransparentChangeTest : public QObject {
         h.dialogs.answer(Answer::Cancel);
         ChangeTransparentColour(e);
         QCOMPARE(e.doc.image.image(), testPicture());
-        QVERIFY(!e.tools.LineMode && !e.tools.PickTransparentMode);
-        // The line tool no longer draws: a drag changes nothing.
+        QVERIFY(e.tools.LineMode && !e.tools.PickTransparentMode);
+        QCOMPARE(e.chosenTool(), ToolButton::Line);
         e.MouseDown(1, 0, 15, 15);
         e.MouseUp(1, 0, 95, 15);
-        QCOMPARE(e.doc.image.image(), testPicture());
+        QVERIFY(e.doc.image.image() != testPicture());
+        QCOMPARE(e.doc.image.pixel(5, 1), e.colourFor(1));
     }
 
     // During the wait the press dispatch decides who gets a press.

@@ -366,6 +366,20 @@ class SaveAsTest : public QObject {
         QCOMPARE(broken.ReadTempIcon().error().number, 481);
     }
 
+    // The note under the buttons shows whole, however many lines the desktop's font makes
+    // of it; the fixed layout above it stays.
+    void hotspotNoteShowsWhole() {
+        ScriptedDialogs dialogs;
+        Form3 hotspots(dialogs, scratchFolder() + "/n.cur", scratchFolder() + "/none.ico", nullptr);
+        const auto* note = hotspots.findChild<QLabel*>("lblNote");
+        QVERIFY(note);
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(hotspots.rect().contains(note->geometry()));
+        QCOMPARE(hotspots.width(), 299);
+        QVERIFY(hotspots.height() >= 327);
+        QCOMPARE(hotspots.cmdOK->geometry(), QRect(63, 267, 67, 25));
+    }
+
     void cursorQuestionText() {
         FormHarness h;
         Form1& f = h.start();

@@ -114,6 +114,43 @@ class SurfaceTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A picture with alpha becomes plain pixels: below half opaque the key colour, from
+    // half up its own colour, never blended with what lies behind.
+    void keyedBitmapThresholdsAlpha_data() {
+        QTest::addColumn<QRgb>("pixel"); // ARGB, unpremultiplied
+        QTest::addColumn<QRgb>("expected");
+        const QRgb key = toQRgb(TransparentKey) | 0xFF000000;
+        QTest::newRow("transparent black") << qRgba(0, 0, 0, 0) << key;
+        QTest::newRow("transparent red") << qRgba(255, 0, 0, 0) << key;
+        QTest::newRow("alpha 127") << qRgba(10, 200, 30, 127) << key;
+        QTest::newRow("alpha 128") << qRgba(10, 200, 30, 128) << qRgb(10, 200, 30);
+        QTest::newRow("alpha 200") << qRgba(250, 2, 90, 200) << qRgb(250, 2, 90);
+        QTest::newRow("opaque") << qRgb(1, 2, 3) << qRgb(1, 2, 3);
+    }
+    void keyedBitmapThresholdsAlpha() {
+        QFETCH(QRgb, pixel);
+        QFETCH(QRgb, expected);
+        QImage picture(2, 1, QImage::Format_ARGB32);
+        picture.setPixel(0, 0, pixel);
+        picture.setPixel(1, 0, qRgb(7, 7, 7));
+        for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+            const QImage keyed = keyedBitmap(picture.convertToFormat(format), TransparentKey);
+            QCOMPARE(keyed.format(), QImage::Format_RGB32);
+            // Premultiplied storage rounds a half-transparent colour by a step or two.
+            const QRgb got = keyed.pixel(0, 0);
+            QVERIFY2(qAbs(qRed(got) - qRed(expected)) <= 2 &&
+                         qAbs(qGreen(got) - qGreen(expected)) <= 2 &&
+                         qAbs(qBlue(got) - qBlue(expected)) <= 2,
+                     qPrintable(QString::number(got, 16)));
+            QCOMPARE(keyed.pixel(1, 0), qRgb(7, 7, 7));
+        }
+        // A surface shows such a picture the same way over its own background.
+        Surface surface(2, 1, RGB(0, 0, 255));
+        surface.setPicture(picture);
+        QCOMPARE(toQRgb(surface.pixel(0, 0)) | 0xFF000000,
+                 expected == (toQRgb(TransparentKey) | 0xFF000000) ? qRgb(0, 0, 255) : expected);
+    }
+
     void line_data() {
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
