@@ -20,10 +20,13 @@ QString ProperCase(const QString& text) {
 }
 
 QString StartupPathFromCommandLine(const QString& commandLine) {
-    QString path = commandLine;
-    if (commandLine.left(6).toLower() == QLatin1String("/open "))
-        path = ProperCase(commandLine.mid(6));
-    return LongFileName(path);
+    if (commandLine.left(6).toLower() != QLatin1String("/open ")) return LongFileName(commandLine);
+    // The file named, spelled as given (each folder found as it is stored), wins: proper
+    // case would turn MyIcon.ico into myicon.ico, which may be another file. Only a path
+    // that names nothing is proper-cased and looked up again.
+    const QString given = LongFileName(commandLine.mid(6));
+    if (QFileInfo::exists(given)) return given;
+    return LongFileName(ProperCase(commandLine.mid(6)));
 }
 
 namespace {

@@ -9,7 +9,8 @@ namespace tessary {
 QString ProperCase(const QString& text);
 
 // The path named on the command line: taken whole, or after a leading "/open " (in any
-// case) proper-cased, then with every component resolved by LongFileName.
+// case) as given when it names an existing file, otherwise proper-cased; then with every
+// component resolved by LongFileName.
 QString StartupPathFromCommandLine(const QString& commandLine);
 
 // Spells every component of an absolute path as it is stored on disk: the exact name

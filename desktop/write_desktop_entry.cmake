@@ -1,8 +1,9 @@
 # Run at install time: writes the desktop entry with the program's full installed path in
 # its Exec line, escaped as the Desktop Entry Specification asks: a path with a blank or
 # another reserved character is quoted (with \ before " ` $ and \ inside the quotes), a
-# per cent sign is doubled so it is no field code, and then the value is escaped as every
-# string value is (\\ \t \n \r).
+# per cent sign is doubled so it is no field code (and the program started through
+# /bin/sh, see below), and then the value is escaped as every string value is
+# (\\ \t \n \r).
 #   TESSARY_ENTRY_TEMPLATE  the entry, with @TESSARY_EXEC@ where the program goes
 #   TESSARY_ENTRY           where to write it
 #   TESSARY_BINDIR          the programs' folder under the prefix
@@ -14,6 +15,11 @@ if(program MATCHES "[ \t\n\r\"'\\\\><~|&;$*?#()`]")
   set(program "\"${program}\"")
 endif()
 string(REPLACE "%" "%%" program "${program}")
+# GLib looks for the program before it turns %% back into %, so a program whose path holds
+# a per cent sign is never found: the shell, found at once, starts it instead.
+if(program MATCHES "%")
+  set(program "/bin/sh -c \"exec \\\"\\\$0\\\" \\\"\\\$@\\\"\" ${program}")
+endif()
 string(REPLACE "\\" "\\\\" program "${program}")
 string(REPLACE "\t" "\\t" program "${program}")
 string(REPLACE "\n" "\\n" program "${program}")

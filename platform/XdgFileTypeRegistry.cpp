@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -33,49 +34,83 @@ QString entryValue(const QString& text) {
     return out;
 }
 
-Status writeText(const QString& path, const QString& text) {
+Status writeBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     // Unbuffered, so a full disk shows up in write() rather than as an empty file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return AppError{ErrorNumber::PathFileAccess, file.errorString()};
-    const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
         return AppError{ErrorNumber::DeviceIO, file.errorString()};
     return success();
 }
 
+Status writeText(const QString& path, const QString& text) {
+    return writeBytes(path, text.toUtf8());
+}
+
 } // namespace
 
 QString desktopEntryExec(const QStringList& command) {
+    QStringList arguments = command;
+    // GLib looks for the program before it turns %% back into %, so a program whose path
+    // holds a per cent sign is never found; the shell, found at once, starts it instead.
+    if (!command.isEmpty() && command.first().contains('%'))
+        arguments = QStringList{"/bin/sh", "-c", "exec \"$0\" \"$@\""} + command;
     QStringList parts;
-    for (const QString& argument : command)
+    for (const QString& argument : std::as_const(arguments))
         parts << quotedArgument(argument);
     return entryValue(parts.join(' '));
 }
 
-QString withDefaultApplication(const QString& mimeappsList, const QString& mimeType,
-                               const QString& entryName) {
-    const QString section = QStringLiteral("[Default Applications]");
-    const QString line = mimeType + '=' + entryName;
-    QStringList lines = mimeappsList.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    qsizetype start = lines.indexOf(section);
+QByteArray withDefaultApplication(const QByteArray& mimeappsList, const QString& mimeType,
+                                  const QString& entryName) {
+    // The file is the user's, written by other programs in whatever encoding and line
+    // ends they chose: it is edited as bytes, line by line, each line with its own end.
+    const QByteArray section = "[Default Applications]";
+    const QByteArray type = mimeType.toUtf8();
+    QList<QByteArray> lines; // each with its line end, the last perhaps without
+    for (qsizetype at = 0; at < mimeappsList.size();) {
+        const qsizetype end = mimeappsList.indexOf('\n', at);
+        const qsizetype next = end < 0 ? mimeappsList.size() : end + 1;
+        lines << mimeappsList.mid(at, next - at);
+        at = next;
+    }
+    const QByteArray newline =
+        !lines.isEmpty() && lines.first().endsWith("\r\n") ? QByteArray("\r\n") : "\n";
+    const QByteArray entry = type + '=' + entryName.toUtf8();
+    auto content = [](const QByteArray& line) { return line.trimmed(); };
+    auto isSectionStart = [&](const QByteArray& line) { return content(line).startsWith('['); };
+
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < lines.size() && start < 0; ++i)
+        if (content(lines[i]) == section) start = i;
     if (start < 0) {
-        if (!lines.isEmpty()) lines << QString();
-        lines << section << line;
-        return lines.join('\n') + '\n';
+        QByteArray out = mimeappsList;
+        if (!out.isEmpty() && !out.endsWith('\n')) out += newline;
+        if (!out.isEmpty()) out += newline;
+        return out + section + newline + entry + newline;
     }
+    // Every line for the type in the section names the entry: gio takes the first it
+    // reads, other programs the last.
     qsizetype end = start + 1;
-    while (end < lines.size() && !lines[end].startsWith('['))
+    while (end < lines.size() && !isSectionStart(lines[end]))
         ++end;
+    bool replaced = false;
     for (qsizetype i = start + 1; i < end; ++i) {
-        if (lines[i].section('=', 0, 0).trimmed() == mimeType) {
-            lines[i] = line;
-            return lines.join('\n') + '\n';
-        }
+        const QByteArray line = content(lines[i]);
+        if (line.startsWith('#') || line.split('=').first().trimmed() != type) continue;
+        const QByteArray& old = lines[i];
+        const QByteArray ending = old.endsWith("\r\n") ? QByteArray("\r\n")
+                                  : old.endsWith('\n') ? QByteArray("\n")
+                                                       : QByteArray();
+        lines[i] = entry + ending;
+        replaced = true;
     }
-    lines.insert(start + 1, line);
-    return lines.join('\n') + '\n';
+    if (!replaced) {
+        if (!lines[start].endsWith('\n')) lines[start] += newline;
+        lines.insert(start + 1, entry + newline);
+    }
+    return lines.join();
 }
 
 Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
@@ -93,11 +128,20 @@ Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
     if (Status written = writeText(applications + '/' + opener.entryName, entry); !written)
         return written;
 
+    // A list that is there but cannot be read is left as it is: writing it again would
+    // throw away whatever else the user keeps there.
     const QString listPath = config + QStringLiteral("/mimeapps.list");
-    QString list;
-    if (QFile file(listPath); file.open(QIODevice::ReadOnly))
-        list = QString::fromUtf8(file.readAll());
-    return writeText(listPath, withDefaultApplication(list, opener.mimeType, opener.entryName));
+    QByteArray list;
+    if (QFileInfo::exists(listPath)) {
+        QFile file(listPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return AppError{ErrorNumber::PermissionDenied,
+                            QStringLiteral("Permission denied (%1 cannot be read)").arg(listPath)};
+        list = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return AppError{ErrorNumber::DeviceIO, file.errorString()};
+    }
+    return writeBytes(listPath, withDefaultApplication(list, opener.mimeType, opener.entryName));
 }
 
 } // namespace tessary

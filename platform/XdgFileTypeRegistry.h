@@ -15,11 +15,15 @@ class XdgFileTypeRegistry : public FileTypeRegistry {
 
 // The Exec= value of a desktop entry for the command: each argument quoted where the
 // desktop entry rules require it, so a path with spaces, quotes or a dollar sign stays
-// one argument and runs nothing else; a field code ("%f", "%i", "%o", "%s") stays.
+// one argument and runs nothing else; a field code ("%f", "%i", "%o", "%s") stays. A
+// program whose path holds a per cent sign is started through /bin/sh, since GLib
+// looks for the program before it expands %%.
 QString desktopEntryExec(const QStringList& command);
 
-// mimeapps.list text with `mimeType=entry` as the default application, the rest kept.
-QString withDefaultApplication(const QString& mimeappsList, const QString& mimeType,
-                               const QString& entryName);
+// mimeapps.list with `mimeType=entry` as the default application: every line for the type
+// in [Default Applications] replaced (or one added to the section, or the section added at
+// the end); every other byte kept, whatever its encoding and line ends.
+QByteArray withDefaultApplication(const QByteArray& mimeappsList, const QString& mimeType,
+                                  const QString& entryName);
 
 } // namespace tessary

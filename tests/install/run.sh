@@ -56,8 +56,8 @@ grep -qx "Exec=$prefix/bin/tessary %f" "$prefix/share/applications/$id.desktop" 
   fail "desktop entry does not start the installed program"
 
 # Prefixes with the characters the desktop entry must quote or escape: the entry still
-# validates, and gio starts exactly that program with the file. (A per cent sign is only
-# validated: GLib looks for the program without undoing its %%, so it finds none.)
+# validates, and gio starts exactly that program with the file (a per cent sign through
+# /bin/sh, since GLib looks for the program before it undoes %%).
 odd_prefixes=("$work/with blank" "$work/100%fun" "$work/dollar\$HOME" "$work/quote\"s" \
   "$work/tick\`s" "$work/apos'trophe" "$work/tab$(printf '\t')bed")
 for odd in "${odd_prefixes[@]}"; do
@@ -67,7 +67,6 @@ for odd in "${odd_prefixes[@]}"; do
   cmake -DCMAKE_INSTALL_PREFIX="$odd" -DTESSARY_BINDIR=bin -DTESSARY_ENTRY="$work/odd.desktop" \
     -DTESSARY_ENTRY_TEMPLATE="$source/desktop/$id.desktop.in" -P "$source/desktop/write_desktop_entry.cmake"
   desktop-file-validate "$work/odd.desktop" || fail "entry for prefix '$odd' invalid"
-  [[ "$odd" == *%* ]] && continue
   rm -f "$work/launched"
   gio launch "$work/odd.desktop" "$work/some icon.ico" >/dev/null 2>&1 || fail "gio cannot launch '$odd'"
   for _ in $(seq 50); do [ -s "$work/launched" ] && break; sleep 0.1; done

@@ -7,6 +7,8 @@
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -85,7 +87,10 @@ class ServicesTest : public QObject {
         QTest::newRow("quote and dollar")
             << QStringList{"/x/\"$(rm)\"/t", "%f"} << "\"/x/\\\\\"\\\\$(rm)\\\\\"/t\" %f";
         QTest::newRow("backslash") << QStringList{"/x\\y/t"} << "\"/x\\\\\\\\y/t\"";
-        QTest::newRow("percent") << QStringList{"/x%y/t", "%f"} << "/x%%y/t %f";
+        QTest::newRow("percent: started by the shell")
+            << QStringList{"/x%y/t", "%f"}
+            << "/bin/sh -c \"exec \\\\\"\\\\$0\\\\\" \\\\\"\\\\$@\\\\\"\" /x%%y/t %f";
+        QTest::newRow("percent in an argument only") << QStringList{"/x/t", "50%"} << "/x/t 50%%";
     }
     void desktopEntryExecQuoting() {
         QFETCH(QStringList, command);
@@ -94,13 +99,12 @@ class ServicesTest : public QObject {
     }
 
     void defaultApplicationLine_data() {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
-        const QString m = "image/vnd.microsoft.icon";
-        QTest::newRow("no file") << ""
-                                 << "[Default Applications]\n" + m + "=t.desktop\n";
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray m = "image/vnd.microsoft.icon";
+        QTest::newRow("no file") << QByteArray() << "[Default Applications]\n" + m + "=t.desktop\n";
         QTest::newRow("other sections kept")
-            << "[Added Associations]\ntext/plain=a.desktop\n"
+            << QByteArray("[Added Associations]\ntext/plain=a.desktop\n")
             << "[Added Associations]\ntext/plain=a.desktop\n\n[Default Applications]\n" + m +
                    "=t.desktop\n";
         QTest::newRow("replaces the old default")
@@ -109,13 +113,44 @@ class ServicesTest : public QObject {
             << "[Default Applications]\ntext/plain=a.desktop\n" + m + "=t.desktop\n[X]\n" + m +
                    "=y\n";
         QTest::newRow("adds to the section")
-            << "[Default Applications]\ntext/plain=a.desktop\n"
+            << QByteArray("[Default Applications]\ntext/plain=a.desktop\n")
             << "[Default Applications]\n" + m + "=t.desktop\ntext/plain=a.desktop\n";
+        QTest::newRow("every line for the type")
+            << "[Default Applications]\n" + m + "=gimp.desktop\nx/y=z\n " + m + " = eog.desktop\n"
+            << "[Default Applications]\n" + m + "=t.desktop\nx/y=z\n" + m + "=t.desktop\n";
+        QTest::newRow("CRLF line ends kept, no second section")
+            << "# mine\r\n[Default Applications]\r\n" + m + "=gimp.desktop\r\nx/y=z\r\n"
+            << "# mine\r\n[Default Applications]\r\n" + m + "=t.desktop\r\nx/y=z\r\n";
+        QTest::newRow("CRLF, type added")
+            << QByteArray("[Default Applications]\r\nx/y=z\r\n")
+            << "[Default Applications]\r\n" + m + "=t.desktop\r\nx/y=z\r\n";
+        QTest::newRow("Latin-1 comment and no final line end")
+            << QByteArray("# caf\xe9 \xa9\n[Default Applications]\nx/y=z")
+            << "# caf\xe9 \xa9\n[Default Applications]\n" + m + "=t.desktop\nx/y=z";
+        QTest::newRow("a commented line stays")
+            << "[Default Applications]\n#" + m + "=old.desktop\n"
+            << "[Default Applications]\n" + m + "=t.desktop\n#" + m + "=old.desktop\n";
     }
     void defaultApplicationLine() {
-        QFETCH(QString, before);
-        QFETCH(QString, after);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
         QCOMPARE(withDefaultApplication(before, "image/vnd.microsoft.icon", "t.desktop"), after);
+    }
+
+    // A list that cannot be read is an error, and stays as it was.
+    void unreadableListIsLeftAlone() {
+        QTemporaryDir home;
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        QVERIFY(QDir().mkpath(home.path() + "/config/mimeapps.list"));
+        const Status done = XdgFileTypeRegistry().registerOpener(
+            {"image/vnd.microsoft.icon", "tessary-ico.desktop", "Tessary", {"/t", "%f"}, {}});
+        qputenv("XDG_DATA_HOME", oldData);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QVERIFY(!done);
+        QCOMPARE(done.error().number, ErrorNumber::PermissionDenied);
+        QVERIFY(QFileInfo(home.path() + "/config/mimeapps.list").isDir());
     }
 
     void registryWritesTheUsersFiles() {

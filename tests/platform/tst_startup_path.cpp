@@ -24,7 +24,8 @@ class StartupPathTest : public QObject {
 
     // A folder with a few entries spelled in mixed case:
     //   Icons/Smiley.ICO, Icons/.Hidden.ico, Icons/Deep Folder/Face.cur,
-    //   Twins/a.ico and Twins/A.ico, Twins/b.ICO, Twins/B.ico, Twins/c.ico
+    //   Twins/a.ico and Twins/A.ico, Twins/b.ICO, Twins/B.ico, Twins/c.ico,
+    //   Twins/MyIcon.ico and Twins/myicon.ico
     QString root;
 
   private slots:
@@ -41,6 +42,8 @@ class StartupPathTest : public QObject {
         touch(root + QStringLiteral("/Twins/b.ICO"));
         touch(root + QStringLiteral("/Twins/B.ico"));
         touch(root + QStringLiteral("/Twins/c.ico"));
+        touch(root + QStringLiteral("/Twins/MyIcon.ico"));
+        touch(root + QStringLiteral("/Twins/myicon.ico"));
     }
 
     void properCase_data() {
@@ -146,6 +149,13 @@ class StartupPathTest : public QObject {
                                                                       << "/open@/x.ico";
         QTest::newRow("prefix with a missing file") << "/open @/icons/GONE.ICO"
                                                     << "@/Icons/gone.ico";
+        // Proper case would make it myicon.ico, another file that exists too.
+        QTest::newRow("/open, the exact file wins") << "/open @/Twins/MyIcon.ico"
+                                                    << "@/Twins/MyIcon.ico";
+        QTest::newRow("/open, exact after the folders' case") << "/open @/TWINS/MyIcon.ico"
+                                                              << "@/Twins/MyIcon.ico";
+        QTest::newRow("/open, no exact file: proper case") << "/open @/twins/MYICON.ICO"
+                                                           << "@/Twins/myicon.ico";
     }
     void commandLine() {
         QFETCH(QString, commandLine);
