@@ -1,12 +1,40 @@
 // first_map PROGRAM [ARGS...]: starts the program and ends as soon as the X server maps its
 // first window, so that timing first_map times a program's start-up to its first window.
-// The program is killed then; exit status 0 when a window was mapped within 20 s.
+// Only a window of the started process counts (its _NET_WM_PID), not one that another
+// program, or an earlier run, maps meanwhile. The program is killed then; exit status 0
+// when a window was mapped within 20 s.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// The process that says it owns the window; 0 when it does not say.
+long windowPid(Display* display, Window window) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &left, &data) == Success &&
+        data && format == 32 && items == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+// A window may be gone by the time its owner is asked.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -15,6 +43,7 @@ int main(int argc, char** argv) {
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 2;
+    XSetErrorHandler(ignoreErrors);
     // Without a window manager a top-level window is a child of the root window.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
@@ -28,7 +57,7 @@ int main(int argc, char** argv) {
         while (XPending(display)) {
             XEvent e;
             XNextEvent(display, &e);
-            if (e.type == MapNotify) {
+            if (e.type == MapNotify && windowPid(display, e.xmap.window) == child) {
                 status = 0;
                 break;
             }

@@ -8,6 +8,9 @@
 namespace tessary {
 
 QtPointer::QtPointer(QWidget* grabber) : grabber_(grabber) {
+    // A child by name, so that a test can fire it rather than wait on the clock.
+    timer_.setParent(this);
+    timer_.setObjectName(QStringLiteral("frameTimer"));
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &QtPointer::nextFrame);
 }

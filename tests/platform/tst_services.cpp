@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -52,11 +53,21 @@ class ServicesTest : public QObject {
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->hotSpot(), QPoint(5, 6));
 
+        // The frame timer is fired by hand: the test does not depend on the machine's load.
         pointer.setAnimatedPointer({{marked(RGB(255, 0, 0)), QPoint(1, 1), 20},
-                                    {marked(RGB(0, 0, 255)), QPoint(2, 2), 20}});
-        QCOMPARE(QApplication::overrideCursor()->hotSpot(), QPoint(1, 1));
-        QTRY_COMPARE(QApplication::overrideCursor()->hotSpot(), QPoint(2, 2));
-        QTRY_COMPARE(QApplication::overrideCursor()->hotSpot(), QPoint(1, 1)); // and round again
+                                    {marked(RGB(0, 0, 255)), QPoint(2, 2), 300},
+                                    {marked(RGB(0, 255, 0)), QPoint(3, 3), 1}});
+        auto* timer = pointer.findChild<QTimer*>("frameTimer");
+        QVERIFY(timer);
+        const QList<std::pair<QPoint, int>> shown{
+            {{1, 1}, 20}, {{2, 2}, 300}, {{3, 3}, 17}, {{1, 1}, 20}}; // a jiffy at least
+        for (auto [hotspot, interval] : shown) {
+            QCOMPARE(QApplication::overrideCursor()->hotSpot(), hotspot);
+            QVERIFY(timer->isActive());
+            QCOMPARE(timer->interval(), interval);
+            timer->stop();
+            QMetaObject::invokeMethod(timer, "timeout");
+        }
 
         pointer.restorePointer();
         QVERIFY(!QApplication::overrideCursor()); // one override only, whatever was set
