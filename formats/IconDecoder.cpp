@@ -93,7 +93,8 @@ Result<IconImage> decodePng(QByteArrayView block, DecodeBudget& budget, IconPlan
     // Many entries may point into the same PNG data: each walk of it is paid for.
     const Result<PngPicture> png = pngPictureChunks(block, budget.pngBytes);
     if (!png) {
-        budget.takePngBytes(budget.pngBytes);
+        // The walk went as far as the block or the allowance, whichever ended first.
+        budget.takePngBytes(std::min<qint64>(block.size(), budget.pngBytes));
         return png.error();
     }
     budget.takePngBytes(png->sourceLength);
