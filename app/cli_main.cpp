@@ -3,11 +3,14 @@
 #include "extras/FileIcon.h"
 #include "extras/FitPicture.h"
 #include "extras/ImportPreview.h"
+#include "extras/PointerTheme.h"
+#include "extras/XcursorConversion.h"
 #include "formats/AniFormat.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "formats/XcursorFormat.h"
 #include "platform/MessageLog.h"
 #include "platform/Surface.h"
 
@@ -39,7 +42,11 @@ const char Usage[] =
     "                            [--frame N]\n"
     "  tessary-cli convert IN... FOLDER [--to ico|cur|bmp] [options as above]\n"
     "  tessary-cli convert - FOLDER [--to ico|cur|bmp] [options as above]\n"
+    "  tessary-cli convert IN-XCURSOR OUT.cur|OUT.ani\n"
     "  tessary-cli ani OUT --interval MS FRAME...\n"
+    "  tessary-cli xcursor IN OUT [--sizes LIST]\n"
+    "  tessary-cli theme OUTDIR --name NAME [--sizes LIST] [--replace]\n"
+    "                    ROLE=FILE... | --inf Install.inf\n"
     "  tessary-cli info FILE\n"
     "  tessary-cli thumbnail IN OUT SIZE\n"
     "  tessary-cli --help\n"
@@ -61,9 +68,21 @@ const char Usage[] =
     "         --frame N takes frame N (from 1, as info numbers them) of the animated\n"
     "         cursor IN; a cursor made from it keeps the frame's hotspot (moved with\n"
     "         the picture by --fit) unless --hotspot says otherwise.\n"
+    "         An Xcursor file (a Linux pointer) IN becomes a .cur, or an .ani when it is\n"
+    "         animated, from its 32 size or the nearest, with its hotspot and delays.\n"
     "ani      writes the animated cursor OUT from the FRAME files (.cur or .ico, copied\n"
     "         unchanged, at most 4095) shown in order, each for MS milliseconds read as\n"
     "         the builder window reads its interval: exactly the builder's file.\n"
+    "xcursor  writes IN (.cur, .ico or .ani) as the Xcursor file OUT that Linux desktops\n"
+    "         use as a pointer, at the nominal sizes LIST (default 24,32,48,64,96),\n"
+    "         scaled as pixel art; an animated cursor keeps its steps and delays.\n"
+    "theme    writes the pointer theme OUTDIR/NAME (index.theme and cursors/) from\n"
+    "         Windows cursors: ROLE=FILE for each role (Arrow, Help, AppStarting, Wait,\n"
+    "         Crosshair, IBeam, NWPen, No, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll,\n"
+    "         UpArrow, Hand), or the roles a cursor pack's Install.inf names. Every name\n"
+    "         a desktop asks for links to its role's file. An existing theme of that\n"
+    "         name is replaced only with --replace. To use it, write it into\n"
+    "         ~/.local/share/icons and choose it in the desktop's settings.\n"
     "info     prints one line per image of FILE: kind, width x height, bits per\n"
     "         pixel and, for cursors, the hotspot. For an animated cursor, one line\n"
     "         per frame, then its steps, rates and sequence.\n"
@@ -83,7 +102,7 @@ int failed(const QString& subject, const AppError& error) {
     return ExitFailed;
 }
 
-enum class OutputKind { Icon, Cursor, Bitmap };
+enum class OutputKind { Icon, Cursor, Bitmap, AnimatedCursor };
 
 struct ConvertOptions {
     QStringList in; // "-": the names come from standard input
@@ -175,8 +194,12 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
         o.kind = OutputKind::Cursor;
     else if (ext == "bmp")
         o.kind = OutputKind::Bitmap;
+    else if (ext == "ani" && !o.batch)
+        o.kind = OutputKind::AnimatedCursor;
     else
-        return QString("OUT must end in .ico, .cur or .bmp");
+        return QString("OUT must end in .ico, .cur or .bmp (or .ani from an Xcursor file)");
+    if (o.kind == OutputKind::AnimatedCursor && (bits || fit || hotspot || frame))
+        return QString("an .ani is made from an Xcursor file as it is, without options");
 
     if (bits) {
         if (o.kind == OutputKind::Bitmap) return QString("--bits is for .ico and .cur files");
@@ -243,9 +266,33 @@ Result<QByteArray> aniFrame(const QByteArray& file, int number) {
     return ani->frameBytes.at(number - 1);
 }
 
+// An Xcursor file as a Windows cursor: a .cur, or an .ani when it is animated.
+std::optional<Failure> convertXcursor(const QString& in, const QString& out,
+                                      const ConvertOptions& o, QByteArrayView input) {
+    DecodeBudget budget;
+    const auto images = decodeXcursor(input, budget);
+    if (!images.ok()) return Failure{in, images.error()};
+    const auto cursor = windowsCursorOf(images.value());
+    if (!cursor.ok()) return Failure{in, cursor.error()};
+    QByteArray bytes = cursor->bytes;
+    if (o.kind == OutputKind::Cursor && cursor->animated)
+        return Failure{in, invalidPicture("an animated pointer: write it as .ani")};
+    if (o.kind == OutputKind::Cursor && o.hotspotGiven) bytes = CursorFromIcon(bytes, o.hotspot);
+    if (o.kind == OutputKind::AnimatedCursor && !cursor->animated) bytes = writeAni({bytes}, 1);
+    const Status written = writeWholeFile(out, bytes);
+    if (!written.ok()) return Failure{out, written.error()};
+    return std::nullopt;
+}
+
 std::optional<Failure> convertOne(const QString& in, const QString& out, ConvertOptions o) {
     auto input = readPictureFile(in);
     if (!input.ok()) return Failure{in, input.error()};
+    if (isXcursor(input.value()) && (o.kind == OutputKind::AnimatedCursor ||
+                                     (o.kind == OutputKind::Cursor && o.bits == 24 && !o.fit)))
+        return convertXcursor(in, out, o, input.value());
+    if (o.kind == OutputKind::AnimatedCursor)
+        return Failure{in, invalidPicture("an .ani is made from an Xcursor file here; "
+                                          "'tessary-cli ani' makes one from cursors")};
     std::optional<QPoint> frameHotspot;
     if (o.frame) {
         input = aniFrame(input.value(), *o.frame);
@@ -281,6 +328,8 @@ std::optional<Failure> convertOne(const QString& in, const QString& out, Convert
         bytes = cursor.value();
         break;
     }
+    case OutputKind::AnimatedCursor:
+        break; // made from Xcursor files only, above
     }
     const Status written = writeWholeFile(out, bytes);
     if (!written.ok()) return Failure{out, written.error()};
@@ -355,7 +404,18 @@ int info(const QString& path) {
     if (!bytes.ok()) return failed(path, bytes.error());
     QStringList lines;
     DecodeBudget budget;
-    if (bytes->startsWith("RIFF")) {
+    if (isXcursor(bytes.value())) {
+        const auto images = decodeXcursor(bytes.value(), budget);
+        if (!images.ok()) return failed(path, images.error());
+        for (const XcursorImage& i : images.value())
+            lines << QStringLiteral("xcursor %1x%2 size %3 hotspot %4,%5 delay %6")
+                         .arg(i.image.width())
+                         .arg(i.image.height())
+                         .arg(i.nominalSize)
+                         .arg(i.hotspot.x())
+                         .arg(i.hotspot.y())
+                         .arg(i.delayMs);
+    } else if (bytes->startsWith("RIFF")) {
         const auto ani = decodeAni(bytes.value());
         if (!ani.ok()) return failed(path, ani.error());
         lines = describeAni(ani.value());
@@ -394,6 +454,69 @@ int ani(QStringList args) {
     if (Status written = writeWholeFile(out, writeAni(frames, aniRateForInterval(interval)));
         !written)
         return failed(out, written.error());
+    return ExitDone;
+}
+
+// Takes "--sizes LIST" out of args; the default sizes without it, nothing when it is bad.
+std::optional<QList<int>> takeSizes(QStringList& args) {
+    const qsizetype flag = args.indexOf("--sizes");
+    if (flag < 0) return defaultXcursorSizes();
+    if (flag + 1 >= args.size()) return std::nullopt;
+    const auto sizes = parseXcursorSizes(args.at(flag + 1));
+    args.remove(flag, 2);
+    return sizes;
+}
+
+int xcursor(QStringList args) {
+    const auto sizes = takeSizes(args);
+    if (!sizes) return usageError("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    if (args.size() != 2) return usageError("xcursor needs IN and OUT");
+    const auto bytes = readPictureFile(args[0]);
+    if (!bytes.ok()) return failed(args[0], bytes.error());
+    const auto images = xcursorImagesOf(bytes.value(), *sizes);
+    if (!images.ok()) return failed(args[0], images.error());
+    const Status written = writeWholeFile(args[1], writeXcursor(images.value()));
+    if (!written.ok()) return failed(args[1], written.error());
+    return ExitDone;
+}
+
+int theme(QStringList args) {
+    const auto sizes = takeSizes(args);
+    if (!sizes) return usageError("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    PointerThemeRequest request;
+    request.sizes = *sizes;
+    QString folder, inf;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == "--name" || a == "--inf") {
+            if (args.isEmpty()) return usageError(QString("%1 needs a value").arg(a));
+            (a == "--name" ? request.name : inf) = args.takeFirst();
+        } else if (a == "--replace") {
+            request.replace = true;
+        } else if (a.startsWith("--")) {
+            return usageError(QString("unknown option %1").arg(a));
+        } else if (a.contains('=')) {
+            const QString role = a.section('=', 0, 0);
+            if (!pointerRole(role)) return usageError(QString("unknown role %1").arg(role));
+            request.files[pointerRole(role)->key] = a.section('=', 1);
+        } else if (folder.isEmpty()) {
+            folder = a;
+        } else {
+            return usageError(QString("unexpected %1").arg(a));
+        }
+    }
+    if (folder.isEmpty()) return usageError("theme needs OUTDIR");
+    if (!isPointerThemeName(request.name)) return usageError("theme needs --name NAME");
+    if (!inf.isEmpty() && !request.files.isEmpty())
+        return usageError("give the roles' files or --inf, not both");
+    if (!inf.isEmpty()) {
+        const auto files = rolesFromInstallInf(inf);
+        if (!files.ok()) return failed(inf, files.error());
+        request.files = files.value();
+    }
+    if (request.files.isEmpty()) return usageError("theme needs ROLE=FILE or --inf");
+    const Status written = writePointerTheme(folder, request);
+    if (!written.ok()) return failed(QDir(folder).filePath(request.name), written.error());
     return ExitDone;
 }
 
@@ -485,6 +608,8 @@ int main(int argc, char** argv) {
         return convert(std::get<ConvertOptions>(parsed));
     }
     if (command == "ani") return ani(args);
+    if (command == "xcursor") return xcursor(args);
+    if (command == "theme") return theme(args);
     if (command == "info") {
         if (args.size() != 1) return usageError("info needs exactly one FILE");
         return info(args.first());

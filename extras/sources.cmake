@@ -5,6 +5,8 @@ list(APPEND TESSARY_CORE_SOURCES
   extras/FileIcon.h extras/FileIcon.cpp
   extras/IcoAssociation.h extras/IcoAssociation.cpp
   extras/ImportPreview.h extras/ImportPreview.cpp
+  extras/XcursorConversion.h extras/XcursorConversion.cpp
+  extras/PointerTheme.h extras/PointerTheme.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
   extras/MDIForm1.h extras/MDIForm1.cpp

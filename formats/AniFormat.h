@@ -20,6 +20,11 @@ constexpr int MaxAniFrames = 4095;
 // an empty array.
 QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate);
 
+// The same layout with a rate for each frame (shown in list order): all the same, it is the
+// file writeAni writes; otherwise a "rate" chunk follows "anih". Empty when the counts
+// differ or there are no frames.
+QByteArray writeAniWithRates(const QList<QByteArray>& frames, const QList<quint32>& rates);
+
 // The number at the start of a text, as the builder reads its interval: blanks, tabs and
 // line feeds are ignored wherever they stand; then a sign, digits with a decimal point
 // and an exponent (E or D), or &H / &O for a hexadecimal or octal whole number. A text

@@ -2,6 +2,7 @@
 #include "formats/AniFormat.h"
 #include "platform/ByteStream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessary {
@@ -26,13 +27,18 @@ void textChunk(ByteWriter& out, const char (&id)[5], const QByteArray& text) {
 
 } // namespace
 
-QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate) {
+namespace {
+
+// The builder's layout; with rates (one a frame, not all the same) a "rate" chunk follows
+// "anih", whose own rate is then the first frame's.
+QByteArray aniFile(const QList<QByteArray>& frames, quint32 rate, const QList<quint32>& rates) {
     if (frames.isEmpty() || frames.size() > MaxAniFrames) return {};
     qint64 framBytes = 4; // "fram"
     for (const QByteArray& f : frames)
         framBytes += 8 + f.size() + (f.size() % 2);
     const qint64 infoBytes = 4 + 8 + Title.size() + 1 + 8 + Artist.size() + 1; // 92
-    const qint64 riffBytes = 4 + (8 + infoBytes) + (8 + 36) + (8 + framBytes);
+    const qint64 rateBytes = rates.isEmpty() ? 0 : 8 + 4 * qint64(rates.size());
+    const qint64 riffBytes = 4 + (8 + infoBytes) + (8 + 36) + rateBytes + (8 + framBytes);
     if (riffBytes > 0xFFFFFFFFLL) return {};
 
     ByteWriter out(qsizetype(8 + riffBytes));
@@ -52,6 +58,12 @@ QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate) {
     out.zeros(16);                   // width, height, bits per pixel, planes: from the frames
     out.u32(rate);
     out.u32(1); // frames are icons; no sequence
+    if (!rates.isEmpty()) {
+        chunkId(out, "rate");
+        out.u32(quint32(4 * rates.size()));
+        for (quint32 r : rates)
+            out.u32(r);
+    }
     chunkId(out, "LIST");
     out.u32(quint32(framBytes));
     chunkId(out, "fram");
@@ -67,6 +79,19 @@ QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate) {
         if (odd) out.u8(0);
     }
     return out.take();
+}
+
+} // namespace
+
+QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate) {
+    return aniFile(frames, rate, {});
+}
+
+QByteArray writeAniWithRates(const QList<QByteArray>& frames, const QList<quint32>& rates) {
+    if (rates.size() != frames.size() || rates.isEmpty()) return {};
+    if (std::all_of(rates.cbegin(), rates.cend(), [&](quint32 r) { return r == rates.first(); }))
+        return aniFile(frames, rates.first(), {});
+    return aniFile(frames, rates.first(), rates);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
+#include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
 #include "platform/PngChunks.h"
@@ -45,7 +46,7 @@ bool fitsLimit(QSize size) {
            qint64(size.width()) * qint64(size.height()) <= MaxPixels;
 }
 
-enum class Kind { Unknown, Icon, Bmp, Jpeg, Gif, Png, Metafile };
+enum class Kind { Unknown, Icon, Bmp, Jpeg, Gif, Png, Metafile, Xcursor };
 
 bool startsWith(QByteArrayView bytes, QByteArrayView prefix) {
     return bytes.size() >= prefix.size() && bytes.first(prefix.size()) == prefix;
@@ -61,6 +62,7 @@ Kind detect(QByteArrayView b) {
     if (startsWith(b, "\xFF\xD8\xFF")) return Kind::Jpeg;
     if (startsWith(b, "GIF87a") || startsWith(b, "GIF89a")) return Kind::Gif;
     if (startsWith(b, "\x89PNG\r\n\x1A\n")) return Kind::Png;
+    if (isXcursor(b)) return Kind::Xcursor;
     // Placeable metafile key, or the plain header (type 1 or 2, 9 words, version 1 or 3).
     if (startsWith(b, "\xD7\xCD\xC6\x9A")) return Kind::Metafile;
     if (b.size() >= 6 && (b[0] == 1 || b[0] == 2) && b[1] == 0 && b[2] == 9 && b[3] == 0 &&
@@ -244,6 +246,21 @@ Result<QImage> decodeIconFile(QByteArrayView bytes) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+// A Linux pointer is opened as a cursor is: its first frame at the 32 size, or the
+// nearest size there is.
+Result<QImage> decodeXcursorPicture(QByteArrayView bytes) {
+    DecodeBudget budget;
+    const Result<QList<XcursorImage>> images = decodeXcursor(bytes, budget);
+    if (!images) return images.error();
+    return xcursorImageNear(*images, 32).image;
+}
+
+Result<QSize> xcursorSize(QByteArrayView bytes) {
+    const Result<QImage> picture = decodeXcursorPicture(bytes);
+    if (!picture) return picture.error();
+    return picture->size();
+}
+
 // The metafile's size in pixels from its placeable header, at 96 dots per inch.
 QSize placeableSize(QByteArrayView b) {
     if (b.size() < 22 || !startsWith(b, "\xD7\xCD\xC6\x9A")) return {};
@@ -365,6 +382,8 @@ Result<QImage> decodePicture(QByteArrayView bytes, QSize metafileSize) {
         return decodePng(bytes);
     case Kind::Metafile:
         return decodeMetafile(bytes, metafileSize);
+    case Kind::Xcursor:
+        return decodeXcursorPicture(bytes);
     case Kind::Unknown:
         break;
     }
@@ -385,6 +404,8 @@ Result<QSize> pictureSize(QByteArrayView bytes) {
         return pngSize(bytes);
     case Kind::Metafile:
         return metafileSize(bytes);
+    case Kind::Xcursor:
+        return xcursorSize(bytes);
     case Kind::Unknown:
         break;
     }

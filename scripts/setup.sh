@@ -18,9 +18,10 @@ run_packages=(
 )
 test_packages=(
   # A real X server for the window tests, and the tools that drive it and read it.
-  xvfb xauth xdotool x11-utils x11-apps xclip libx11-dev libxfixes-dev
+  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils xclip libx11-dev libxfixes-dev
   # Outside readers of the files we write and real programs as fixtures.
   icoutils imagemagick win32-loader nsis-common python3-gi gir1.2-gdkpixbuf-2.0
+  libxcursor-dev
   # Windows' own loader, and MinGW for the small Windows program that asks it.
   wine wine64 gcc-mingw-w64-x86-64
   # What the install test checks an installed Tessary with.
@@ -38,7 +39,7 @@ layer=${1:-run}
 case "$layer" in
   run) packages=("${run_packages[@]}") why="to build and start Tessary" ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}")
-    why="for the tests: a real X server, the outside readers (icoutils, ImageMagick, gdk-pixbuf, Wine, ani-cursor) and their fixtures" ;;
+    why="for the tests: a real X server, the outside readers (icoutils, ImageMagick, gdk-pixbuf, Wine, libXcursor, ani-cursor) and their fixtures" ;;
   bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}")
     why="for the benchmarks: the test tools, hyperfine and Google Benchmark" ;;
   fuzz) packages=("${run_packages[@]}" "${fuzz_packages[@]}") why="for fuzzing: clang with libFuzzer" ;;

@@ -1,0 +1,49 @@
+#pragma once
+// A Linux pointer theme made from Windows cursors: NAME/index.theme and NAME/cursors/ with
+// one Xcursor file for each of the fifteen roles of a Windows cursor scheme and, as
+// symbolic links to it, every name a desktop asks for that role by: the CSS names
+// (default, pointer, text, ...), the X core names (left_ptr, xterm, watch, ...) and the
+// hash names GTK and Qt still look up.
+#include "platform/ErrorInfo.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace tessary {
+
+struct PointerRole {
+    QString key;       // the name Windows keeps the role's file under (Arrow, IBeam, ...)
+    QString title;     // as Windows' mouse settings name it (Normal select, ...)
+    QStringList names; // the first is the file, the others link to it
+};
+
+// The fifteen roles, in the order of a scheme's line in Install.inf.
+const QList<PointerRole>& pointerRoles();
+// The role with that key, ignoring case; nothing when there is none.
+const PointerRole* pointerRole(const QString& key);
+
+// The roles' files named by a Windows cursor pack's Install.inf: its scheme line (in
+// [Scheme.Reg]), with the %variables% of [Strings] filled in, each file looked up in the
+// .inf's folder ignoring case. A role whose file is missing is left out; an .inf without a
+// scheme line is an error.
+Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath);
+
+struct PointerThemeRequest {
+    QString name;                 // the theme's folder and Name=
+    QList<int> sizes;             // nominal sizes of every cursor
+    QMap<QString, QString> files; // role key -> .cur, .ico or .ani file
+    bool replace = false;         // a theme folder of that name may be replaced
+};
+
+// Writes the theme as folder/name. It is made in a new folder beside it and moved into
+// place whole, so a failure leaves whatever was there before. A theme of that name that
+// exists already is replaced only when the request says so.
+Status writePointerTheme(const QString& folder, const PointerThemeRequest& request);
+
+// Whether the text is a theme name a desktop can use: not empty, no slash, no line break,
+// not "." or "..".
+bool isPointerThemeName(const QString& name);
+
+} // namespace tessary

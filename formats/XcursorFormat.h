@@ -1,0 +1,52 @@
+#pragma once
+// Xcursor files, the pointers of Linux desktops (libXcursor's format): a header, a table of
+// contents, and image chunks, each with its nominal size, width, height, hotspot, delay in
+// milliseconds and premultiplied ARGB pixels, rows top to bottom. Several images of one
+// nominal size, in file order, are the frames of an animation. Codecs are pure functions
+// over bytes, like the icon ones.
+#include "formats/DecodeBudget.h"
+#include "platform/ErrorInfo.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+
+namespace tessary {
+
+struct XcursorImage {
+    quint32 nominalSize = 0;
+    QImage image;   // ARGB32, not premultiplied
+    QPoint hotspot; // within the image
+    quint32 delayMs = 0;
+};
+
+// The largest side libXcursor takes.
+constexpr int MaxXcursorSide = 0x7FFF;
+
+// The file for the images, in the order given (frames of one size in their order).
+// Images that are null, larger than MaxXcursorSide or whose hotspot lies outside them
+// give an empty array.
+QByteArray writeXcursor(const QList<XcursorImage>& images);
+
+// Whether the bytes start like an Xcursor file.
+bool isXcursor(QByteArrayView bytes);
+
+// Reads an Xcursor file: every image chunk of the table of contents, in file order; other
+// chunks (comments) are skipped. Every count, size and offset is checked against the
+// bytes, each image against the chunk's own header; the images of the file share one
+// budget. Damage is an InvalidPicture error.
+Result<QList<XcursorImage>> decodeXcursor(QByteArrayView data, DecodeBudget& budget);
+
+// The nominal sizes of the images, each once, in file order.
+QList<quint32> xcursorSizes(const QList<XcursorImage>& images);
+// The images of one nominal size (the frames at that size), in file order.
+QList<XcursorImage> xcursorFramesAt(const QList<XcursorImage>& images, quint32 nominalSize);
+// The nominal size nearest to want (the larger of two equally near); 0 when there is none.
+quint32 nearestXcursorSize(const QList<XcursorImage>& images, quint32 want);
+// The first frame at the nominal size nearest to want: what a program that shows one
+// picture of the file (the editor's Open) takes. The images must not be empty.
+const XcursorImage& xcursorImageNear(const QList<XcursorImage>& images, quint32 want);
+
+} // namespace tessary

@@ -1,0 +1,190 @@
+// Xcursor files: libXcursor (through a small probe of ours) reads every file we write with
+// the sizes, hotspots, delays and pixels we meant; our reader gives the images back and
+// refuses damaged and hostile files.
+#include "formats/XcursorFormat.h"
+#include "platform/ByteStream.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QtEndian>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+// A picture whose pixels say where they are; alpha 0, 128 and 255 in turn, colours of 0
+// and 255 only where alpha is 128, so that premultiplying them has one right answer.
+QImage patterned(int side, int salt) {
+    QImage picture(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int kind = (x + 2 * y + salt) % 3;
+            picture.setPixel(x, y,
+                             kind == 0   ? qRgba(0, 0, 0, 0)
+                             : kind == 1 ? qRgba((x * 7) % 256, (y * 5) % 256, salt % 256, 255)
+                                         : qRgba(x % 2 ? 255 : 0, y % 2 ? 255 : 0, 255, 128));
+        }
+    return picture;
+}
+
+// The premultiplied ARGB word libXcursor should hand over for a pixel, worked out here.
+quint32 premultipliedWord(QRgb p) {
+    const int a = qAlpha(p);
+    auto channel = [a](int c) { return quint32(c * a / 255); };
+    return quint32(a) << 24 | channel(qRed(p)) << 16 | channel(qGreen(p)) << 8 | channel(qBlue(p));
+}
+
+struct Read {
+    quint32 size, width, height, xhot, yhot, delay;
+    QList<quint32> pixels;
+};
+
+QList<Read> readWithLibXcursor(const QString& path, QString* problem) {
+    const QString probe =
+        qEnvironmentVariable("TESSARY_BINARY_DIR") + "/tests/read_with_libxcursor";
+    if (!QFileInfo(probe).isExecutable()) {
+        *problem = probe + " is missing: set-up installs libxcursor-dev";
+        return {};
+    }
+    QProcess p;
+    p.start(probe, {path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        *problem = "libXcursor refused the file: " + QString::fromLocal8Bit(p.readAll());
+        return {};
+    }
+    QList<Read> images;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("image ")) continue;
+        const QList<QByteArray> w = line.split(' ');
+        Read r{};
+        r.size = w[1].toUInt();
+        r.width = w[2].split('x')[0].toUInt();
+        r.height = w[2].split('x')[1].toUInt();
+        r.xhot = w[4].split(',')[0].toUInt();
+        r.yhot = w[4].split(',')[1].toUInt();
+        r.delay = w[6].toUInt();
+        for (int i = 8; i < w.size(); ++i)
+            r.pixels << w[i].toUInt(nullptr, 16);
+        images << r;
+    }
+    return images;
+}
+
+QByteArray u32s(std::initializer_list<quint32> values) {
+    ByteWriter w;
+    for (quint32 v : values)
+        w.u32(v);
+    return w.take();
+}
+
+} // namespace
+
+class XcursorTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // Three sizes, the middle one animated in two frames: all seven fields of every image
+    // as libXcursor reads them, and our reader gives the same images back.
+    void libXcursorReadsWhatWeWrite() {
+        const QList<XcursorImage> written{
+            {24, patterned(24, 1), {0, 0}, 0},
+            {32, patterned(32, 2), {31, 31}, 50},
+            {32, patterned(32, 3), {31, 0}, 1000},
+            {48, patterned(48, 4), {7, 40}, 0},
+        };
+        const QByteArray file = writeXcursor(written);
+        QVERIFY(isXcursor(file));
+        QString problem;
+        const QList<Read> read =
+            readWithLibXcursor(writeScratchFile("written.xcur", file), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(read.size(), written.size());
+        for (int i = 0; i < written.size(); ++i) {
+            const XcursorImage& w = written[i];
+            QCOMPARE(read[i].size, w.nominalSize);
+            QCOMPARE(read[i].width, quint32(w.image.width()));
+            QCOMPARE(read[i].height, quint32(w.image.height()));
+            QCOMPARE(QPoint(int(read[i].xhot), int(read[i].yhot)), w.hotspot);
+            QCOMPARE(read[i].delay, w.delayMs);
+            QCOMPARE(read[i].pixels.size(), w.image.width() * w.image.height());
+            for (int p = 0; p < read[i].pixels.size(); ++p)
+                QCOMPARE(read[i].pixels[p], premultipliedWord(w.image.pixel(p % w.image.width(),
+                                                                            p / w.image.width())));
+        }
+
+        DecodeBudget budget;
+        const Result<QList<XcursorImage>> ours = decodeXcursor(file, budget);
+        QVERIFY(ours.ok());
+        QCOMPARE(ours->size(), written.size());
+        for (int i = 0; i < written.size(); ++i) {
+            QCOMPARE((*ours)[i].nominalSize, written[i].nominalSize);
+            QCOMPARE((*ours)[i].hotspot, written[i].hotspot);
+            QCOMPARE((*ours)[i].delayMs, written[i].delayMs);
+            const QImage& a = (*ours)[i].image;
+            const QImage& b = written[i].image;
+            for (int y = 0; y < b.height(); ++y)
+                for (int x = 0; x < b.width(); ++x)
+                    if (qAlpha(b.pixel(x, y)) == 255 || qAlpha(b.pixel(x, y)) == 0)
+                        QCOMPARE(premultipliedWord(a.pixel(x, y)),
+                                 premultipliedWord(b.pixel(x, y)));
+        }
+        QCOMPARE(xcursorSizes(*ours), (QList<quint32>{24, 32, 48}));
+        QCOMPARE(xcursorFramesAt(*ours, 32).size(), 2);
+        QCOMPARE(nearestXcursorSize(*ours, 30), 32u);
+        QCOMPARE(nearestXcursorSize(*ours, 40), 48u); // between 32 and 48: the larger
+        QCOMPARE(xcursorImageNear(*ours, 100).nominalSize, 48u);
+    }
+
+    void writerRefusesWhatNoReaderTakes() {
+        QVERIFY(writeXcursor({}).isEmpty());
+        QVERIFY(writeXcursor({{32, QImage(), {0, 0}, 0}}).isEmpty());
+        QVERIFY(writeXcursor({{32, patterned(32, 0), {32, 0}, 0}}).isEmpty()); // hotspot outside
+        QVERIFY(writeXcursor({{32, patterned(32, 0), {-1, 0}, 0}}).isEmpty());
+    }
+
+    void refusesDamagedFiles_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("why");
+        const QByteArray good = writeXcursor({{8, patterned(8, 0), {1, 2}, 5}});
+        auto patched = [&](int at, quint32 value) {
+            QByteArray b = good;
+            qToLittleEndian<quint32>(value, b.data() + at);
+            return b;
+        };
+        // Header 16, one entry of 12 at 16, the chunk at 28: its header, then 64 pixels.
+        QTest::newRow("not Xcursor") << QByteArray("Xcun") + good.mid(4) << "not an Xcursor";
+        QTest::newRow("header cut short") << good.left(10) << "bad Xcursor header";
+        QTest::newRow("header size past the end") << patched(4, 1 << 30) << "bad Xcursor header";
+        QTest::newRow("table past the end") << patched(12, 100000) << "table of contents";
+        QTest::newRow("chunk past the end") << patched(24, quint32(good.size())) << "past the end";
+        QTest::newRow("chunk size differs from its entry")
+            << patched(28 + 8, 9) << "does not match";
+        QTest::newRow("width 0") << patched(28 + 16, 0) << "size";
+        QTest::newRow("width too large") << patched(28 + 16, 0x8000) << "size";
+        QTest::newRow("hotspot outside") << patched(28 + 24, 8) << "hotspot";
+        QTest::newRow("pixels cut short") << good.chopped(4) << "cut short";
+        QTest::newRow("no images") << patched(16, 0xFFFE0001) << "no images";
+        // A thousand entries naming one 1024 x 1024 image: one budget for the file.
+        QByteArray shared = u32s({0x72756358, 16, 0x10000, 1000});
+        const quint32 chunk = 16 + 1000 * 12;
+        for (int i = 0; i < 1000; ++i)
+            shared += u32s({0xFFFD0002, 1024, chunk});
+        shared += u32s({36, 0xFFFD0002, 1024, 1, 1024, 1024, 0, 0, 0});
+        shared += QByteArray(4 * 1024 * 1024, '\0');
+        QTest::newRow("entries sharing a large image") << shared << "too large in total";
+    }
+    void refusesDamagedFiles() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, why);
+        DecodeBudget budget;
+        const Result<QList<XcursorImage>> read = decodeXcursor(file, budget);
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error().message().contains(why), qPrintable(read.error().message()));
+    }
+};
+
+TESSARY_TEST(XcursorTest)
+#include "tst_xcursor.moc"
