@@ -5,6 +5,7 @@
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
+#include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/Surface.h"
 #include "support/HostileFiles.h"
@@ -175,6 +176,12 @@ int main(int argc, char** argv) {
                  withText(png, 20, 1'000'000, TextKind::iTXt, TextPlace::AfterImageData), 1, 32)});
         all.append({"shared-large-entry.ico", iconOfSharedPng(largeBlankPng(256), 16, 0)});
         all.append({"shared-large-entries.ani", aniOfSharedLargeEntries(20, 16, 64)});
+        // Xcursor files: a still one at two sizes, and an animated one.
+        QImage small = smallPicture().scaled(16, 16);
+        all.append({"still.xcur",
+                    writeXcursor({{16, small, {3, 4}, 0}, {32, smallPicture(), {6, 8}, 0}})});
+        all.append({"animated.xcur",
+                    writeXcursor({{16, small, {0, 0}, 50}, {16, small.mirrored(), {15, 15}, 70}})});
     }
     for (const auto& [name, bytes] : all) {
         QFile f(folder + '/' + name);

@@ -5,6 +5,7 @@
 // shows. Runs only on an X server (the window tests under
 // Xvfb).
 #include "extras/ViewAni.h"
+#include "extras/PointerTheme.h"
 #include "extras/frmAni.h"
 #include "platform/QtPointer.h"
 #include "support/AniFixtures.h"
@@ -161,6 +162,68 @@ class LivePointerTest : public QObject {
 
         clickOnTheScreen();
         QTRY_VERIFY(!window.testRunning());
+    }
+
+    // A program we did not write shows our pointer theme: xsetroot asks libXcursor for
+    // the theme's left_ptr at size 48 and sets it on the screen's root, and the server
+    // shows our 48 x 48 image with the scaled hotspot; watch plays its frames in order.
+    void anotherProgramShowsOurTheme() {
+        const QList<Frame> frames{
+            {RGB(255, 0, 0), {1, 2}}, {RGB(0, 160, 0), {16, 16}}, {RGB(0, 0, 255), {30, 5}}};
+        QList<QByteArray> files;
+        for (const Frame& f : frames)
+            files << cursorFile(24, f.colour, f.hotspot);
+        PointerThemeRequest request{"Live", {24, 32, 48}, {}, false};
+        request.files["Arrow"] =
+            writeScratchFile("arrow.cur", cursorFile(24, RGB(200, 100, 0), {30, 5}));
+        request.files["Wait"] =
+            writeScratchFile("wait.ani", riff(anih(3, 3, 12, 1) + framList(files)));
+        const QString icons = scratchFolder() + "/icons";
+        QVERIFY(writePointerTheme(icons, request).ok());
+
+        auto setRootCursor = [&](const char* name) {
+            QProcess xsetroot;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XCURSOR_PATH", icons);
+            env.insert("XCURSOR_THEME", "Live");
+            env.insert("XCURSOR_SIZE", "48");
+            xsetroot.setProcessEnvironment(env);
+            xsetroot.start("xsetroot", {"-cursor_name", name});
+            return xsetroot.waitForFinished(10000) && xsetroot.exitCode() == 0;
+        };
+        moveAway();
+        QVERIFY(setRootCursor("left_ptr"));
+        QTest::qWait(100);
+        std::optional<ServerCursor> shown = serverCursor();
+        QVERIFY(shown);
+        QCOMPARE(shown->image.size(), QSize(48, 48));
+        QCOMPARE(shown->hotspot, QPoint(45, 7)); // 30,5 scaled by 1.5
+        QCOMPARE(shown->image.pixel(20, 20), qRgb(200, 100, 0));
+        QCOMPARE(qAlpha(shown->image.pixel(0, 0)), 0); // the transparent corner, 1.5 wide
+        QCOMPARE(qAlpha(shown->image.pixel(1, 1)), 0);
+        QCOMPARE(shown->image.pixel(2, 2), qRgb(200, 100, 0));
+
+        QVERIFY(setRootCursor("watch"));
+        QList<int> seen;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) {
+            QTest::qWait(10);
+            const std::optional<ServerCursor> now = serverCursor();
+            int frame = -1;
+            for (int i = 0; now && now->image.size() == QSize(48, 48) && i < frames.size(); ++i)
+                if (now->image.pixel(24, 24) == (toQRgb(frames[i].colour) | 0xFF000000u))
+                    frame = i;
+            if (seen.isEmpty() || seen.last() != frame) seen << frame;
+        }
+        QProcess::execute("xsetroot", {"-def"});
+        // Before the first frame the arrow may still show.
+        while (!seen.isEmpty() && seen.first() == -1)
+            seen.removeFirst();
+        QVERIFY2(seen.size() >= 5, qPrintable(QDebug::toString(seen)));
+        const int start = seen.first();
+        for (int i = 0; i < seen.size(); ++i)
+            QVERIFY2(seen[i] == (start + i) % 3, qPrintable(QDebug::toString(seen)));
     }
 };
 

@@ -57,6 +57,7 @@ class CliTest : public QObject {
     void fitBringsLargePicturesDown();
     void animatedCursor();
     void convertOneAniFrame();
+    void pointersForLinux();
 
   private:
     QString input_;
@@ -452,6 +453,53 @@ void CliTest::convertOneAniFrame() {
     QCOMPARE(noFrame.exitCode, 1);
     QVERIFY2(noFrame.err.contains("choose one of its frames with --frame N"),
              noFrame.err.constData());
+}
+
+// xcursor, theme, and convert and info for an Xcursor file, as a script runs them.
+void CliTest::pointersForLinux() {
+    const QImage doc = documentImageFrom(inputPicture());
+    const QByteArray cursor = cursorFileFromTempIcon(cursorTempIcon(doc, 24), {19, 9}).value();
+    const QString cur = writeScratchFile("linux.cur", cursor);
+    const QString xcur = scratchFolder() + "/linux.xcur";
+
+    Run r = runCli({"xcursor", cur, xcur, "--sizes", "32,64"});
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    r = runCli({"info", xcur});
+    QCOMPARE(r.out, QByteArray("xcursor 32x32 size 32 hotspot 19,9 delay 0\n"
+                               "xcursor 64x64 size 64 hotspot 38,18 delay 0\n"));
+    // And back: the same cursor file, byte for byte.
+    const QString back = scratchFolder() + "/back.cur";
+    QCOMPARE(runCli({"convert", xcur, back}).exitCode, 0);
+    QCOMPARE(fileContents(back), cursor);
+    const QString one = scratchFolder() + "/one.ani";
+    QCOMPARE(runCli({"convert", xcur, one}).exitCode, 0);
+    QCOMPARE(decodeAni(fileContents(one))->frameBytes, QList<QByteArray>{cursor});
+
+    const QString icons = scratchFolder() + "/cli-icons";
+    r = runCli({"theme", icons, "--name", "Cli", "--sizes", "24", "arrow=" + cur, "IBEAM=" + cur});
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFileInfo(icons + "/Cli/cursors/default").isSymLink());
+    QVERIFY(QFileInfo(icons + "/Cli/cursors/xterm").isFile());
+    // Not again without --replace; with it, yes.
+    r = runCli({"theme", icons, "--name", "Cli", "Arrow=" + cur});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.contains("replaced only when asked"));
+    QCOMPARE(runCli({"theme", icons, "--name", "Cli", "--replace", "Arrow=" + cur}).exitCode, 0);
+    QVERIFY(!QFileInfo::exists(icons + "/Cli/cursors/xterm"));
+
+    const QList<QStringList> usage{{"theme", icons, "Arrow=" + cur},
+                                   {"theme", icons, "--name", "X", "Pointer=" + cur},
+                                   {"theme", icons, "--name", "a/b", "Arrow=" + cur},
+                                   {"xcursor", cur, xcur, "--sizes", "32,32"},
+                                   {"xcursor", cur, xcur, "--sizes", "4"},
+                                   {"convert", cur, scratchFolder() + "/x.ani"}};
+    for (const QStringList& args : usage) {
+        r = runCli(args);
+        QVERIFY2(r.exitCode == 2 || (args.first() == "convert" && r.exitCode == 1),
+                 qPrintable(args.join(' ') + ": " + r.err));
+    }
 }
 
 TESSARY_TEST(CliTest)
