@@ -201,6 +201,8 @@ void Form1::createMenus() {
     mnuExtract =
         mnuOther->addAction(QStringLiteral("从文件解压图标"), this, &Form1::mnuExtract_Click);
     mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"), this, &Form1::mnuAssoc_Click);
+    mnuPointerTheme =
+        mnuOther->addAction(QStringLiteral("Pointer Theme"), this, &Form1::openPointerTheme);
 
     mnuAbout = menuBar()->addAction(QStringLiteral("支持帮助"), this, &Form1::ShowSupportPage);
 }

@@ -117,6 +117,8 @@ class Form1 : public QMainWindow, private EditorListener {
     // The animated-cursor builder and viewer: each shows in place of this window.
     void mnuAni_Click();
     void nmuAni_Click();
+    // The pointer theme window, shown in place of the main window.
+    void openPointerTheme();
 
     // Icon extraction and the .ico association.
     void mnuExtract_Click();
@@ -205,6 +207,7 @@ class Form1 : public QMainWindow, private EditorListener {
     QAction* nmuAni = nullptr;
     QAction* mnuExtract = nullptr;
     QAction* mnuAssoc = nullptr;
+    QAction* mnuPointerTheme = nullptr;
     QAction* mnuAbout = nullptr;
 
     Dialogs& dialogs;

@@ -1,8 +1,12 @@
-// The other-options menu's animated cursors: the builder and the viewer, each shown in
-// place of the main window.
+// The other-options menu's animated cursors and pointer themes: the builder, the viewer and
+// the pointer theme window, each shown in place of the main window.
 #include "app/Form1.h"
+#include "extras/PointerThemeWindow.h"
 #include "extras/ViewAni.h"
 #include "extras/frmAni.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace tessary {
 
@@ -20,6 +24,12 @@ void Form1::mnuAni_Click() {
 
 void Form1::nmuAni_Click() {
     showInstead(new ViewAni(dialogs, *pointer, this));
+}
+
+void Form1::openPointerTheme() {
+    showInstead(new PointerThemeWindow(dialogs, userIconsFolder(), QDir::homePath(),
+                                       QStandardPaths::findExecutable(QStringLiteral("gsettings")),
+                                       this));
 }
 
 } // namespace tessary

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace tessary {
@@ -122,6 +124,36 @@ const PointerRole* pointerRole(const QString& key) {
     for (const PointerRole& role : pointerRoles())
         if (role.key.compare(key, Qt::CaseInsensitive) == 0) return &role;
     return nullptr;
+}
+
+QString userIconsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/icons");
+}
+
+Result<QString> useAsPointerTheme(const QString& name, const QString& home,
+                                  const QString& gsettings) {
+    if (!isPointerThemeName(name))
+        return AppError{ErrorNumber::InvalidArgument, QStringLiteral("Invalid theme name")};
+    if (!gsettings.isEmpty()) {
+        // The name is one argument of a program started directly, never a shell's text.
+        QProcess process;
+        process.start(gsettings, {"set", "org.gnome.desktop.interface", "cursor-theme", name});
+        if (process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+            process.exitCode() == 0)
+            return QStringLiteral("GNOME's pointer setting (org.gnome.desktop.interface "
+                                  "cursor-theme) is now %1.")
+                .arg(name);
+    }
+    const QString index = home + QStringLiteral("/.icons/default/index.theme");
+    if (!QDir().mkpath(QFileInfo(index).absolutePath()))
+        return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
+    const Status written = writeWholeFile(
+        index, QStringLiteral("[Icon Theme]\nName=Default\nInherits=%1\n").arg(name).toUtf8());
+    if (!written) return written.error();
+    return QStringLiteral("%1 now names %2 as the default pointer theme; programs started from "
+                          "now on show it.")
+        .arg(index, name);
 }
 
 bool isPointerThemeName(const QString& name) {

@@ -42,6 +42,16 @@ struct PointerThemeRequest {
 // exists already is replaced only when the request says so.
 Status writePointerTheme(const QString& folder, const PointerThemeRequest& request);
 
+// Where the user's own themes go: $XDG_DATA_HOME/icons (~/.local/share/icons).
+QString userIconsFolder();
+
+// Makes the theme the user's pointer: GNOME's org.gnome.desktop.interface cursor-theme
+// through the gsettings program when one is given (an empty path: none), otherwise the
+// fallback theme every Xcursor program reads, home/.icons/default/index.theme. Says which
+// was done, in a sentence for the user.
+Result<QString> useAsPointerTheme(const QString& name, const QString& home,
+                                  const QString& gsettings);
+
 // Whether the text is a theme name a desktop can use: not empty, no slash, no line break,
 // not "." or "..".
 bool isPointerThemeName(const QString& name);

@@ -12,4 +12,5 @@ list(APPEND TESSARY_UI_SOURCES
   extras/MDIForm1.h extras/MDIForm1.cpp
   extras/frmAni.h extras/frmAni.cpp
   extras/ViewAni.h extras/ViewAni.cpp
+  extras/PointerThemeWindow.h extras/PointerThemeWindow.cpp
 )

@@ -4,6 +4,8 @@
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 
+#include <QSysInfo>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -59,12 +61,18 @@ QByteArray writeXcursor(const QList<XcursorImage>& images) {
         out.u32(quint32(i.hotspot.x()));
         out.u32(quint32(i.hotspot.y()));
         out.u32(i.delayMs);
-        // The X server blends premultiplied colours.
+        // The X server blends premultiplied colours. A row of 32-bit ARGB words in memory
+        // is the file's little-endian words on a little-endian machine.
         const QImage premultiplied = i.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < premultiplied.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
-            for (int x = 0; x < premultiplied.width(); ++x)
-                out.u32(line[x]);
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                out.raw(QByteArrayView(reinterpret_cast<const char*>(line),
+                                       qsizetype(premultiplied.width()) * 4));
+            } else {
+                for (int x = 0; x < premultiplied.width(); ++x)
+                    out.u32(line[x]);
+            }
         }
     }
     return out.take();
