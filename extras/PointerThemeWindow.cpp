@@ -60,6 +60,7 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QS
         r.preview->setObjectName(QStringLiteral("picRole") + role.key);
         r.preview->setFixedSize(PreviewSide, PreviewSide);
         r.preview->setPixmap(onWhite({}));
+        r.frameDrawn = -1;
         r.path = new QLabel(QStringLiteral("(none)"), this);
         r.path->setObjectName(QStringLiteral("lblRole") + role.key);
         r.path->setMinimumWidth(260);
@@ -108,7 +109,6 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QS
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(&animation_, &QTimer::timeout, this, &PointerThemeWindow::showPreviews);
     clock_.start();
-    animation_.start(AnimationTickMs);
 }
 
 PointerThemeWindow::RoleRow* PointerThemeWindow::row(const QString& key) {
@@ -135,6 +135,7 @@ bool PointerThemeWindow::setFile(const QString& role, const QString& path) {
     if (!images) return false;
     r->file = path;
     r->frames.clear();
+    r->frameDrawn = -2; // drawn again, whatever frame shows
     for (const XcursorImage& i : *images)
         r->frames << PointerFrame{i.image, i.hotspot, int(i.delayMs)};
     r->path->setText(QFileInfo(path).fileName());
@@ -163,14 +164,18 @@ QImage PointerThemeWindow::previewOf(const QString& role) const {
 }
 
 void PointerThemeWindow::showPreviews() {
+    bool animated = false;
     for (RoleRow& r : rows_) {
-        // Only an animation's picture changes; a still one is drawn once.
-        if (r.frames.size() < 2 && !r.preview->property("drawn").isNull() &&
-            r.preview->property("drawn").toString() == r.file)
-            continue;
-        r.preview->setPixmap(onWhite(previewOf(r.key)));
-        r.preview->setProperty("drawn", r.file);
+        animated = animated || r.frames.size() > 1;
+        // A preview is drawn again only when its frame changes.
+        const int frame = r.frames.isEmpty() ? -1 : frameShown(r);
+        if (frame == r.frameDrawn) continue;
+        r.preview->setPixmap(onWhite(frame < 0 ? QImage() : r.frames[frame].picture));
+        r.frameDrawn = frame;
     }
+    // The clock ticks only while something moves.
+    if (animated && !animation_.isActive()) animation_.start(AnimationTickMs);
+    if (!animated) animation_.stop();
 }
 
 void PointerThemeWindow::chooseFile(const QString& role) {

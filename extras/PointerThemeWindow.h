@@ -54,6 +54,7 @@ class PointerThemeWindow : public QDialog {
         QString key;
         QString file;
         QList<PointerFrame> frames;
+        int frameDrawn = -1; // the frame the preview shows; -1 none
         QLabel* preview = nullptr;
         QLabel* path = nullptr;
     };

@@ -1,6 +1,7 @@
 // Xcursor files: libXcursor (through a small probe of ours) reads every file we write with
 // the sizes, hotspots, delays and pixels we meant; our reader gives the images back and
 // refuses damaged and hostile files.
+#include "formats/PictureLoader.h"
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 #include "support/Fixtures.h"
@@ -136,6 +137,19 @@ class XcursorTest : public QObject {
         QCOMPARE(nearestXcursorSize(*ours, 30), 32u);
         QCOMPARE(nearestXcursorSize(*ours, 40), 48u); // between 32 and 48: the larger
         QCOMPARE(xcursorImageNear(*ours, 100).nominalSize, 48u);
+    }
+
+    // Open takes a Linux pointer as it takes a cursor: its first frame at the 32 size.
+    void openedAsAPicture() {
+        const QByteArray file = writeXcursor({{24, patterned(24, 1), {0, 0}, 0},
+                                              {32, patterned(32, 2), {3, 4}, 60},
+                                              {32, patterned(32, 3), {3, 4}, 60}});
+        const Result<QImage> picture = decodePicture(file);
+        QVERIFY(picture.ok());
+        QCOMPARE(picture->size(), QSize(32, 32));
+        QCOMPARE(picture->pixel(2, 0), patterned(32, 2).pixel(2, 0)); // an opaque one
+        QCOMPARE(pictureSize(file).value(), QSize(32, 32));
+        QVERIFY(!decodePicture(file.left(40)).ok());
     }
 
     void writerRefusesWhatNoReaderTakes() {
