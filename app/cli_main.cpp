@@ -5,6 +5,7 @@
 #include "extras/ImportPreview.h"
 #include "extras/PointerTheme.h"
 #include "extras/XcursorConversion.h"
+#include "formats/AlphaIconFormat.h"
 #include "formats/AniFormat.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
@@ -38,7 +39,7 @@ constexpr int ExitDone = 0, ExitFailed = 1, ExitUsage = 2;
 
 const char Usage[] =
     "Usage:\n"
-    "  tessary-cli convert IN OUT [--bits 1|4|8|24] [--hotspot X,Y] [--fit aspect|fill]\n"
+    "  tessary-cli convert IN OUT [--bits 1|4|8|24|32] [--hotspot X,Y] [--fit aspect|fill]\n"
     "                            [--frame N]\n"
     "  tessary-cli convert IN... FOLDER [--to ico|cur|bmp] [options as above]\n"
     "  tessary-cli convert - FOLDER [--to ico|cur|bmp] [options as above]\n"
@@ -57,8 +58,9 @@ const char Usage[] =
     "         extension names. A larger picture needs --fit: 'aspect' keeps its\n"
     "         proportions (the longer side becomes 32 pixels, centred), 'fill'\n"
     "         stretches it to 32 x 32, as the import window does for the whole picture.\n"
-    "           .ico  icon at --bits 1, 4, 8 or 24 (default 24)\n"
-    "           .cur  cursor at --bits 1 (black and white) or 24 (colour, default),\n"
+    "           .ico  icon at --bits 1, 4, 8, 24 (default) or 32 (with alpha)\n"
+    "           .cur  cursor at --bits 1 (black and white), 24 (colour, default)\n"
+    "                 or 32 (with alpha),\n"
     "                 hotspot --hotspot X,Y from the top left (default 0,0)\n"
     "           .bmp  24-bit bitmap\n"
     "         With an existing FOLDER in place of OUT, every IN becomes a file in it\n"
@@ -205,12 +207,13 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
         if (o.kind == OutputKind::Bitmap) return QString("--bits is for .ico and .cur files");
         bool ok = false;
         o.bits = bits->toInt(&ok);
-        const bool allowed = o.kind == OutputKind::Icon
-                                 ? (o.bits == 1 || o.bits == 4 || o.bits == 8 || o.bits == 24)
-                                 : (o.bits == 1 || o.bits == 24);
+        const bool allowed =
+            o.kind == OutputKind::Icon
+                ? (o.bits == 1 || o.bits == 4 || o.bits == 8 || o.bits == 24 || o.bits == 32)
+                : (o.bits == 1 || o.bits == 24 || o.bits == 32);
         if (!ok || !allowed)
-            return o.kind == OutputKind::Icon ? QString("--bits must be 1, 4, 8 or 24")
-                                              : QString("a cursor has --bits 1 or 24");
+            return o.kind == OutputKind::Icon ? QString("--bits must be 1, 4, 8, 24 or 32")
+                                              : QString("a cursor has --bits 1, 24 or 32");
     }
     if (fit) {
         if (*fit == "aspect")
@@ -317,12 +320,17 @@ std::optional<Failure> convertOne(const QString& in, const QString& out, Convert
     QByteArray bytes;
     switch (o.kind) {
     case OutputKind::Icon:
-        bytes = iconFileAsSaved(image, o.bits);
+        bytes = o.bits == 32 ? writeAlphaIcon({{alphaFromKey(image), {}}})
+                             : iconFileAsSaved(image, o.bits);
         break;
     case OutputKind::Bitmap:
         bytes = encodeBmp(image); // at 96 dpi, as the window writes it
         break;
     case OutputKind::Cursor: {
+        if (o.bits == 32) {
+            bytes = writeAlphaIcon({{alphaFromKey(image), o.hotspot}}, 2);
+            break;
+        }
         const auto cursor = cursorFileFromTempIcon(cursorTempIcon(image, o.bits), o.hotspot);
         if (!cursor.ok()) return Failure{out, cursor.error()};
         bytes = cursor.value();

@@ -2,6 +2,7 @@ list(APPEND TESSARY_CORE_SOURCES
   formats/IconFormat.h formats/IconWriter.cpp formats/IconDecoder.cpp
   formats/AniFormat.h formats/AniWriter.cpp formats/AniDecoder.cpp
   formats/XcursorFormat.h formats/XcursorCodec.cpp
+  formats/AlphaIconFormat.h formats/AlphaIconWriter.cpp
   formats/DecodeBudget.h
   formats/ExecutableIcon.h formats/ExecutableIcon.cpp
   formats/FileIO.h formats/FileIO.cpp

@@ -1,6 +1,7 @@
 // tessary-cli run as a program: the files it writes are the ones Save As writes, its
 // usage errors and failures give exit codes 2 and 1 with one line on stderr, and a failed
 // conversion leaves the file that was there.
+#include "formats/AlphaIconFormat.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
@@ -86,6 +87,11 @@ void CliTest::convertWritesWhatSaveAsWrites_data() {
         << "out.cur" << QStringList{"--bits=1", "--hotspot", "31,2"}
         << cursorFileFromTempIcon(cursorTempIcon(doc, 1), {31, 2}).value();
     QTest::newRow("bitmap") << "out.bmp" << QStringList{} << encodeBmp(doc);
+    QTest::newRow("icon 32 bits") << "out.ico" << QStringList{"--bits", "32"}
+                                  << writeAlphaIcon({{alphaFromKey(doc), {}}});
+    QTest::newRow("cursor 32 bits at 7,8")
+        << "out.cur" << QStringList{"--bits", "32", "--hotspot", "7,8"}
+        << writeAlphaIcon({{alphaFromKey(doc), {7, 8}}}, 2);
 }
 
 void CliTest::convertWritesWhatSaveAsWrites() {

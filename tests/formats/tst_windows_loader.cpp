@@ -4,6 +4,7 @@
 // Windows program of ours (tests/wine) built with MinGW. What Windows draws must be what
 // was put in: exact at 24 bits, the nearest entry of the file's own colour table at 1, 4
 // and 8 bits, the transparent colour see-through (black over black, white over white).
+#include "formats/AlphaIconFormat.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 
 using namespace tessary;
 using namespace tessary::test;
@@ -83,10 +85,12 @@ QList<LoadedFile> loadWithWindows(const QStringList& paths, QString* problem) {
             files.last().steps.last().overWhite = pixelsOf(line);
         }
     }
-    if (files.size() != paths.size())
+    const qsizetype expectedFiles = std::count_if(
+        paths.cbegin(), paths.cend(), [](const QString& a) { return !a.startsWith("--"); });
+    if (files.size() != expectedFiles)
         *problem = QStringLiteral("wine loaded %1 of %2 files (exit %3): %4")
                        .arg(files.size())
-                       .arg(paths.size())
+                       .arg(expectedFiles)
                        .arg(wine.exitCode())
                        .arg(QString::fromLocal8Bit(wine.readAllStandardError().right(2000)));
     return files;
@@ -151,6 +155,47 @@ QImage testPicture(int salt) {
     return picture;
 }
 
+// Why a drawn picture with alpha differs from what was put in: over black each channel is
+// c * a / 255, over white that plus 255 - a (within one step of rounding).
+QString compareBlended(const DrawnStep& step, const QImage& picture) {
+    const int side = picture.width();
+    if (step.overBlack.size() != side * side || step.overWhite.size() != side * side)
+        return QStringLiteral("%1 pixels drawn").arg(step.overBlack.size());
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb put = picture.pixel(x, y);
+            const int a = qAlpha(put);
+            const QRgb black = step.overBlack[y * side + x], white = step.overWhite[y * side + x];
+            for (int shift : {0, 8, 16}) {
+                const int c = int(put >> shift & 0xFF) * a / 255;
+                const int b = int(black >> shift & 0xFF), w = int(white >> shift & 0xFF);
+                if (qAbs(b - c) > 1 || qAbs(w - (c + 255 - a)) > 1)
+                    return QStringLiteral("pixel %1,%2 of %3 put %4: drawn %5 / %6")
+                        .arg(x)
+                        .arg(y)
+                        .arg(side)
+                        .arg(put, 8, 16, QChar('0'))
+                        .arg(black, 6, 16, QChar('0'))
+                        .arg(white, 6, 16, QChar('0'));
+            }
+        }
+    return {};
+}
+
+// A picture with alpha of any size: see-through, opaque and half-transparent pixels.
+QImage alphaPicture(int side) {
+    QImage picture(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int kind = (x / 3 + y / 2) % 3;
+            picture.setPixel(x, y,
+                             kind == 0   ? qRgba(0, 0, 0, 0)
+                             : kind == 1 ? qRgba((x * 9) % 256, (y * 7) % 256, 77, 255)
+                                         : qRgba(255, 0, 255, 128));
+        }
+    return picture;
+}
+
 } // namespace
 
 class WindowsLoaderTest : public QObject {
@@ -174,6 +219,12 @@ class WindowsLoaderTest : public QObject {
                           picture,
                           depth,
                           {}};
+        }
+        {
+            // The editor's image at 32 bits: the transparent colour see-through by alpha.
+            const QImage picture = documentImageFrom(testPicture(32));
+            cases << Case{QStringLiteral("icon32.ico"),
+                          writeAlphaIcon({{alphaFromKey(picture), {}}}), picture, 24, {}};
         }
         const QList<QPoint> corners{{0, 0}, {31, 0}, {0, 31}, {31, 31}};
         for (int i = 0; i < corners.size(); ++i) {
@@ -263,6 +314,44 @@ class WindowsLoaderTest : public QObject {
         QCOMPARE(ours->frames.size(), 3);
         QCOMPARE(ours->frames[1].preferred().image.pixel(20, 20) | 0xFF000000,
                  foreignPicture.pixel(20, 20));
+    }
+
+    // 32-bit icons with alpha: Windows picks each size asked for, bitmaps below 256 and
+    // PNG at 256, and draws its pixels blended by their alpha; a 32-bit cursor keeps its
+    // hotspot.
+    void alphaIconsAtEverySize() {
+        const QList<int> sides{16, 32, 48, 256};
+        QList<AlphaIconEntry> entries;
+        for (int side : sides)
+            entries << AlphaIconEntry{alphaPicture(side), {}};
+        const QString icon = writeScratchFile("alpha.ico", writeAlphaIcon(entries));
+        const QString cursor =
+            writeScratchFile("alpha.cur", writeAlphaIcon({{alphaPicture(32), QPoint(31, 0)}}, 2));
+        QStringList args;
+        for (int side : sides)
+            args << QStringLiteral("--size=%1").arg(side) << icon;
+        args << "--size=32" << cursor;
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(args, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (int i = 0; i < sides.size(); ++i) {
+            QVERIFY(loaded[i].loaded);
+            const QString why = compareBlended(loaded[i].steps.first(), alphaPicture(sides[i]));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
+        QCOMPARE(loaded.last().steps.first().hotspot, QPoint(31, 0));
+        QVERIFY(compareBlended(loaded.last().steps.first(), alphaPicture(32)).isEmpty());
+
+        // icoutils lists every entry as written.
+        QProcess icotool;
+        icotool.start("icotool", {"-l", icon});
+        QVERIFY(icotool.waitForFinished(30000));
+        const QByteArray listed = icotool.readAllStandardOutput();
+        for (int side : sides)
+            QVERIFY2(
+                listed.contains(
+                    QStringLiteral("--width=%1 --height=%1 --bit-depth=32").arg(side).toLatin1()),
+                listed.constData());
     }
 };
 

@@ -1,12 +1,13 @@
-/* load_with_windows FILE...: what Windows' own loader makes of icon, cursor and animated
- * cursor files, built with MinGW and run under Wine by the tests. Each file is loaded with
- * LoadImageW(..., LR_LOADFROMFILE) at 32 x 32; each step of it, as GetCursorFrameInfo
- * gives them, is drawn with DrawIconEx over black and over white. Prints, per file:
+/* load_with_windows [--size=N] FILE...: what Windows' own loader makes of icon, cursor and
+ * animated cursor files, built with MinGW and run under Wine by the tests. Each file is
+ * loaded with LoadImageW(..., LR_LOADFROMFILE) at N x N (32 unless a --size before it
+ * says otherwise); each step of it, as GetCursorFrameInfo gives them, is drawn with
+ * DrawIconEx over black and over white. Prints, per file:
  *   file PATH
  *   steps N
  *   step I rate JIFFIES hotspot X Y
- *   black RRGGBB x 1024 (rows top to bottom)
- *   white RRGGBB x 1024
+ *   black RRGGBB x N*N (rows top to bottom)
+ *   white RRGGBB x N*N
  * or "error PATH" when the loader refuses it. */
 #include <stdio.h>
 #include <string.h>
@@ -15,7 +16,7 @@
 
 typedef HCURSOR(WINAPI* FrameInfo)(HCURSOR, DWORD, DWORD, DWORD*, DWORD*);
 
-enum { Side = 32 };
+static int Side = 32;
 
 static void drawOver(HICON icon, COLORREF background, const char* label) {
     BITMAPINFO info;
@@ -50,6 +51,10 @@ int wmain(int argc, wchar_t** argv) {
     FrameInfo frameInfo =
         (FrameInfo)(void*)GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetCursorFrameInfo");
     for (int a = 1; a < argc; ++a) {
+        if (wcsncmp(argv[a], L"--size=", 7) == 0) {
+            Side = _wtoi(argv[a] + 7);
+            continue;
+        }
         const wchar_t* path = argv[a];
         const size_t length = wcslen(path);
         const int icon = length > 4 && _wcsicmp(path + length - 4, L".ico") == 0;

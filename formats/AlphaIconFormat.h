@@ -1,0 +1,34 @@
+#pragma once
+// Icons and cursors as Windows has drawn them since XP: 32 bits with 8-bit alpha, any
+// size, several sizes in one file. Codecs are pure functions over bytes, like the classic
+// 32 x 32 writer beside them (IconFormat.h), whose byte-exact layouts they leave alone.
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+
+namespace tessary {
+
+// One image of the file: its picture (any size from 1 to 1024, with alpha) and, in a
+// cursor, its hotspot.
+struct AlphaIconEntry {
+    QImage image;
+    QPoint hotspot;
+};
+
+// Images of 256 pixels and more are stored as PNG, as Windows Vista and later read them;
+// smaller ones as 32-bit bitmaps (BGRA rows bottom-up with an AND mask that masks alpha
+// below half), which Windows XP and every icon viewer read.
+constexpr int AlphaIconPngSide = 256;
+
+// The .ico (type 1) or .cur (type 2) file of the entries, in the order given; empty when
+// there are none, or one is null or larger than 1024 pixels, or a hotspot lies outside its
+// image. A fully transparent pixel is written black, so that a reader that knows only the
+// AND mask shows what is behind it.
+QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type = 1);
+
+// The editor's 32 x 32 image as a 32-bit picture: alpha 0 for the transparent colour, 255
+// for every other pixel.
+QImage alphaFromKey(const QImage& documentImage);
+
+} // namespace tessary
