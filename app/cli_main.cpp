@@ -2,6 +2,7 @@
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
 #include "extras/FileIcon.h"
 #include "extras/FitPicture.h"
+#include "extras/IconSet.h"
 #include "extras/ImportPreview.h"
 #include "extras/PointerTheme.h"
 #include "extras/XcursorConversion.h"
@@ -43,6 +44,10 @@ const char Usage[] =
     "                            [--frame N]\n"
     "  tessary-cli convert IN... FOLDER [--to ico|cur|bmp] [options as above]\n"
     "  tessary-cli convert - FOLDER [--to ico|cur|bmp] [options as above]\n"
+    "  tessary-cli convert IN OUT.ico|OUT.cur --sizes LIST [--bits 32] [--pixel-art]\n"
+    "                      [--hotspot X,Y]\n"
+    "  tessary-cli convert IN DIR --to hicolor --name NAME [--pixel-art]\n"
+    "  tessary-cli convert IN.ico OUT.png --size N\n"
     "  tessary-cli convert IN-XCURSOR OUT.cur|OUT.ani\n"
     "  tessary-cli ani OUT --interval MS FRAME...\n"
     "  tessary-cli xcursor IN OUT [--sizes LIST]\n"
@@ -70,6 +75,16 @@ const char Usage[] =
     "         --frame N takes frame N (from 1, as info numbers them) of the animated\n"
     "         cursor IN; a cursor made from it keeps the frame's hotspot (moved with\n"
     "         the picture by --fit) unless --hotspot says otherwise.\n"
+    "         --sizes writes one 32-bit image of each size (windows: 256 64 48 40 32\n"
+    "         24 20 16; favicon or classic: 48 32 16; or numbers) made from the\n"
+    "         picture itself, proportions kept, centred on transparency, by area\n"
+    "         averaging in linear light; pixel art (64 x 64 or less, or\n"
+    "         --pixel-art) is enlarged by whole multiples pixel for pixel. 256 and\n"
+    "         larger are stored as PNG. A cursor's --hotspot X,Y is in the picture's\n"
+    "         pixels and moves with it to each size.\n"
+    "         --to hicolor writes DIR/hicolor/SIZExSIZE/apps/NAME.png for 16 to 256\n"
+    "         (and 512 from a picture that large), a Linux application's icon.\n"
+    "         --size N writes the N-pixel image of the icon or cursor IN as a PNG.\n"
     "         An Xcursor file (a Linux pointer) IN becomes a .cur, or an .ani when it is\n"
     "         animated, from its 32 size or the nearest, with its hotspot and delays.\n"
     "ani      writes the animated cursor OUT from the FRAME files (.cur or .ico, copied\n"
@@ -465,6 +480,117 @@ int ani(QStringList args) {
     return ExitDone;
 }
 
+// The value after flag in args, taken out with it; nothing when the flag is not there.
+std::optional<QString> takeValue(QStringList& args, const QString& flag) {
+    const qsizetype at = args.indexOf(flag);
+    if (at < 0 || at + 1 >= args.size()) return std::nullopt;
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
+}
+
+bool takeFlag(QStringList& args, const QString& flag) {
+    return args.removeAll(flag) > 0;
+}
+
+// The source picture of a set, at its own size.
+Result<QImage> setSource(const QString& in) {
+    const auto bytes = readPictureFile(in);
+    if (!bytes.ok()) return bytes.error();
+    return decodePicture(bytes.value());
+}
+
+// convert IN OUT.ico|OUT.cur --sizes LIST [--bits 32] [--pixel-art] [--hotspot X,Y]
+int convertIconSet(QStringList args) {
+    const auto sizesText = takeValue(args, "--sizes");
+    const auto sizes = sizesText ? iconSetSizes(*sizesText) : std::nullopt;
+    if (!sizes)
+        return usageError("--sizes must be windows, favicon, classic or sizes from 1 to 1024");
+    const std::optional<QString> bits = takeValue(args, "--bits");
+    if (bits && *bits != "32") return usageError("a set of sizes is written at --bits 32");
+    const bool pixelArtAsked = takeFlag(args, "--pixel-art");
+    const std::optional<QString> hotspotText = takeValue(args, "--hotspot");
+    if (args.size() != 2) return usageError("convert with --sizes needs IN and OUT");
+    const QString in = args[0], out = args[1];
+    const QString ext = QFileInfo(out).suffix().toLower();
+    if (ext != "ico" && ext != "cur") return usageError("a set of sizes is an .ico or .cur");
+    const auto picture = setSource(in);
+    if (!picture.ok()) return failed(in, picture.error());
+    QPoint hotspot;
+    if (hotspotText) {
+        if (ext != "cur") return usageError("--hotspot is for .cur files");
+        const QStringList xy = hotspotText->split(',');
+        bool okX = false, okY = false;
+        hotspot = xy.size() == 2 ? QPoint(xy[0].toInt(&okX), xy[1].toInt(&okY)) : QPoint();
+        if (!okX || !okY || !picture->rect().contains(hotspot))
+            return usageError("--hotspot must be X,Y inside the picture");
+    }
+    const bool pixelArt = pixelArtAsked || looksLikePixelArt(picture->size());
+    QList<AlphaIconEntry> entries;
+    for (int side : *sizes)
+        entries << AlphaIconEntry{iconAtSize(picture.value(), side, pixelArt),
+                                  hotspotAtSize(hotspot, picture->size(), side)};
+    const Status written = writeWholeFile(out, writeAlphaIcon(entries, ext == "cur" ? 2 : 1));
+    if (!written.ok()) return failed(out, written.error());
+    return ExitDone;
+}
+
+// convert IN DIR --to hicolor --name NAME [--pixel-art]
+int convertHicolor(QStringList args) {
+    takeValue(args, "--to");
+    const std::optional<QString> name = takeValue(args, "--name");
+    const bool pixelArtAsked = takeFlag(args, "--pixel-art");
+    if (!name || name->isEmpty() || name->contains('/') || name->startsWith('.'))
+        return usageError("--to hicolor needs --name NAME, a name without a slash");
+    if (args.size() != 2) return usageError("convert --to hicolor needs IN and DIR");
+    const QString in = args[0], folder = args[1];
+    const auto picture = setSource(in);
+    if (!picture.ok()) return failed(in, picture.error());
+    const bool pixelArt = pixelArtAsked || looksLikePixelArt(picture->size());
+    for (int side : hicolorSizes(picture->size())) {
+        const QString dir = QStringLiteral("%1/hicolor/%2x%2/apps").arg(folder).arg(side);
+        if (!QDir().mkpath(dir))
+            return failed(dir,
+                          AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")});
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        iconAtSize(picture.value(), side, pixelArt).save(&buffer, "PNG");
+        const QString out = dir + '/' + *name + ".png";
+        const Status written = writeWholeFile(out, png);
+        if (!written.ok()) return failed(out, written.error());
+    }
+    return ExitDone;
+}
+
+// convert IN.ico OUT.png --size N: the entry of that size as it is stored.
+int convertEntryToPng(QStringList args) {
+    bool ok = false;
+    const int size = takeValue(args, "--size").value_or(QString()).toInt(&ok);
+    if (!ok || size < 1) return usageError("--size must be a number of pixels");
+    if (args.size() != 2 || QFileInfo(args[1]).suffix().toLower() != "png")
+        return usageError("convert --size needs IN and OUT.png");
+    const auto bytes = readPictureFile(args[0]);
+    if (!bytes.ok()) return failed(args[0], bytes.error());
+    DecodeBudget budget;
+    const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
+    if (!icon.ok()) return failed(args[0], icon.error());
+    const IconImage* chosen = nullptr;
+    for (const IconImage& image : icon->images)
+        if (image.image.width() == size && (!chosen || image.bitCount > chosen->bitCount))
+            chosen = &image;
+    if (!chosen)
+        return failed(args[0], AppError{ErrorNumber::InvalidArgument,
+                                        QStringLiteral("there is no %1-pixel image").arg(size)});
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    chosen->image.save(&buffer, "PNG");
+    const Status written = writeWholeFile(args[1], png);
+    if (!written.ok()) return failed(args[1], written.error());
+    return ExitDone;
+}
+
 // Takes "--sizes LIST" out of args; the default sizes without it, nothing when it is bad.
 std::optional<QList<int>> takeSizes(QStringList& args) {
     const qsizetype flag = args.indexOf("--sizes");
@@ -611,6 +737,11 @@ int main(int argc, char** argv) {
         return ExitDone;
     }
     if (command == "convert") {
+        if (args.contains("--sizes")) return convertIconSet(args);
+        if (args.contains("--size")) return convertEntryToPng(args);
+        if (const qsizetype to = args.indexOf("--to");
+            to >= 0 && to + 1 < args.size() && args[to + 1] == "hicolor")
+            return convertHicolor(args);
         auto parsed = parseConvert(args);
         if (const QString* why = std::get_if<QString>(&parsed)) return usageError(*why);
         return convert(std::get<ConvertOptions>(parsed));

@@ -7,6 +7,7 @@ list(APPEND TESSARY_CORE_SOURCES
   extras/ImportPreview.h extras/ImportPreview.cpp
   extras/XcursorConversion.h extras/XcursorConversion.cpp
   extras/PointerTheme.h extras/PointerTheme.cpp
+  extras/IconSet.h extras/IconSet.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
   extras/MDIForm1.h extras/MDIForm1.cpp

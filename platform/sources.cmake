@@ -12,6 +12,7 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/MessageLog.h platform/MessageLog.cpp
   platform/FileAccess.h platform/FileAccess.cpp
   platform/PngChunks.h platform/PngChunks.cpp
+  platform/AreaScale.h platform/AreaScale.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
   platform/BusyPointer.h platform/PixelLayout.h

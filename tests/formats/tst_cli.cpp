@@ -59,6 +59,7 @@ class CliTest : public QObject {
     void animatedCursor();
     void convertOneAniFrame();
     void pointersForLinux();
+    void iconSetsAndHicolor();
 
   private:
     QString input_;
@@ -506,6 +507,45 @@ void CliTest::pointersForLinux() {
         QVERIFY2(r.exitCode == 2 || (args.first() == "convert" && r.exitCode == 1),
                  qPrintable(args.join(' ') + ": " + r.err));
     }
+}
+
+// Sets of sizes, a Linux application's icons, one entry out of an icon.
+void CliTest::iconSetsAndHicolor() {
+    QImage big(700, 500, QImage::Format_ARGB32);
+    big.fill(qRgba(30, 90, 200, 255));
+    const QString in = scratchFolder() + "/big.png";
+    QVERIFY(big.save(in));
+    const QString hicolor = scratchFolder() + "/share";
+    Run r = runCli({"convert", in, hicolor, "--to", "hicolor", "--name", "myapp"});
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QImage png(QStringLiteral("%1/hicolor/%2x%2/apps/myapp.png").arg(hicolor).arg(side));
+        QCOMPARE(png.size(), QSize(side, side));
+        QCOMPARE(png.pixel(side / 2, side / 2), qRgb(30, 90, 200));
+        QCOMPARE(qAlpha(png.pixel(side / 2, 0)), 0); // wider than tall: bands above and below
+    }
+
+    const QString ico = scratchFolder() + "/set.ico";
+    QCOMPARE(runCli({"convert", in, ico, "--sizes", "favicon"}).exitCode, 0);
+    QCOMPARE(runCli({"info", ico}).out,
+             QByteArray("icon 48x48 32-bit\nicon 32x32 32-bit\nicon 16x16 32-bit\n"));
+    const QString cur = scratchFolder() + "/set.cur";
+    QCOMPARE(runCli({"convert", in, cur, "--sizes", "64,32", "--hotspot", "699,0"}).exitCode, 0);
+    QCOMPARE(runCli({"info", cur}).out,
+             QByteArray("cursor 64x64 32-bit hotspot 63,9\ncursor 32x32 32-bit hotspot 31,4\n"));
+    const QString one = scratchFolder() + "/one.png";
+    QCOMPARE(runCli({"convert", ico, one, "--size", "32"}).exitCode, 0);
+    QCOMPARE(QImage(one).size(), QSize(32, 32));
+    r = runCli({"convert", ico, one, "--size", "20"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.err.contains("there is no 20-pixel image"));
+    for (const QStringList& args :
+         QList<QStringList>{{"convert", in, ico, "--sizes", "huge"},
+                            {"convert", in, ico, "--sizes", "16", "--bits", "8"},
+                            {"convert", in, hicolor, "--to", "hicolor"},
+                            {"convert", in, ico, "--sizes", "16", "--hotspot", "1,1"}})
+        QCOMPARE(runCli(args).exitCode, 2);
 }
 
 TESSARY_TEST(CliTest)

@@ -1,0 +1,36 @@
+#pragma once
+// A whole set of icon sizes from one picture, for today's desktops: a Windows icon
+// (256 down to 16), a favicon, Linux application icons in the hicolor theme. Each size is
+// made from the source picture itself, keeping its proportions, centred on transparency.
+#include "platform/ErrorInfo.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+namespace tessary {
+
+// "windows" (256, 64, 48, 40, 32, 24, 20, 16), "favicon" and "classic" (48, 32, 16), or
+// numbers from 1 to 1024 separated by commas, each once; nothing when it is neither.
+std::optional<QList<int>> iconSetSizes(const QString& text);
+
+// The sizes of a Linux application's icon in the hicolor theme: 16 to 256, and 512 when
+// the source is at least that large.
+QList<int> hicolorSizes(QSize source);
+
+// Whether the source counts as pixel art by its size alone (at most 64 x 64).
+bool looksLikePixelArt(QSize source);
+
+// The picture at side x side: scaled to fit with its proportions kept and centred on
+// transparency. Pixel art is enlarged by a whole multiple with nearest neighbour where the
+// side allows one; everything else (and pixel art made smaller, or by a fraction) by area
+// averaging in linear light.
+QImage iconAtSize(const QImage& picture, int side, bool pixelArt);
+
+// Where a hotspot of the picture lands at side (the pixel holding the top-left corner of
+// the original hotspot pixel, after the same fit and centring).
+QPoint hotspotAtSize(QPoint hotspot, QSize picture, int side);
+
+} // namespace tessary

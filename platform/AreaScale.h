@@ -1,0 +1,16 @@
+#pragma once
+// Bringing a picture down to another size the way a photo or a logo wants it: every pixel
+// of the result is the average of the source area it covers, weighted by how much of each
+// source pixel lies inside, taken in linear light (sRGB undone, then done again) and
+// weighted by alpha, so that dark and light edges and transparent parts blend as light
+// does. No blur beyond the area itself. The same input gives the same bytes every time.
+#include <QImage>
+
+namespace tessary {
+
+// The picture scaled to width x height (each at least 1) by area averaging; ARGB32, not
+// premultiplied. Enlarging gives each result pixel the colour of the source pixel under
+// it, blended only where a source pixel edge crosses it.
+QImage areaScaled(const QImage& picture, int width, int height);
+
+} // namespace tessary
