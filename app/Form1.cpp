@@ -140,6 +140,8 @@ void Form1::createMenus() {
     mnuSave = mnuFile->addAction(QStringLiteral("另存为"), this, &Form1::SaveAs);
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("退出"), this, &Form1::Exit);
+    mnuExportSet =
+        mnuFile->addAction(QStringLiteral("Export Icon Set..."), this, &Form1::openIconSetExport);
 
     MnuEdit = menuBar()->addMenu(QStringLiteral("编辑"));
     const char* captions[10] = {"撤销", "重做", "-",    "剪切", "复制",

@@ -119,6 +119,8 @@ class Form1 : public QMainWindow, private EditorListener {
     void nmuAni_Click();
     // The pointer theme window, shown in place of the main window.
     void openPointerTheme();
+    // The icon set export, from the current image (or a picture file chosen there).
+    void openIconSetExport();
 
     // Icon extraction and the .ico association.
     void mnuExtract_Click();
@@ -189,6 +191,7 @@ class Form1 : public QMainWindow, private EditorListener {
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuExportSet = nullptr;
     QMenu* MnuEdit = nullptr;
     std::array<QAction*, 10> MnuEditOpts{};
     QMenu* mnuPopUp = nullptr;

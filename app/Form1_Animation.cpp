@@ -1,9 +1,12 @@
 // The other-options menu's animated cursors and pointer themes: the builder, the viewer and
-// the pointer theme window, each shown in place of the main window.
+// the pointer theme window, each shown in place of the main window; and the File menu's
+// icon set export beside it.
 #include "app/Form1.h"
+#include "extras/IconSetWindow.h"
 #include "extras/PointerThemeWindow.h"
 #include "extras/ViewAni.h"
 #include "extras/frmAni.h"
+#include "formats/AlphaIconFormat.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -24,6 +27,11 @@ void Form1::mnuAni_Click() {
 
 void Form1::nmuAni_Click() {
     showInstead(new ViewAni(dialogs, *pointer, this));
+}
+
+void Form1::openIconSetExport() {
+    auto* window = new IconSetWindow(dialogs, alphaFromKey(editor.doc.image.image()), this);
+    window->show();
 }
 
 void Form1::openPointerTheme() {

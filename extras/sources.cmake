@@ -14,4 +14,5 @@ list(APPEND TESSARY_UI_SOURCES
   extras/frmAni.h extras/frmAni.cpp
   extras/ViewAni.h extras/ViewAni.cpp
   extras/PointerThemeWindow.h extras/PointerThemeWindow.cpp
+  extras/IconSetWindow.h extras/IconSetWindow.cpp
 )
