@@ -78,9 +78,9 @@ class PeFile {
     // The first entry of the directory at offset, read once; nothing when the directory
     // is empty or does not fit.
     std::optional<DirectoryEntry> firstEntry(quint32 offset);
-    // The bytes of the first language of a resource whose name entry is entry.
-    std::optional<QByteArrayView> firstLanguage(const DirectoryEntry& entry,
-                                                QVector<quint32> parents);
+    // The bytes of the first language of a resource whose name entry is entry, found in the
+    // type directory at typeOffset under the root.
+    std::optional<QByteArrayView> firstLanguage(const DirectoryEntry& entry, quint32 typeOffset);
     // The second level under the type's entry in the root directory; no entries when the
     // file has no such type.
     Result<TypeDirectory> typeDirectory(const QVector<DirectoryEntry>& root, quint32 type);
@@ -205,8 +205,10 @@ Result<TypeDirectory> PeFile::typeDirectory(const QVector<DirectoryEntry>& root,
 }
 
 std::optional<QByteArrayView> PeFile::firstLanguage(const DirectoryEntry& entry,
-                                                    QVector<quint32> parents) {
-    if (!entry.subdirectory || parents.contains(entry.offset)) return std::nullopt;
+                                                    quint32 typeOffset) {
+    // A name entry leading back to the root or to its type directory is a loop.
+    if (!entry.subdirectory || entry.offset == 0 || entry.offset == typeOffset)
+        return std::nullopt;
     const std::optional<DirectoryEntry> language = firstEntry(entry.offset);
     if (!language) return std::nullopt;
     if (language->subdirectory) return std::nullopt; // a fourth level: not a resource
@@ -270,7 +272,7 @@ Result<QByteArray> PeFile::iconFile() {
     QHash<quint16, QByteArrayView> icons;
     for (const DirectoryEntry& e : iconType->entries) {
         if (e.named || e.id > 0xFFFF || icons.contains(quint16(e.id))) continue;
-        if (auto bytes = firstLanguage(e, {0, iconType->offset}))
+        if (auto bytes = firstLanguage(e, iconType->offset))
             icons.insert(quint16(e.id), *bytes);
     }
     if (icons.isEmpty()) return QByteArray();
@@ -278,7 +280,7 @@ Result<QByteArray> PeFile::iconFile() {
     int tried = 0;
     for (const DirectoryEntry& e : groups->entries) {
         if (++tried > MaxGroupsTried) break;
-        const auto group = firstLanguage(e, {0, groups->offset});
+        const auto group = firstLanguage(e, groups->offset);
         if (!group) continue;
         QByteArray file = groupAsIconFile(*group, icons);
         if (!file.isEmpty()) return file;

@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
             if (!file.open(QIODevice::WriteOnly) || file.write(pe.bytes) != pe.bytes.size())
                 return 1;
         }
-    // A resource directory whose names all lead to one large language directory, under
-    // the fuzzer's 1 MB input limit.
-    const QByteArray looping = test::hostile::programWithLoopingDirectories(60000);
+    // A resource directory whose names all lead to one large language directory: the
+    // structure, at a size that keeps the fuzzer fast (the inputs it makes may grow to the
+    // 1 MB limit).
+    const QByteArray looping = test::hostile::programWithLoopingDirectories(2000);
     QFile file(folder + "/looping-directories.exe");
     if (!file.open(QIODevice::WriteOnly) || file.write(looping) != looping.size()) return 1;
     return 0;
