@@ -528,6 +528,10 @@ void CliTest::iconSetsAndHicolor() {
 
     const QString ico = scratchFolder() + "/set.ico";
     QCOMPARE(runCli({"convert", in, ico, "--sizes", "favicon"}).exitCode, 0);
+    // The same bytes on every run.
+    const QString again = scratchFolder() + "/again.ico";
+    QCOMPARE(runCli({"convert", in, again, "--sizes", "favicon"}).exitCode, 0);
+    QCOMPARE(fileContents(again), fileContents(ico));
     QCOMPARE(runCli({"info", ico}).out,
              QByteArray("icon 48x48 32-bit\nicon 32x32 32-bit\nicon 16x16 32-bit\n"));
     const QString cur = scratchFolder() + "/set.cur";
