@@ -89,7 +89,10 @@ done
 
 # The installed programs run from there; the installed converter finds the installed
 # metafile helper (nothing beside it, no PATH to it).
-"$prefix/bin/tessary-cli" --help | grep -q "tessary-cli convert IN OUT" || fail "tessary-cli --help"
+# (Read whole first: grep -q stops reading at its match, and the help is longer than a pipe
+# takes in one write.)
+help=$("$prefix/bin/tessary-cli" --help) || fail "tessary-cli --help"
+grep -q "tessary-cli convert IN OUT" <<<"$help" || fail "tessary-cli --help"
 # A 32 x 32 placeable metafile: a rectangle over the whole window.
 printf '\xd7\xcd\xc6\x9a\x00\x00\x00\x00\x00\x00\x20\x00\x20\x00\x60\x00\x00\x00\x00\x00\x71\x57' >"$work/box.wmf"
 printf '\x01\x00\x09\x00\x00\x03\x18\x00\x00\x00\x00\x00\x07\x00\x00\x00\x00\x00' >>"$work/box.wmf"
