@@ -16,7 +16,6 @@
 #include "platform/MessageLog.h"
 #include "platform/Surface.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -151,13 +150,14 @@ Result<QImage> iconPicture(QByteArrayView bytes, QSize size, std::optional<FitMo
     return fitWholePicture(picture.value(), *fit);
 }
 
-std::optional<QPoint> parseHotspot(const QString& text) {
+// "X,Y" inside a picture of the size given.
+std::optional<QPoint> parseHotspot(const QString& text, QSize inside = QSize(32, 32)) {
     const QStringList parts = text.split(',');
     if (parts.size() != 2) return std::nullopt;
     bool okX = false, okY = false;
-    const int x = parts[0].trimmed().toInt(&okX), y = parts[1].trimmed().toInt(&okY);
-    if (!okX || !okY || x < 0 || x > 31 || y < 0 || y > 31) return std::nullopt;
-    return QPoint(x, y);
+    const QPoint point(parts[0].trimmed().toInt(&okX), parts[1].trimmed().toInt(&okY));
+    if (!okX || !okY || !QRect(QPoint(0, 0), inside).contains(point)) return std::nullopt;
+    return point;
 }
 
 // Reads convert's arguments; an error text when they do not make sense.
@@ -258,11 +258,6 @@ struct Failure {
     QString subject;
     AppError error;
 };
-
-bool isAnimatedCursor(QByteArrayView bytes) {
-    return bytes.size() >= 12 && bytes.first(4) == QByteArrayView("RIFF") &&
-           bytes.sliced(8, 4) == QByteArrayView("ACON");
-}
 
 // Where a point of a picture of size lands in the 32 x 32 image iconPicture makes of it.
 QPoint placedPoint(QPoint point, QSize size, std::optional<FitMode> fit) {
@@ -519,18 +514,13 @@ int convertIconSet(QStringList args) {
     QPoint hotspot;
     if (hotspotText) {
         if (ext != "cur") return usageError("--hotspot is for .cur files");
-        const QStringList xy = hotspotText->split(',');
-        bool okX = false, okY = false;
-        hotspot = xy.size() == 2 ? QPoint(xy[0].toInt(&okX), xy[1].toInt(&okY)) : QPoint();
-        if (!okX || !okY || !picture->rect().contains(hotspot))
-            return usageError("--hotspot must be X,Y inside the picture");
+        const auto point = parseHotspot(*hotspotText, picture->size());
+        if (!point) return usageError("--hotspot must be X,Y inside the picture");
+        hotspot = *point;
     }
     const bool pixelArt = pixelArtAsked || looksLikePixelArt(picture->size());
-    QList<AlphaIconEntry> entries;
-    for (int side : *sizes)
-        entries << AlphaIconEntry{iconAtSize(picture.value(), side, pixelArt),
-                                  hotspotAtSize(hotspot, picture->size(), side)};
-    const Status written = writeWholeFile(out, writeAlphaIcon(entries, ext == "cur" ? 2 : 1));
+    const auto entries = iconSetEntries(picture.value(), *sizes, pixelArt, hotspot);
+    const Status written = writeWholeFile(out, writeAlphaIcon(*entries, ext == "cur" ? 2 : 1));
     if (!written.ok()) return failed(out, written.error());
     return ExitDone;
 }
@@ -547,19 +537,9 @@ int convertHicolor(QStringList args) {
     const auto picture = setSource(in);
     if (!picture.ok()) return failed(in, picture.error());
     const bool pixelArt = pixelArtAsked || looksLikePixelArt(picture->size());
-    for (int side : hicolorSizes(picture->size())) {
-        const QString dir = QStringLiteral("%1/hicolor/%2x%2/apps").arg(folder).arg(side);
-        if (!QDir().mkpath(dir))
-            return failed(dir,
-                          AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")});
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        iconAtSize(picture.value(), side, pixelArt).save(&buffer, "PNG");
-        const QString out = dir + '/' + *name + ".png";
-        const Status written = writeWholeFile(out, png);
-        if (!written.ok()) return failed(out, written.error());
-    }
+    const auto entries = iconSetEntries(picture.value(), hicolorSizes(picture->size()), pixelArt);
+    const Status written = writeHicolorIcons(folder, *name, *entries);
+    if (!written.ok()) return failed(folder + "/hicolor", written.error());
     return ExitDone;
 }
 
@@ -582,23 +562,16 @@ int convertEntryToPng(QStringList args) {
     if (!chosen)
         return failed(args[0], AppError{ErrorNumber::InvalidArgument,
                                         QStringLiteral("there is no %1-pixel image").arg(size)});
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    chosen->image.save(&buffer, "PNG");
-    const Status written = writeWholeFile(args[1], png);
+    const Status written = writeWholeFile(args[1], encodePng(chosen->image));
     if (!written.ok()) return failed(args[1], written.error());
     return ExitDone;
 }
 
 // Takes "--sizes LIST" out of args; the default sizes without it, nothing when it is bad.
 std::optional<QList<int>> takeSizes(QStringList& args) {
-    const qsizetype flag = args.indexOf("--sizes");
-    if (flag < 0) return defaultXcursorSizes();
-    if (flag + 1 >= args.size()) return std::nullopt;
-    const auto sizes = parseXcursorSizes(args.at(flag + 1));
-    args.remove(flag, 2);
-    return sizes;
+    if (!args.contains("--sizes")) return defaultXcursorSizes();
+    const std::optional<QString> sizes = takeValue(args, "--sizes");
+    return sizes ? parseXcursorSizes(*sizes) : std::nullopt;
 }
 
 int xcursor(QStringList args) {
@@ -705,10 +678,8 @@ int thumbnail(const QString& in, const QString& out, const QString& sizeText) tr
     QImage image = NearestIconImage(icon.value(), size).image;
     if (image.width() > size || image.height() > size)
         image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    const QByteArray png = encodePng(image);
+    if (png.isEmpty())
         return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
     const Status written = writeWholeFile(out, png);
     if (!written.ok()) return failed(out, written.error());

@@ -1,6 +1,10 @@
 #include "extras/IconSet.h"
 
+#include "formats/FileIO.h"
 #include "platform/AreaScale.h"
+#include "platform/Surface.h"
+
+#include <QDir>
 
 #include <QStringList>
 #include <algorithm>
@@ -18,18 +22,6 @@ QRect fitted(QSize picture, int side) {
     const int width = std::max(1, int((qint64(picture.width()) * side + longer / 2) / longer));
     const int height = std::max(1, int((qint64(picture.height()) * side + longer / 2) / longer));
     return QRect((side - width) / 2, (side - height) / 2, width, height);
-}
-
-QImage nearestScaled(const QImage& picture, int factor) {
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
-    QImage out(source.width() * factor, source.height() * factor, QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y / factor));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            line[x] = in[x / factor];
-    }
-    return out;
 }
 
 } // namespace
@@ -64,7 +56,7 @@ QImage iconAtSize(const QImage& picture, int side, bool pixelArt) {
     QImage scaled;
     const int longer = std::max(picture.width(), picture.height());
     if (pixelArt && side % longer == 0 && place.size() == picture.size() * (side / longer))
-        scaled = nearestScaled(picture, side / longer);
+        scaled = nearestScaled(picture, place.width(), place.height());
     else
         scaled = areaScaled(picture, place.width(), place.height());
     if (scaled.size() == QSize(side, side)) return scaled;
@@ -74,6 +66,33 @@ QImage iconAtSize(const QImage& picture, int side, bool pixelArt) {
         std::copy_n(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), scaled.width(),
                     reinterpret_cast<QRgb*>(out.scanLine(place.y() + y)) + place.x());
     return out;
+}
+
+std::optional<QList<AlphaIconEntry>> iconSetEntries(const QImage& picture, const QList<int>& sides,
+                                                    bool pixelArt, QPoint hotspot,
+                                                    const std::function<bool(int, int)>& progress) {
+    QList<AlphaIconEntry> entries;
+    for (int i = 0; i < sides.size(); ++i) {
+        if (progress && !progress(i, int(sides.size()))) return std::nullopt;
+        entries << AlphaIconEntry{iconAtSize(picture, sides[i], pixelArt),
+                                  hotspotAtSize(hotspot, picture.size(), sides[i])};
+    }
+    if (progress) progress(int(sides.size()), int(sides.size()));
+    return entries;
+}
+
+Status writeHicolorIcons(const QString& folder, const QString& name,
+                         const QList<AlphaIconEntry>& images) {
+    for (const AlphaIconEntry& e : images) {
+        const QString dir =
+            QStringLiteral("%1/hicolor/%2x%2/apps").arg(folder).arg(e.image.width());
+        if (!QDir().mkpath(dir))
+            return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
+        if (Status written = writeWholeFile(dir + '/' + name + ".png", encodePng(e.image));
+            !written)
+            return written;
+    }
+    return success();
 }
 
 QPoint hotspotAtSize(QPoint hotspot, QSize picture, int side) {

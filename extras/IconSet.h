@@ -2,12 +2,14 @@
 // A whole set of icon sizes from one picture, for today's desktops: a Windows icon
 // (256 down to 16), a favicon, Linux application icons in the hicolor theme. Each size is
 // made from the source picture itself, keeping its proportions, centred on transparency.
+#include "formats/AlphaIconFormat.h"
 #include "platform/ErrorInfo.h"
 
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tessary {
@@ -28,6 +30,18 @@ bool looksLikePixelArt(QSize source);
 // side allows one; everything else (and pixel art made smaller, or by a fraction) by area
 // averaging in linear light.
 QImage iconAtSize(const QImage& picture, int side, bool pixelArt);
+
+// The set's images at each of the sides, with the hotspot (in the picture's pixels) moved
+// to each. progress is asked before each size with how many are done; false stops the
+// work and gives nothing.
+std::optional<QList<AlphaIconEntry>>
+iconSetEntries(const QImage& picture, const QList<int>& sides, bool pixelArt, QPoint hotspot = {},
+               const std::function<bool(int done, int total)>& progress = {});
+
+// Writes each image as folder/hicolor/SIZExSIZE/apps/name.png, each file whole or not at
+// all.
+Status writeHicolorIcons(const QString& folder, const QString& name,
+                         const QList<AlphaIconEntry>& images);
 
 // Where a hotspot of the picture lands at side (the pixel holding the top-left corner of
 // the original hotspot pixel, after the same fit and centring).

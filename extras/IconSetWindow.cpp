@@ -5,10 +5,8 @@
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -73,14 +71,6 @@ QPixmap previewOf(const QList<QImage>& images) {
         y += rowHeight(row) + Gap;
     }
     return out;
-}
-
-QByteArray pngOf(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 } // namespace
@@ -262,33 +252,18 @@ bool IconSetWindow::exportSet() {
             return !shown->wasCanceled();
         };
     }
-    const QPoint hotspot(spnHotX->value(), spnHotY->value());
-    QList<AlphaIconEntry> entries;
-    for (int i = 0; i < sides.size(); ++i) {
-        if (!going(i, int(sides.size()))) return false;
-        entries << AlphaIconEntry{iconAtSize(picture, sides[i], chkPixelArt->isChecked()),
-                                  hotspotAtSize(hotspot, picture.size(), sides[i])};
-    }
-    going(int(sides.size()), int(sides.size()));
+    const auto entries = iconSetEntries(picture, sides, chkPixelArt->isChecked(),
+                                        QPoint(spnHotX->value(), spnHotY->value()), going);
+    if (!entries) return false;
 
     Status written = success();
     QString where = path;
     if (kind == Target::Hicolor) {
-        const QString folder = QFileInfo(path).absolutePath();
-        const QString name = QFileInfo(path).fileName();
-        where = folder + QStringLiteral("/hicolor");
-        for (const AlphaIconEntry& e : entries) {
-            const QString dir =
-                QStringLiteral("%1/hicolor/%2x%2/apps").arg(folder).arg(e.image.width());
-            if (!QDir().mkpath(dir)) {
-                written = AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
-                break;
-            }
-            written = writeWholeFile(dir + '/' + name + ".png", pngOf(e.image));
-            if (!written) break;
-        }
+        where = QFileInfo(path).absolutePath() + QStringLiteral("/hicolor");
+        written =
+            writeHicolorIcons(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), *entries);
     } else {
-        written = writeWholeFile(path, writeAlphaIcon(entries, kind == Target::Cursor ? 2 : 1));
+        written = writeWholeFile(path, writeAlphaIcon(*entries, kind == Target::Cursor ? 2 : 1));
     }
     if (!written) {
         dialogs_.message(written.error().message(), Title, Buttons::OK, MsgIcon::Critical);

@@ -4,6 +4,7 @@
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
+#include "platform/AreaScale.h"
 
 #include <QStringList>
 #include <cmath>
@@ -22,14 +23,9 @@ struct Step {
     quint32 delayMs = 0;
 };
 
-bool isAni(QByteArrayView bytes) {
-    return bytes.size() >= 12 && bytes.first(4) == QByteArrayView("RIFF") &&
-           bytes.sliced(8, 4) == QByteArrayView("ACON");
-}
-
 Result<QList<Step>> stepsOf(QByteArrayView file) {
     QList<Step> steps;
-    if (isAni(file)) {
+    if (isAnimatedCursor(file)) {
         const Result<AniFile> ani = decodeAni(file);
         if (!ani) return ani.error();
         // The steps as the pointer plays them: a step of rate 0 is held by the one before.
@@ -72,17 +68,8 @@ std::optional<QList<int>> parseXcursorSizes(const QString& text) {
 
 QImage scaledPixelArt(const QImage& picture, int side) {
     const int from = longerSide(picture);
-    const int width = std::max(1, picture.width() * side / from);
-    const int height = std::max(1, picture.height() * side / from);
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
-    QImage out(width, height, QImage::Format_ARGB32);
-    for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y * from / side));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = in[std::min(x * from / side, source.width() - 1)];
-    }
-    return out;
+    return nearestScaled(picture, std::max(1, picture.width() * side / from),
+                         std::max(1, picture.height() * side / from));
 }
 
 QPoint scaledHotspot(QPoint hotspot, int from, int side) {

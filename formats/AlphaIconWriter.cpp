@@ -6,8 +6,7 @@
 
 #include "platform/ByteStream.h"
 #include "platform/Color.h"
-
-#include <QBuffer>
+#include "platform/Surface.h"
 
 namespace tessary {
 
@@ -23,14 +22,6 @@ bool writable(const AlphaIconEntry& e, int type) {
     if (p.isNull() || p.width() > MaxSide || p.height() > MaxSide) return false;
     return type != 2 || (e.hotspot.x() >= 0 && e.hotspot.y() >= 0 && e.hotspot.x() < p.width() &&
                          e.hotspot.y() < p.height());
-}
-
-QByteArray pngOf(const QImage& picture) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
 }
 
 // BITMAPINFOHEADER, the BGRA rows and the AND mask, both bottom-up.
@@ -76,7 +67,7 @@ QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type) {
         const QImage picture = e.image.convertToFormat(QImage::Format_ARGB32);
         const bool png =
             picture.width() >= AlphaIconPngSide || picture.height() >= AlphaIconPngSide;
-        data << (png ? pngOf(picture) : bitmapOf(picture));
+        data << (png ? encodePng(picture) : bitmapOf(picture));
     }
     ByteWriter out;
     out.u16(0);

@@ -52,6 +52,11 @@ QString textOf(QByteArrayView bytes) {
 
 } // namespace
 
+bool isAnimatedCursor(QByteArrayView bytes) {
+    return bytes.size() >= 12 && bytes.first(4) == QByteArrayView("RIFF") &&
+           bytes.sliced(8, 4) == QByteArrayView("ACON");
+}
+
 int AniFile::frameAtStep(int step) const {
     return sequence.isEmpty() ? step : int(sequence.at(step));
 }

@@ -52,6 +52,9 @@ struct AniFile {
     quint32 rateAtStep(int step) const;
 };
 
+// Whether the bytes start like an animated cursor: "RIFF" and "ACON".
+bool isAnimatedCursor(QByteArrayView bytes);
+
 // Reads an .ani file: "RIFF" "ACON", the INFO list wherever it stands, "anih", "rate",
 // "seq " and the "fram" list of "icon" chunks, odd chunks with or without their pad
 // byte. Every count, size, index and offset is checked against the bytes; a duplicate

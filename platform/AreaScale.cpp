@@ -54,6 +54,21 @@ using Plane = std::vector<std::array<double, 4>>;
 
 } // namespace
 
+QImage nearestScaled(const QImage& picture, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage out(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(
+            source.constScanLine(int(qint64(y) * source.height() / height)));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = in[qint64(x) * source.width() / width];
+    }
+    return out;
+}
+
 QImage areaScaled(const QImage& picture, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);

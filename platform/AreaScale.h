@@ -13,4 +13,8 @@ namespace tessary {
 // it, blended only where a source pixel edge crosses it.
 QImage areaScaled(const QImage& picture, int width, int height);
 
+// The picture scaled to width x height by nearest neighbour, as pixel art wants it: every
+// result pixel takes the source pixel under its top-left corner. ARGB32.
+QImage nearestScaled(const QImage& picture, int width, int height);
+
 } // namespace tessary

@@ -534,6 +534,14 @@ ReadOut readOut(const QImage& src, int depth) {
     return out;
 }
 
+QByteArray encodePng(const QImage& src) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    src.save(&buffer, "PNG");
+    return bytes;
+}
+
 QByteArray encodeBmp(const QImage& src) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -123,6 +123,8 @@ ReadOut readOut(const QImage& src, int depth);
 
 // An uncompressed 24-bit BMP file holding the picture's colours exactly.
 QByteArray encodeBmp(const QImage& src);
+// A PNG file of the picture, with its alpha; the same bytes for the same picture.
+QByteArray encodePng(const QImage& src);
 
 // Picture of a given size in the surface pixel format, filled with one colour.
 QImage filledImage(QSize size, ColorRef colour);

@@ -4,10 +4,10 @@
 // a program whose resource directory makes a naive walk quadratic. Made here, byte by
 // byte, at the size a test or a fuzz seed needs, instead of checked-in megabytes.
 #include "platform/ByteStream.h"
+#include "platform/Surface.h"
 #include "support/AniFixtures.h"
 #include "support/CraftedPe.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QList>
 #include <QtEndian>
@@ -45,11 +45,7 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data) {
 }
 
 inline QByteArray pngOf(const QImage& picture) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
+    return encodePng(picture);
 }
 
 enum class TextKind { zTXt, iTXt };
