@@ -1,11 +1,11 @@
 // tessary-cli: the program's file conversions without its window, for scripts and batch
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
-#include "extras/FileIcon.h"
-#include "extras/FitPicture.h"
-#include "extras/IconSet.h"
-#include "extras/ImportPreview.h"
-#include "extras/PointerTheme.h"
-#include "extras/XcursorConversion.h"
+#include "workflows/FileIcon.h"
+#include "workflows/FitPicture.h"
+#include "workflows/IconSet.h"
+#include "workflows/ImportPreview.h"
+#include "workflows/PointerTheme.h"
+#include "workflows/XcursorConversion.h"
 #include "formats/AlphaIconFormat.h"
 #include "formats/AniFormat.h"
 #include "formats/FileIO.h"

@@ -1,7 +1,7 @@
-#include "app/Form1.h"
+#include "windows/MainWindow.h"
 #include "platform/MessageLog.h"
-#include "platform/QtDialogs.h"
-#include "platform/QtServices.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtServices.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
 
     tessary::QtDialogs dialogs;
     tessary::QtDesktop desktop;
-    tessary::Form1 form(dialogs, desktop);
+    tessary::MainWindow form(dialogs, desktop);
     dialogs.setParent(&form);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());

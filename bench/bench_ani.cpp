@@ -4,11 +4,11 @@
 // work), and xcb, where scripts/run-benchmarks.sh also runs it in an Xvfb of its own, for
 // the whole cost with the X server's cursors.
 #include "bench/QtBenchmarkMain.h"
-#include "extras/AniBuilder.h"
-#include "extras/AniPlayback.h"
+#include "workflows/AniBuilder.h"
+#include "workflows/AniPlayback.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
-#include "platform/QtPointer.h"
+#include "platform/qt/QtPointer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // rebuild of the enlarged view after every other edit, through the real window. Each
 // comes twice: the model's step alone, and with the repaint the user waits for (the
 // window's paint events processed, offscreen).
-#include "app/Form1.h"
-#include "platform/QtDialogs.h"
-#include "platform/QtServices.h"
+#include "windows/MainWindow.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +20,7 @@ namespace {
 struct Window {
     QtDialogs dialogs;
     QtDesktop desktop;
-    Form1 form{dialogs, desktop};
+    MainWindow form{dialogs, desktop};
     Window() {
         form.show();
         // Exposed, so that repaints really paint.
@@ -47,7 +47,7 @@ void processRepaints() {
 }
 
 void PointerMovePaintsCell(benchmark::State& state) {
-    Form1& f = window().form;
+    MainWindow& f = window().form;
     const bool withRepaint = state.range(0);
     int i = 0;
     for (auto _ : state) {
@@ -61,7 +61,7 @@ void PointerMovePaintsCell(benchmark::State& state) {
 BENCHMARK(PointerMovePaintsCell)->ArgName("repaint")->Arg(0)->Arg(1);
 
 void PaintDown(benchmark::State& state) {
-    Form1& f = window().form;
+    MainWindow& f = window().form;
     const bool withRepaint = state.range(0);
     for (auto _ : state) {
         f.editor.PaintDown();
@@ -71,7 +71,7 @@ void PaintDown(benchmark::State& state) {
 BENCHMARK(PaintDown)->ArgName("repaint")->Arg(0)->Arg(1);
 
 void RecordUndoState(benchmark::State& state) {
-    Form1& f = window().form;
+    MainWindow& f = window().form;
     for (auto _ : state)
         f.editor.RecordUndoState();
     state.counters["snapshots"] = double(f.editor.history.undoCount());

@@ -2,9 +2,9 @@
 // icon (read from the file, the resources walked, the group decoded) and a text file's
 // icon from the icon theme.
 #include "bench/QtBenchmarkMain.h"
-#include "extras/FileIcon.h"
+#include "workflows/FileIcon.h"
 #include "formats/IconFormat.h"
-#include "platform/QtServices.h"
+#include "platform/qt/QtServices.h"
 #include "tests/support/CraftedPe.h"
 
 #include <QFile>

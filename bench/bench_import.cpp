@@ -1,9 +1,9 @@
 // The large-picture import: a 6000 x 4000 photo read and shown in the import window, a
 // drag and a scroll over it, and the previews of a 4000 x 4000 area. Run headless.
-#include "extras/ImportPreview.h"
-#include "extras/MDIForm1.h"
+#include "workflows/ImportPreview.h"
+#include "windows/ImportWindow.h"
 #include "formats/PictureLoader.h"
-#include "platform/QtDialogs.h"
+#include "platform/qt/QtDialogs.h"
 #include "platform/Surface.h"
 
 #include <QApplication>
@@ -75,7 +75,7 @@ void OpenLargeJpegInImportWindow(benchmark::State& state) {
     const QString path = photoFile().path;
     for (auto _ : state) {
         const auto picture = LoadPicture(path);
-        MDIForm1 window(dialogs, path, *picture, document, clipboard, finished, forPaste);
+        ImportWindow window(dialogs, path, *picture, document, clipboard, finished, forPaste);
         window.show();
         settle();
         window.close();
@@ -87,7 +87,7 @@ struct OpenWindow {
     QtDialogs dialogs;
     QImage document = filledImage(QSize(32, 32), White), clipboard;
     bool finished = false, forPaste = false;
-    MDIForm1 window{dialogs, QString(), photo(6000, 4000), document, clipboard, finished, forPaste};
+    ImportWindow window{dialogs, QString(), photo(6000, 4000), document, clipboard, finished, forPaste};
     OpenWindow() {
         window.show();
         settle();
@@ -109,7 +109,7 @@ void send(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
 
 // One pointer move of a drag across the visible part, with the repaint it causes.
 void DragStepOverLargePhoto(benchmark::State& state) {
-    MDIForm1& w = openWindow().window;
+    ImportWindow& w = openWindow().window;
     send(w.picInner, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
     int i = 0;
     for (auto _ : state) {
@@ -122,7 +122,7 @@ void DragStepOverLargePhoto(benchmark::State& state) {
 BENCHMARK(DragStepOverLargePhoto)->Unit(benchmark::kMicrosecond);
 
 void ScrollStepOverLargePhoto(benchmark::State& state) {
-    MDIForm1& w = openWindow().window;
+    ImportWindow& w = openWindow().window;
     int i = 0;
     for (auto _ : state) {
         w.hbarScroller->setValue((i * 37) % w.hbarScroller->maximum());
@@ -244,7 +244,7 @@ void OpenLargeMetafileInImportWindow(benchmark::State& state) {
             break;
         }
         // Handed over, as Open does.
-        MDIForm1 window(dialogs, path, std::move(picture.value()), document, clipboard, finished,
+        ImportWindow window(dialogs, path, std::move(picture.value()), document, clipboard, finished,
                         forPaste);
         window.show();
         settle();

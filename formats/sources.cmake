@@ -9,7 +9,3 @@ list(APPEND TESSARY_CORE_SOURCES
   formats/SaveOutput.h formats/SaveOutput.cpp
   formats/PictureLoader.h formats/PictureLoader.cpp
 )
-list(APPEND TESSARY_UI_SOURCES
-  formats/Form2.h formats/Form2.cpp
-  formats/Form3.h formats/Form3.cpp
-)

@@ -1,6 +1,6 @@
 // Fuzz target: the Xcursor reader on arbitrary bytes, and a Windows cursor made of what it
 // reads (the path of tessary-cli convert and of Open).
-#include "extras/XcursorConversion.h"
+#include "workflows/XcursorConversion.h"
 #include "formats/XcursorFormat.h"
 
 #include <cstddef>

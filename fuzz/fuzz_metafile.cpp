@@ -2,7 +2,7 @@
 // arbitrary bytes given a placeable header. The program itself only ever runs this in the
 // tessary-wmf helper; here the sanitizers watch our drawing code (libwmf is not
 // instrumented, so its own faults show only where they reach our code).
-#include "extras/wmf/MetafileRenderer.h"
+#include "formats/wmf/MetafileRenderer.h"
 
 #include <QGuiApplication>
 #include <cstddef>

@@ -14,12 +14,3 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/PngChunks.h platform/PngChunks.cpp
   platform/AreaScale.h platform/AreaScale.cpp
 )
-list(APPEND TESSARY_UI_SOURCES
-  platform/BusyPointer.h platform/PixelLayout.h
-  platform/QtDialogs.h platform/QtDialogs.cpp
-  platform/QtServices.h platform/QtServices.cpp
-  platform/ImageView.h platform/ImageView.cpp
-  platform/QtClipboard.h platform/QtClipboard.cpp
-  platform/QtPointer.h platform/QtPointer.cpp
-  platform/XdgFileTypeRegistry.h platform/XdgFileTypeRegistry.cpp
-)

@@ -1,7 +1,8 @@
-// The folders' dependency rule, read from the sources themselves: platform calls nothing
-// of ours, editing uses platform, formats and extras use platform and editing (extras
-// also formats), app wires everything; and no file of the widget-free core library
-// includes a QtWidgets header.
+// The folders' dependency rule, read from the sources themselves. The layers, lowest first:
+// platform; editing and formats; workflows; windows; app. A folder uses its own layer and
+// those below (formats may also use editing). A file's library follows from its path:
+// platform/qt/ and windows/ are the widget library, app/ the programs, everything else the
+// widget-free core, which includes no QtWidgets header and nothing of the widget library.
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -16,9 +17,20 @@ const QMap<QString, QStringList> Allowed = {
     {"platform", {"platform"}},
     {"editing", {"platform", "editing"}},
     {"formats", {"platform", "editing", "formats"}},
-    {"extras", {"platform", "editing", "formats", "extras"}},
-    {"app", {"platform", "editing", "formats", "extras", "app"}},
+    {"workflows", {"platform", "editing", "formats", "workflows"}},
+    {"windows", {"platform", "editing", "formats", "workflows", "windows"}},
+    {"app", {"platform", "editing", "formats", "workflows", "windows", "app"}},
 };
+
+enum class Library { Core, Ui, Programs };
+
+// The library a source file belongs to, from its path relative to the source folder.
+Library libraryOf(const QString& relativePath) {
+    if (relativePath.startsWith("app/")) return Library::Programs;
+    if (relativePath.startsWith("windows/") || relativePath.startsWith("platform/qt/"))
+        return Library::Ui;
+    return Library::Core;
+}
 
 QString sourceDir() {
     return qEnvironmentVariable("TESSARY_SOURCE_DIR");
@@ -35,17 +47,32 @@ QStringList includesOf(const QString& path, const QRegularExpression& pattern) {
     return found;
 }
 
-// The files a folder's sources.cmake lists for the core library.
-QStringList coreFiles(const QString& folder) {
-    QFile file(sourceDir() + '/' + folder + "/sources.cmake");
+// Every source file of the layered folders, relative to the source folder.
+QStringList sourceFiles() {
+    QStringList files;
+    for (const QString& folder : Allowed.keys()) {
+        QDirIterator it(sourceDir() + '/' + folder, {"*.h", "*.cpp"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) files << QDir(sourceDir()).relativeFilePath(it.next());
+    }
+    return files;
+}
+
+// The files a sources.cmake lists for one library's variable.
+QStringList listedFiles(const QString& cmakeFile, const QString& variable) {
+    QFile file(cmakeFile);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(file.readAll());
-    const qsizetype start = text.indexOf("TESSARY_CORE_SOURCES");
-    const qsizetype end = text.indexOf(')', start);
-    if (start < 0 || end < 0) return {};
-    return text.mid(start, end - start)
-        .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
-        .filter(QRegularExpression("\\.(h|cpp)$"));
+    QStringList found;
+    for (qsizetype start = text.indexOf(variable); start >= 0;
+         start = text.indexOf(variable, start + 1)) {
+        const qsizetype end = text.indexOf(')', start);
+        if (end < 0) break;
+        found << text.mid(start, end - start)
+                     .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
+                     .filter(QRegularExpression("\\.(h|cpp)$"));
+    }
+    return found;
 }
 
 } // namespace
@@ -56,21 +83,24 @@ class LayeringTest : public QObject {
     void initTestCase() { QVERIFY2(QDir(sourceDir()).exists("editing"), "TESSARY_SOURCE_DIR"); }
 
     void includesPointDownward() {
-        const QRegularExpression ours("^\\s*#\\s*include\\s+\"(\\w+)/");
+        const QRegularExpression ours("^\\s*#\\s*include\\s+\"((\\w+)/[^\"]+)\"");
         QStringList wrong;
-        int checked = 0;
-        for (auto it = Allowed.cbegin(); it != Allowed.cend(); ++it) {
-            QDirIterator files(sourceDir() + '/' + it.key(), {"*.h", "*.cpp"}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                const QString path = files.next();
-                ++checked;
-                for (const QString& folder : includesOf(path, ours))
-                    if (Allowed.contains(folder) && !it.value().contains(folder))
-                        wrong << QDir(sourceDir()).relativeFilePath(path) + " includes " + folder;
+        const QStringList files = sourceFiles();
+        QVERIFY(files.size() > 100);
+        for (const QString& file : files) {
+            const QString folder = file.section('/', 0, 0);
+            QFile source(sourceDir() + '/' + file);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            for (const QByteArray& line : source.readAll().split('\n')) {
+                const auto match = ours.match(QString::fromUtf8(line));
+                if (!match.hasMatch()) continue;
+                const QString target = match.captured(1), targetFolder = match.captured(2);
+                if (Allowed.contains(targetFolder) && !Allowed[folder].contains(targetFolder))
+                    wrong << file + " includes " + target;
+                else if (libraryOf(file) == Library::Core && libraryOf(target) == Library::Ui)
+                    wrong << file + " (core) includes " + target;
             }
         }
-        QVERIFY(checked > 50);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }
 
@@ -80,14 +110,36 @@ class LayeringTest : public QObject {
         const QRegularExpression qtHeader("^\\s*#\\s*include\\s+<(?:QtWidgets/)?(Q\\w+)>");
         QStringList wrong;
         int checked = 0;
-        for (const QString& folder : Allowed.keys()) {
-            for (const QString& file : coreFiles(folder)) {
-                ++checked;
-                for (const QString& header : includesOf(sourceDir() + '/' + file, qtHeader))
-                    if (widgets.exists(header)) wrong << file + " includes " + header;
-            }
+        for (const QString& file : sourceFiles()) {
+            if (libraryOf(file) != Library::Core) continue;
+            ++checked;
+            for (const QString& header : includesOf(sourceDir() + '/' + file, qtHeader))
+                if (widgets.exists(header)) wrong << file + " includes " + header;
         }
-        QVERIFY(checked > 20);
+        QVERIFY(checked > 50);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    }
+
+    // The build lists each file in the library its path names, and every source file is built.
+    void buildListsFollowPaths() {
+        QStringList core, ui, wrong;
+        QDirIterator lists(sourceDir(), {"sources.cmake"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (lists.hasNext()) {
+            const QString path = lists.next();
+            if (path.contains("/build")) continue;
+            core << listedFiles(path, "TESSARY_CORE_SOURCES");
+            ui << listedFiles(path, "TESSARY_UI_SOURCES");
+        }
+        QVERIFY(core.size() > 50 && ui.size() > 20);
+        for (const QString& file : core)
+            if (libraryOf(file) != Library::Core) wrong << file + " listed in the core library";
+        for (const QString& file : ui)
+            if (libraryOf(file) != Library::Ui) wrong << file + " listed in the widget library";
+        for (const QString& file : sourceFiles())
+            if (libraryOf(file) != Library::Programs && !core.contains(file) && !ui.contains(file)
+                && !file.startsWith("formats/wmf/"))
+                wrong << file + " in no library";
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }
 };

@@ -2,9 +2,9 @@
 // clipboard is the desktop's, and xclip plays the other program; headless, the checks
 // that need another program are skipped.
 #include "editing/Selection.h"
-#include "extras/MDIForm1.h"
+#include "windows/ImportWindow.h"
 #include "support/Fixtures.h"
-#include "support/FormHarness.h"
+#include "support/MainWindowHarness.h"
 #include "support/HostileFiles.h"
 #include "support/TestRegistry.h"
 
@@ -51,8 +51,8 @@ void catchUpWithTheServer(QWidget* window) {
     QTest::qWait(50);
 }
 
-struct Window : FormHarness {
-    Form1& f;
+struct Window : MainWindowHarness {
+    MainWindow& f;
     Window() : f(start()) {
         catchUpWithTheServer(&f);
         f.editor.doc.setPicture(coordinateImage(32, 32));
@@ -170,7 +170,7 @@ class ClipboardWindowTest : public QObject {
         bool shown = false;
         auto closeIt = std::make_shared<std::function<void()>>();
         *closeIt = [&, closeIt] {
-            if (MDIForm1* window = MDIForm1::current(); window && window->isVisible()) {
+            if (ImportWindow* window = ImportWindow::current(); window && window->isVisible()) {
                 shown = true;
                 window->close();
                 *closeIt = nullptr;

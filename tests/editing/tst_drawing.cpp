@@ -1,7 +1,7 @@
 // Drawing on the enlarged view with real mouse events at exact view coordinates.
-#include "app/Artwork.h"
+#include "windows/Artwork.h"
 #include "editing/ViewGeometry.h"
-#include "support/FormHarness.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QMenu>
@@ -41,8 +41,8 @@ class DrawingTest : public QObject {
     // do points on grid lines (those at x 30 and y 40 lie over cells (3,2) and (4,4),
     // which no other point touches) or past the last cell.
     void pixelPaintStroke() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         ExpandedView* v = f.picContainer;
         press(v, 15, 27);
         for (QPointF p : {QPointF(10, 27), QPointF(15, 20), QPointF(30, 27), QPointF(45, 40),
@@ -63,8 +63,8 @@ class DrawingTest : public QObject {
     }
 
     void pressWithoutMoveStillRecords() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         press(f.picContainer, 55, 55);
         release(f.picContainer, 55, 55);
         QCOMPARE(pixelsOf(f.editor.doc.image, TransparentKey).size(), 1024);
@@ -87,8 +87,8 @@ class DrawingTest : public QObject {
         QFETCH(int, held);
         QFETCH(bool, eraser);
         QFETCH(ColorRef, expected);
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         for (QPoint cell : {QPoint(5, 5), QPoint(6, 5), QPoint(5, 6)})
             f.editor.doc.image.setPixel(cell.x(), cell.y(), Black);
         if (eraser) f.cmdErase->click();
@@ -102,8 +102,8 @@ class DrawingTest : public QObject {
     }
 
     void lines() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.cmdLine->click();
         drag(f.picContainer, {45, 45}, {48, 47});
         QCOMPARE(pixelsOf(f.editor.doc.image, Red), QSet<QPoint>({{4, 4}}));
@@ -120,8 +120,8 @@ class DrawingTest : public QObject {
     }
 
     void rectangles() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.editor.doc.image.setPixel(5, 5, Black);
         f.cmdRect->click();
         drag(f.picContainer, {95, 35}, {12, 88});
@@ -148,8 +148,8 @@ class DrawingTest : public QObject {
         QFETCH(QPointF, to);
         QFETCH(double, rx);
         QFETCH(double, ry);
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         (filled ? f.cmdFillCircleDraw : f.cmdCircleDraw)->click();
         drag(f.picContainer, {155, 155}, to);
         Surface expected(32, 32, TransparentKey);
@@ -161,8 +161,8 @@ class DrawingTest : public QObject {
     }
 
     void narrowEllipseDrawsNothing() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.cmdCircleDraw->click();
         drag(f.picContainer, {155, 155}, {164, 300});
         QCOMPARE(pixelsOf(f.editor.doc.image, TransparentKey).size(), 1024);
@@ -173,8 +173,8 @@ class DrawingTest : public QObject {
 
     // The rectangle band is drawn with square corners inside its bounds.
     void rectangleBandHasSquareCorners() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.cmdRect->click();
         press(f.picContainer, 50, 50, 2);
         move(f.picContainer, 120, 90, 2);
@@ -188,8 +188,8 @@ class DrawingTest : public QObject {
     }
 
     void rubberBandsLeaveTheViewAlone() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         const QImage before = f.editor.view.surface.image();
         f.cmdFillBox->click();
         press(f.picContainer, 50, 50);
@@ -216,8 +216,8 @@ class DrawingTest : public QObject {
     }
 
     void floodFill() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         // A diagonal wall: the fill must not leak through the corners.
         for (int i = 0; i < 32; ++i)
             f.editor.doc.image.setPixel(i, i, Black);
@@ -237,8 +237,8 @@ class DrawingTest : public QObject {
     }
 
     void colourPick() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.cmdErase->click();
         f.cmdPicker->click();
         press(f.picContainer, 30, 45); // a grid line
@@ -261,8 +261,8 @@ class DrawingTest : public QObject {
     }
 
     void undoRedoSequence() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         ExpandedView* v = f.picContainer;
         auto paint = [&](double x) { drag(v, {x, 5}, {x, 5}); };
         paint(5);  // A
@@ -294,8 +294,8 @@ class DrawingTest : public QObject {
     }
 
     void ctrlZRightAfterStartChangesNothing() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::keyClick(f.picContainer, Qt::Key_Z, Qt::ControlModifier);

@@ -1,9 +1,9 @@
 // The text tool: where and how the line is drawn, the snapshot whatever the dialog's
 // outcome, and the Draw Text dialog in the real window.
-#include "app/Form4.h"
+#include "windows/DrawTextDialog.h"
 #include "editing/TextTool.h"
 #include "support/EditorHarness.h"
-#include "support/FormHarness.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QLineEdit>
@@ -63,7 +63,7 @@ class TextToolTest : public QObject {
         Editor& e = h.editor;
         e.doc.setPicture(background());
         e.chooseTool(ToolButton::Text);
-        const FontSpec font = Form4::defaultFont();
+        const FontSpec font = DrawTextDialog::defaultFont();
         QList<ColorRef> asked;
         e.askText = [&](ColorRef colour) -> std::optional<TextEntry> {
             asked << colour;
@@ -99,11 +99,11 @@ class TextToolTest : public QObject {
     // The real dialog: its layout, OK, a font chosen through the font dialog (its colour
     // ignored), and the close box starting afresh.
     void drawTextDialog() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.cmdText->click();
         f.editor.doc.ImageModified = false;
-        whenModal<Form4>([](Form4& d) {
+        whenModal<DrawTextDialog>([](DrawTextDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Draw Text"));
             QCOMPARE(d.height(), 108);
             QCOMPARE(d.Text1->text(), QStringLiteral("Text"));
@@ -116,7 +116,7 @@ class TextToolTest : public QObject {
         });
         press(f.picContainer, 105, 125);
         release(f.picContainer, 105, 125);
-        const FontSpec font = Form4::defaultFont();
+        const FontSpec font = DrawTextDialog::defaultFont();
         Surface reference(32, 32, TransparentKey);
         reference.text(QPoint(9, 10), "Hi", font, f.editor.LeftColor());
         QVERIFY(reference.image() != filledImage(QSize(32, 32), TransparentKey));
@@ -125,7 +125,7 @@ class TextToolTest : public QObject {
         // A bold 12-point font from the font dialog, with a colour that is not used.
         FontSpec bold{font.name, 12, true, false, false, false};
         h.dialogs.chooseFont(bold);
-        whenModal<Form4>([](Form4& d) {
+        whenModal<DrawTextDialog>([](DrawTextDialog& d) {
             QCOMPARE(d.Text1->text(), QStringLiteral("Hi")); // kept from the last use
             d.cmdFont->click();
             d.cmdOK->click();
@@ -140,12 +140,12 @@ class TextToolTest : public QObject {
         QCOMPARE(f.editor.doc.image.image(), boldReference.image());
 
         // The close box discards the dialog: the next one starts from "Text".
-        whenModal<Form4>([](Form4& d) { d.reject(); });
+        whenModal<DrawTextDialog>([](DrawTextDialog& d) { d.reject(); });
         press(f.picContainer, 55, 75);
         release(f.picContainer, 55, 75);
-        whenModal<Form4>([](Form4& d) {
+        whenModal<DrawTextDialog>([](DrawTextDialog& d) {
             QCOMPARE(d.Text1->text(), QStringLiteral("Text"));
-            QCOMPARE(d.font(), Form4::defaultFont());
+            QCOMPARE(d.font(), DrawTextDialog::defaultFont());
             d.cmdCancel->click();
         });
         press(f.picContainer, 55, 75);

@@ -2,7 +2,7 @@
 // modified flag, and the commands from the real effects menu.
 #include "editing/Transform.h"
 #include "support/EditorHarness.h"
-#include "support/FormHarness.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QRandomGenerator>
@@ -155,8 +155,8 @@ class TransformTest : public QObject {
 
     // The real effects menu of the window.
     void fromTheMenu() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         const qsizetype messages = h.dialogs.shown.size();
         f.editor.doc.setPicture(imageWith({5, 2}));
         f.editor.RecordUndoState();

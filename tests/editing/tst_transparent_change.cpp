@@ -3,7 +3,7 @@
 #include "editing/TransparentChange.h"
 #include "editing/ViewGeometry.h"
 #include "support/EditorHarness.h"
-#include "support/FormHarness.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QtTest>
@@ -174,8 +174,8 @@ class TransparentChangeTest : public QObject {
 
     // The real window: the menu entry, the picker's refusal during the wait, a real press.
     void fromTheMenu() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.editor.doc.setPicture(testPicture());
         f.editor.PaintDown();
         f.cmdLine->click();
@@ -199,8 +199,8 @@ class TransparentChangeTest : public QObject {
     }
 
     void closingDuringTheWaitEndsIt() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.editor.doc.setPicture(testPicture());
         f.editor.doc.ImageModified = false;
         h.dialogs.answer(Answer::OK);

@@ -1,9 +1,9 @@
 // Open through the real main window, and the large-picture import it leads to.
-#include "extras/MDIForm1.h"
+#include "windows/ImportWindow.h"
 #include "formats/IconFormat.h"
 #include "platform/Settings.h"
 #include "support/Fixtures.h"
-#include "support/FormHarness.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
@@ -69,8 +69,8 @@ class OpenTest : public QObject {
         QFETCH(QString, path);
         QFETCH(QSize, size);
         QFETCH(bool, transparentPixel);
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.editor.doc.image.setPixel(31, 31, Black);
         f.editor.doc.ImageModified = true;
         f.cmdLine->click();
@@ -106,8 +106,8 @@ class OpenTest : public QObject {
         QFETCH(QSize, size);
         const QString path = writeScratchFile(
             "large.bmp", encodeBmp(solidImage(size.width(), size.height(), White)));
-        FormHarness h;
-        h.form = std::make_unique<Form1>(h.dialogs, h.desktop);
+        MainWindowHarness h;
+        h.form = std::make_unique<MainWindow>(h.dialogs, h.desktop);
         QStringList imported;
         h.form->setLargeImportHandler([&](const QString& p) { imported << p; });
         h.form->Load(QString());
@@ -124,13 +124,13 @@ class OpenTest : public QObject {
             for (int x = 32; x < 64; ++x)
                 picture.setPixel(x, y, qRgb(0, 0, 255));
         const QString path = writeScratchFile("photo.bmp", encodeBmp(picture));
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         h.dialogs.chooseFile(path, 2);
         bool sawWindow = false;
         auto poll = std::make_shared<std::function<void()>>();
         *poll = [&, poll] {
-            MDIForm1* w = MDIForm1::current();
+            ImportWindow* w = ImportWindow::current();
             if (!w || !w->isVisible()) {
                 QTimer::singleShot(5, *poll);
                 return;
@@ -156,8 +156,8 @@ class OpenTest : public QObject {
     void rejectedFileLeavesAnEmptyImage() {
         const QString path =
             writeScratchFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 junk", 10));
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.editor.doc.image.setPixel(3, 3, Black);
         f.editor.RecordUndoState();
         f.editor.doc.ImageModified = true;
@@ -174,8 +174,8 @@ class OpenTest : public QObject {
     }
 
     void cancelEmptiesTheHistoryOnly() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         f.editor.doc.image.setPixel(3, 3, Black);
         f.editor.RecordUndoState();
         f.cmdRect->click();
@@ -190,8 +190,8 @@ class OpenTest : public QObject {
     }
 
     void settingsNeedBothKeys() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         WriteDialogSetting("cdOpenDirSetting", "/somewhere/");
         h.dialogs.cancelFile();
         f.Open();

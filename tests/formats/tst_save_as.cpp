@@ -1,14 +1,14 @@
 // Save As through the real main window: each kind of file, the options and hotspot
 // dialogs, cancelling at every step, and failures that must leave the old file.
 #include "formats/FileIO.h"
-#include "formats/Form2.h"
-#include "formats/Form3.h"
+#include "windows/IconDepthDialog.h"
+#include "windows/CursorHotspotDialog.h"
 #include "formats/IconFormat.h"
-#include "platform/ImageView.h"
+#include "platform/qt/ImageView.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
 #include "support/Fixtures.h"
-#include "support/FormHarness.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
@@ -24,7 +24,7 @@ using namespace tessary::test;
 namespace {
 
 // A window with a small drawing: a red and an orange pixel, the rest transparent.
-void drawSample(Form1& f) {
+void drawSample(MainWindow& f) {
     f.editor.doc.image.setPixel(0, 0, RGB(255, 0, 0));
     f.editor.doc.image.setPixel(1, 0, RGB(250, 130, 10));
     f.editor.RecordUndoState();
@@ -32,7 +32,7 @@ void drawSample(Form1& f) {
 }
 
 void chooseDepth(int depth) {
-    whenModal<Form2>([depth](Form2& d) {
+    whenModal<IconDepthDialog>([depth](IconDepthDialog& d) {
         QRadioButton* option = depth == 1   ? d.opt1Bit
                                : depth == 4 ? d.opt4Bit
                                : depth == 8 ? d.opt8Bit
@@ -44,7 +44,7 @@ void chooseDepth(int depth) {
 
 // Clicks the icon pixel in the hotspot dialog, then presses OK.
 void clickHotspot(QPoint pixel) {
-    whenModal<Form3>([pixel](Form3& d) {
+    whenModal<CursorHotspotDialog>([pixel](CursorHotspotDialog& d) {
         move(d.picIco, pixel.x(), pixel.y());
         press(d.picIco, pixel.x(), pixel.y());
         release(d.picIco, pixel.x(), pixel.y());
@@ -75,8 +75,8 @@ class SaveAsTest : public QObject {
         QFETCH(int, depth);
         QFETCH(int, size);
         QFETCH(ColorRef, orangeShownAs);
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         drawSample(f);
         const QString path = scratchFolder() + "/sample.bmp"; // the filter decides the kind
         h.dialogs.chooseFile(path, 1);
@@ -98,15 +98,15 @@ class SaveAsTest : public QObject {
     }
 
     void optionsDialogKeepsItsChoiceUntilCancelled() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         const QString folder = scratchFolder();
         h.dialogs.chooseFile(folder + "/a.ico", 1);
         chooseDepth(4);
         f.SaveAs();
         int shownDepth = 0;
         h.dialogs.chooseFile(folder + "/b.ico", 1);
-        whenModal<Form2>([&](Form2& d) {
+        whenModal<IconDepthDialog>([&](IconDepthDialog& d) {
             shownDepth = d.depth();
             QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
         });
@@ -115,7 +115,7 @@ class SaveAsTest : public QObject {
         QVERIFY(!QFile::exists(folder + "/b.ico"));
         QCOMPARE(f.lblPath->text(), folder + "/a.ico");
         h.dialogs.chooseFile(folder + "/c.ico", 1);
-        whenModal<Form2>([&](Form2& d) {
+        whenModal<IconDepthDialog>([&](IconDepthDialog& d) {
             shownDepth = d.depth();
             d.opt1Bit->setChecked(true);
             d.close(); // the close box: goes on, at 24 bits, and the choice is dropped
@@ -127,8 +127,8 @@ class SaveAsTest : public QObject {
     }
 
     void bitmapKeepsTheImageAsItIs() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         drawSample(f);
         const QString path = scratchFolder() + "/sample.ico";
         h.dialogs.chooseFile(path, 2);
@@ -151,8 +151,8 @@ class SaveAsTest : public QObject {
     void cursors() {
         QFETCH(bool, colour);
         QFETCH(int, size);
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         drawSample(f);
         const QString path = scratchFolder() + "/pointer.cur";
         h.dialogs.chooseFile(path, 3);
@@ -176,14 +176,14 @@ class SaveAsTest : public QObject {
     }
 
     void hotspotDialog() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         drawSample(f);
         const QString path = scratchFolder() + "/pointer.cur";
         h.dialogs.chooseFile(path, 3);
         h.dialogs.answer(Answer::No);
         QStringList boxes;
-        whenModal<Form3>([&](Form3& d) {
+        whenModal<CursorHotspotDialog>([&](CursorHotspotDialog& d) {
             QTest::mouseClick(d.cmdOK, Qt::LeftButton); // no click yet: refused
             QVERIFY(d.isVisible());
             for (QPoint p : {QPoint(0, 0), QPoint(31, 31), QPoint(4, 9)}) {
@@ -213,8 +213,8 @@ class SaveAsTest : public QObject {
     }
 
     void cancellingAtEachStep() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         drawSample(f);
         const QString folder = scratchFolder();
         // The save dialog.
@@ -224,7 +224,7 @@ class SaveAsTest : public QObject {
         // The hotspot dialog: Cancel after a click leaves the cursor written by the click.
         h.dialogs.chooseFile(folder + "/x.cur", 3);
         h.dialogs.answer(Answer::Yes);
-        whenModal<Form3>([](Form3& d) {
+        whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) {
             release(d.picIco, 3, 3);
             QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
         });
@@ -235,7 +235,7 @@ class SaveAsTest : public QObject {
         // Closing the hotspot dialog without a click goes on: the cursor is missing.
         h.dialogs.chooseFile(folder + "/y.cur", 3);
         h.dialogs.answer(Answer::No);
-        whenModal<Form3>([](Form3& d) { d.close(); });
+        whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { d.close(); });
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
         QVERIFY(!h.dialogs.shown.last().busy);
@@ -244,7 +244,7 @@ class SaveAsTest : public QObject {
         const QString old = writeScratchFile("old.cur", fileContents(folder + "/x.cur"));
         h.dialogs.chooseFile(old, 3);
         h.dialogs.answer(Answer::No);
-        whenModal<Form3>([](Form3& d) { d.close(); });
+        whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { d.close(); });
         const QByteArray before = fileContents(old);
         f.editor.doc.image.setPixel(9, 9, RGB(0, 0, 255));
         f.SaveAs();
@@ -258,8 +258,8 @@ class SaveAsTest : public QObject {
     }
 
     void failedSaveLeavesTheOldFile() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         drawSample(f);
         const QString folder = scratchFolder();
         // A name so long that no temporary file can be made beside it: the write fails
@@ -292,8 +292,8 @@ class SaveAsTest : public QObject {
     }
 
     void settingsNeedBothKeys() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         WriteDialogSetting("cdSaveAsDirSetting", "/somewhere/");
         h.dialogs.cancelFile();
         f.SaveAs();
@@ -307,17 +307,17 @@ class SaveAsTest : public QObject {
     }
 
     void escapeCancelsTheDialogs() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         drawSample(f);
         const QString folder = scratchFolder();
         h.dialogs.chooseFile(folder + "/e.ico", 1);
-        whenModal<Form2>([](Form2& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        whenModal<IconDepthDialog>([](IconDepthDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
         f.SaveAs();
         QVERIFY(!QFile::exists(folder + "/e.ico"));
         h.dialogs.chooseFile(folder + "/e.cur", 3);
         h.dialogs.answer(Answer::No);
-        whenModal<Form3>([](Form3& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
         f.SaveAs();
         QVERIFY(!QFile::exists(folder + "/e.cur"));
         QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
@@ -326,7 +326,7 @@ class SaveAsTest : public QObject {
     }
 
     void dialogCaptions() {
-        Form2 options(nullptr);
+        IconDepthDialog options(nullptr);
         QCOMPARE(options.windowTitle(), QStringLiteral("Save As Options"));
         QCOMPARE(options.frame->title(), QStringLiteral("Options"));
         QCOMPARE(QStringList({options.opt1Bit->text(), options.opt4Bit->text(),
@@ -338,7 +338,7 @@ class SaveAsTest : public QObject {
         QCOMPARE(options.cmdCancel->text(), QStringLiteral("Cancel"));
 
         ScriptedDialogs dialogs;
-        Form3 hotspots(dialogs, "/nowhere/x.cur", "/nowhere/temp.ico", nullptr);
+        CursorHotspotDialog hotspots(dialogs, "/nowhere/x.cur", "/nowhere/temp.ico", nullptr);
         QCOMPARE(hotspots.windowTitle(), QStringLiteral("Set Cursor Hotspots"));
         QStringList captions;
         for (QLabel* l : hotspots.findChildren<QLabel*>())
@@ -356,13 +356,13 @@ class SaveAsTest : public QObject {
         picture.setPixel(2, 3, toQRgb(TransparentKey));
         const QString temp = writeScratchFile("temp.ico", WriteIconFile(picture, 24));
         ScriptedDialogs dialogs;
-        Form3 hotspots(dialogs, scratchFolder() + "/x.cur", temp, nullptr);
+        CursorHotspotDialog hotspots(dialogs, scratchFolder() + "/x.cur", temp, nullptr);
         QVERIFY(hotspots.ReadTempIcon());
         QCOMPARE(hotspots.picIcoSurface.pixel(0, 0), RGB(0, 0, 255));
         QCOMPARE(hotspots.picIcoSurface.pixel(2, 3), White); // transparent shows the background
         // A temporary icon cut short.
         const QString cut = writeScratchFile("cut.ico", WriteIconFile(picture, 24).left(300));
-        Form3 broken(dialogs, scratchFolder() + "/y.cur", cut, nullptr);
+        CursorHotspotDialog broken(dialogs, scratchFolder() + "/y.cur", cut, nullptr);
         QCOMPARE(broken.ReadTempIcon().error().number, 481);
     }
 
@@ -370,7 +370,7 @@ class SaveAsTest : public QObject {
     // of it; the fixed layout above it stays.
     void hotspotNoteShowsWhole() {
         ScriptedDialogs dialogs;
-        Form3 hotspots(dialogs, scratchFolder() + "/n.cur", scratchFolder() + "/none.ico", nullptr);
+        CursorHotspotDialog hotspots(dialogs, scratchFolder() + "/n.cur", scratchFolder() + "/none.ico", nullptr);
         const auto* note = hotspots.findChild<QLabel*>("lblNote");
         QVERIFY(note);
         QVERIFY(note->height() >= note->heightForWidth(note->width()));
@@ -381,11 +381,11 @@ class SaveAsTest : public QObject {
     }
 
     void cursorQuestionText() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         h.dialogs.chooseFile(scratchFolder() + "/q.cur", 3);
         h.dialogs.answer(Answer::No);
-        whenModal<Form3>([](Form3& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+        whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
         f.SaveAs();
         QCOMPARE(h.dialogs.shown.last().text,
                  QStringLiteral("Do you wish to save in Color to be used in creating an animated "
@@ -408,12 +408,12 @@ class SaveAsTest : public QObject {
     void suggestedName() {
         QFETCH(QString, label);
         QFETCH(QString, name);
-        QCOMPARE(Form1::suggestedSaveName(label), name);
+        QCOMPARE(MainWindow::suggestedSaveName(label), name);
     }
 
     void promptAndClosingRunSaveAs() {
-        FormHarness h;
-        Form1& f = h.start();
+        MainWindowHarness h;
+        MainWindow& f = h.start();
         drawSample(f);
         const QString path = scratchFolder() + "/closing.ico";
         h.dialogs.answer(Answer::Yes);

@@ -1,5 +1,5 @@
 // The real desktop seam: the icon of a file's type, and the screen.
-#include "platform/QtServices.h"
+#include "platform/qt/QtServices.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 

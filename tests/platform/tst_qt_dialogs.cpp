@@ -1,8 +1,8 @@
 // The real dialogs behind the seam: answers, the dialog object's properties in and out,
 // and cancel reported as 32755.
-#include "platform/QtDialogs.h"
+#include "platform/qt/QtDialogs.h"
 #include "support/Fixtures.h"
-#include "support/FormHarness.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The real clipboard, pointer and file-type registry behind their seams.
-#include "platform/QtClipboard.h"
-#include "platform/QtPointer.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtPointer.h"
 #include "platform/Surface.h"
-#include "platform/XdgFileTypeRegistry.h"
+#include "platform/qt/XdgFileTypeRegistry.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 

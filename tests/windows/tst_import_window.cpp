@@ -1,0 +1,345 @@
+// The import window itself, driven by real mouse events on the picture layer: dragging,
+// the previews, Import with and without a selection, closing without importing, in file
+// mode and paste mode, and the caller's wait through RunLargeImport.
+#include "workflows/ImportPreview.h"
+#include "windows/ImportWindow.h"
+#include "platform/Color.h"
+#include "platform/Surface.h"
+#include "support/Fixtures.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestRegistry.h"
+
+#include <QBuffer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace tessary;
+using tessary::test::coordinateImage;
+using tessary::test::keyPixels;
+
+namespace {
+
+const QRgb Key = toQRgb(TransparentKey);
+
+QRgb px(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xFF000000;
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons held,
+           Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent event(type, at, w->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+// Press at from, move through the middle to to, release there.
+void drag(QWidget* layer, QPointF from, QPointF to, Qt::MouseButton button = Qt::LeftButton) {
+    mouse(layer, QEvent::MouseButtonPress, from, button, button);
+    mouse(layer, QEvent::MouseMove, (from + to) / 2, button);
+    mouse(layer, QEvent::MouseMove, to, button);
+    mouse(layer, QEvent::MouseButtonRelease, to, Qt::NoButton, button);
+}
+
+// One opening of the window with everything it writes to kept here.
+struct Opening {
+    test::ScriptedDialogs dialogs;
+    QImage document = filledImage(QSize(32, 32), RGB(1, 2, 3));
+    QImage picCB;
+    bool ImportFinished = false;
+    bool ImportForPaste = false;
+    std::unique_ptr<ImportWindow> window;
+
+    ImportWindow& openFile(const QImage& picture, const QString& path = QString()) {
+        window = std::make_unique<ImportWindow>(dialogs, path, picture, document, picCB, ImportFinished,
+                                            ImportForPaste);
+        window->show();
+        return *window;
+    }
+    ImportWindow& openPaste(const QImage& clipboard) {
+        picCB = clipboard;
+        ImportForPaste = true;
+        return openFile(QImage());
+    }
+};
+
+} // namespace
+
+class ImportWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void opensFresh() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(300, 200));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Click and Drag to Select area to import."));
+        QCOMPARE(w.lblPrompt->text(),
+                 QStringLiteral("Image is larger than 32X32 pixels. Click and Drag to Select area "
+                                "to import."));
+        QCOMPARE(w.grpImport->title(), QStringLiteral("Check Image to Import"));
+        QCOMPARE(w.OptRatio->text(), QStringLiteral("Aspect Ratio"));
+        QCOMPARE(w.OptFill->text(), QStringLiteral("Fill"));
+        QCOMPARE(w.Command1->text(), QStringLiteral("Import"));
+        QCOMPARE(w.lblNote->text(),
+                 QStringLiteral("Color RGB(197,197,197) will be imported as transparent."));
+        QVERIFY(w.OptRatio->isChecked());
+        QVERIFY(!w.AreaSelected);
+        QVERIFY(!w.picInner->bandVisible());
+        QCOMPARE(keyPixels(w.picRatio->image()), 32 * 32);
+        QCOMPARE(keyPixels(w.picFill->image()), 32 * 32);
+        QCOMPARE(w.picInner->size(), QSize(300, 200));
+        // The option strip sits right below the scrolling view, just as wide.
+        QCOMPARE(w.frmSelect->geometry().top(), w.frmScroll->geometry().bottom() + 1);
+        QCOMPARE(w.frmSelect->width(), w.frmScroll->width());
+    }
+
+    void fileModeAspectRatio() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(300, 200));
+        // Bottom-right to top-left selects the same as the other way round.
+        drag(w.picInner, {250, 150}, {50, 50});
+        QVERIFY(w.picInner->bandVisible());
+        QCOMPARE(w.picInner->band(), QRectF(50, 50, 200, 100));
+        QCOMPARE(w.clipArea(), QRect(50, 50, 200, 100));
+        QVERIFY(w.AreaSelected);
+        const QImage expected =
+            importing::ratioPreviewFileMode(w.layerPicture(), QRect(50, 50, 200, 100));
+        QCOMPARE(w.picRatio->image(), expected);
+        QCOMPARE(px(expected, 0, 7), Key); // 200 x 100: 32 x 16 at top 8
+        QCOMPARE(px(expected, 0, 8), qRgb(50, 50, 7));
+
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(o.ImportFinished);
+        QVERIFY(!o.ImportForPaste);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(o.document, expected);
+        QVERIFY(o.dialogs.shown.isEmpty());
+    }
+
+    void fileModeFill() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(300, 200));
+        drag(w.picInner, {10, 20}, {110, 60}, Qt::RightButton); // any button drags
+        w.OptFill->click();
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(o.ImportFinished);
+        QCOMPARE(keyPixels(o.document), 0);
+        QCOMPARE(o.document, importing::fillPreview(w.layerPicture(), QRect(10, 20, 100, 40)));
+    }
+
+    void importWithoutSelection() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(100, 100));
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(o.dialogs.texts(), QStringList{"Select an Area to Import."});
+        QCOMPARE(o.dialogs.shown.first().title, QStringLiteral("Tessary"));
+        QCOMPARE(o.dialogs.shown.first().buttons, Buttons::OK);
+        QVERIFY(w.isVisible());
+        QVERIFY(!o.ImportFinished);
+        QCOMPARE(o.document, filledImage(QSize(32, 32), RGB(1, 2, 3)));
+    }
+
+    // A click or a sliver leaves the earlier selection and its previews as they were.
+    void smallDragKeepsSelection() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(300, 200));
+        drag(w.picInner, {20, 20}, {80, 60});
+        const QImage before = w.picRatio->image();
+        drag(w.picInner, {150, 150}, {151, 190});
+        QCOMPARE(w.clipArea(), QRect(20, 20, 60, 40));
+        QCOMPARE(w.picRatio->image(), before);
+        mouse(w.picInner, QEvent::MouseButtonPress, {200, 100}, Qt::LeftButton);
+        mouse(w.picInner, QEvent::MouseButtonRelease, {200, 100}, Qt::NoButton);
+        QCOMPARE(w.clipArea(), QRect(20, 20, 60, 40));
+        QVERIFY(w.AreaSelected);
+    }
+
+    void dragStopsAtTheEdge() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(300, 200));
+        drag(w.picInner, {280, 30}, {400, -60});
+        QCOMPARE(w.clipArea(), QRect(280, 0, 20, 30));
+        drag(w.picInner, {10, 10}, {-30, 900});
+        QCOMPARE(w.clipArea(), QRect(0, 10, 10, 190));
+    }
+
+    void moveWithoutButtonDrawsNothing() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(300, 200));
+        mouse(w.picInner, QEvent::MouseMove, {40, 40}, Qt::NoButton);
+        mouse(w.picInner, QEvent::MouseMove, {90, 90}, Qt::NoButton);
+        QVERIFY(!w.picInner->bandVisible());
+        QVERIFY(!w.AreaSelected);
+    }
+
+    void closeWithoutImport() {
+        Opening o;
+        o.ImportForPaste = false;
+        ImportWindow& w = o.openFile(coordinateImage(300, 200));
+        drag(w.picInner, {10, 10}, {100, 100});
+        w.close();
+        QVERIFY(o.ImportFinished);
+        QVERIFY(!o.ImportForPaste);
+        QCOMPARE(o.document, filledImage(QSize(32, 32), RGB(1, 2, 3)));
+    }
+
+    void pasteModeAspectRatio() {
+        Opening o;
+        const QImage clipboard = coordinateImage(100, 80);
+        ImportWindow& w = o.openPaste(clipboard);
+        QCOMPARE(w.layerPicture(), clipboard);
+        drag(w.picInner, {30, 20}, {50, 32});
+        // At its own size in the preview.
+        QCOMPARE(px(w.picRatio->image(), 0, 0), qRgb(30, 20, 7));
+        QCOMPARE(px(w.picRatio->image(), 20, 0), Key);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(o.ImportFinished);
+        QVERIFY(!o.ImportForPaste);
+        QCOMPARE(o.picCB.size(), QSize(20, 12));
+        QCOMPARE(o.picCB.convertToFormat(QImage::Format_RGB32), clipboard.copy(30, 20, 20, 12));
+        QCOMPARE(o.document, filledImage(QSize(32, 32), RGB(1, 2, 3)));
+    }
+
+    void pasteModeFill() {
+        Opening o;
+        ImportWindow& w = o.openPaste(coordinateImage(100, 80));
+        drag(w.picInner, {0, 0}, {64, 16});
+        w.OptFill->click();
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(o.picCB.size(), QSize(32, 32));
+        QCOMPARE(px(o.picCB, 31, 31), qRgb(62, 15, 7));
+    }
+
+    void pasteModeClosed() {
+        Opening o;
+        const QImage clipboard = coordinateImage(100, 80);
+        ImportWindow& w = o.openPaste(clipboard);
+        drag(w.picInner, {0, 0}, {64, 16});
+        w.close();
+        QVERIFY(o.ImportFinished);
+        QVERIFY(!o.ImportForPaste);
+        QCOMPARE(o.picCB, clipboard);
+    }
+
+    // Transparent parts of a picture show the layer's background and import as transparent.
+    void transparentPartsImportAsKey() {
+        Opening o;
+        QImage picture(64, 40, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 32; x < 64; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 200));
+        ImportWindow& w = o.openFile(picture);
+        QCOMPARE(px(w.layerPicture(), 5, 5), Key);
+        drag(w.picInner, {0, 0}, {64, 64});
+        w.OptFill->click();
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(px(o.document, 5, 5), Key);
+        QCOMPARE(px(o.document, 20, 5), qRgb(0, 0, 200));
+    }
+
+    void smallPictureCentredWithoutBars() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(64, 64));
+        QVERIFY(!w.hbarScroller->isVisible());
+        QVERIFY(!w.vbarScroller->isVisible());
+        QCOMPARE(w.picOuter->size(), w.frmScroll->size());
+        QCOMPARE(w.picInner->pos(),
+                 QPoint((w.picOuter->width() - 64) / 2, (w.picOuter->height() - 64) / 2));
+    }
+
+    void wideShortPictureScrollsAcross() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(2000, 100));
+        QVERIFY(w.hbarScroller->isVisible());
+        QVERIFY(!w.vbarScroller->isVisible());
+        QCOMPARE(w.picInner->pos(), QPoint(0, 0));
+        QCOMPARE(w.hbarScroller->pageStep(), w.picOuter->width());
+        // The thumb moved right by 300: the picture moves left by 300.
+        w.hbarScroller->setValue(300);
+        QCOMPARE(w.picInner->x(), -300);
+        w.hbarScroller->setValue(w.hbarScroller->maximum());
+        QCOMPARE(w.picInner->x() + 2000, w.picOuter->width());
+        // The layer's own coordinates do not change with scrolling.
+        drag(w.picInner, {1500, 10}, {1540, 50});
+        QCOMPARE(w.clipArea(), QRect(1500, 10, 40, 40));
+    }
+
+    void bothBarsForALargePicture() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(3000, 2000));
+        QVERIFY(w.hbarScroller->isVisible());
+        QVERIFY(w.vbarScroller->isVisible());
+        QCOMPARE(w.hbarScroller->geometry().top(), w.picOuter->geometry().bottom() + 1);
+        QCOMPARE(w.vbarScroller->geometry().left(), w.picOuter->geometry().right() + 1);
+        w.vbarScroller->setValue(500);
+        QCOMPARE(w.picInner->y(), -500);
+    }
+
+    // The caller's wait: RunLargeImport returns once the window has closed, with
+    // ImportFinished cleared again; each opening starts without a selection.
+    void runLargeImportWaits() {
+        test::ScriptedDialogs dialogs;
+        QImage document = filledImage(QSize(32, 32), White);
+        QImage picCB;
+        bool finished = false, forPaste = false;
+        const QImage picture = coordinateImage(120, 90);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "png"));
+        const QString path = test::writeScratchFile("large.png", png);
+
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            ImportWindow* w = ImportWindow::current();
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(w->layerPicture(), picture);
+            QTest::mouseClick(w->Command1, Qt::LeftButton); // nothing selected yet
+            drag(w->picInner, {0, 0}, {32, 32});
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            driven = true;
+        });
+        // Should the steps above fail, the window is closed so that the wait still ends.
+        QObject guard; // ends the safety timer with this test
+        QTimer::singleShot(10000, &guard, [] {
+            if (ImportWindow* w = ImportWindow::current()) w->close();
+        });
+        RunLargeImport(dialogs, path, document, picCB, finished, forPaste);
+        QVERIFY(driven);
+        QVERIFY(!finished);
+        QCOMPARE(dialogs.texts(), QStringList{"Select an Area to Import."});
+        QCOMPARE(document, picture.copy(0, 0, 32, 32));
+    }
+
+    void runLargeImportUnreadableFile() {
+        test::ScriptedDialogs dialogs;
+        QImage document = filledImage(QSize(32, 32), White), picCB;
+        bool finished = false, forPaste = false;
+        RunLargeImport(dialogs, test::scratchFolder() + "/gone.jpg", document, picCB, finished,
+                       forPaste);
+        QVERIFY(!finished);
+        QCOMPARE(dialogs.texts(), QStringList{"Error # 53 - File not found"});
+        QCOMPARE(document, filledImage(QSize(32, 32), White));
+    }
+
+    // After a paste opening was closed, a file opening shows the file's picture.
+    void pasteThenFile() {
+        Opening paste;
+        paste.openPaste(coordinateImage(100, 80)).close();
+        Opening file;
+        const QImage picture = filledImage(QSize(90, 90), RGB(9, 9, 9));
+        ImportWindow& w = file.openFile(picture);
+        QCOMPARE(w.layerPicture(), picture);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(file.dialogs.texts(), QStringList{"Select an Area to Import."});
+    }
+};
+
+TESSARY_TEST(ImportWindowTest)
+#include "tst_import_window.moc"

@@ -1,0 +1,170 @@
+// The Pointer Theme window: roles filled one by one or from an Install.inf, with their
+// pictures; Install into the user's icon folder, a theme of the same name replaced only
+// after the user agrees; Use as my pointer through gsettings or the default theme's
+// index.theme, saying which; opened from the other-options menu in place of the main
+// window.
+#include "windows/PointerThemeWindow.h"
+#include "formats/IconFormat.h"
+#include "support/AniFixtures.h"
+#include "support/MainWindowHarness.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+struct Window {
+    ScriptedDialogs dialogs;
+    QString icons = scratchFolder() + "/icons";
+    QString home = scratchFolder();
+    PointerThemeWindow* window;
+    explicit Window(const QString& gsettings = {})
+        : window(new PointerThemeWindow(dialogs, icons, home, gsettings)) {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    ~Window() { delete window; }
+};
+
+QString cursorAt(const QString& name, ColorRef colour) {
+    return writeScratchFile(name, cursorFile(24, colour, {3, 3}));
+}
+
+} // namespace
+
+class PointerThemeWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void rolesTakeCursorsAndShowThem() {
+        Window w;
+        w.dialogs.chooseFile(cursorAt("red.cur", RGB(255, 0, 0)));
+        w.window->findChild<QPushButton*>("cmdRoleArrow")->click();
+        QCOMPARE(QFileInfo(w.window->fileFor("Arrow")).fileName(), QStringLiteral("red.cur"));
+        QCOMPARE(w.window->previewOf("Arrow").pixel(10, 10), qRgb(255, 0, 0));
+        QCOMPARE(w.dialogs.fileDialogs.last().filter,
+                 QStringLiteral("Cursors (*.cur;*.ani;*.ico)|*.cur;*.ani;*.ico|All Files (*)|*"));
+        QVERIFY(w.dialogs.fileDialogs.last().fileMustExist);
+
+        // Something else: told, and the role keeps its cursor.
+        w.dialogs.chooseFile(writeScratchFile("notes.cur", "shopping list"));
+        w.window->findChild<QPushButton*>("cmdRoleArrow")->click();
+        QCOMPARE(w.dialogs.texts().last(),
+                 QStringLiteral("notes.cur is no cursor Tessary can read."));
+        QCOMPARE(QFileInfo(w.window->fileFor("Arrow")).fileName(), QStringLiteral("red.cur"));
+
+        // An animated cursor's frames.
+        const QByteArray frames =
+            framList({cursorFile(24, RGB(0, 255, 0), {}), cursorFile(24, RGB(0, 0, 255), {})});
+        QVERIFY(w.window->setFile("Wait",
+                                  writeScratchFile("busy.ani", riff(anih(2, 2, 6, 1) + frames))));
+        const QRgb shown = w.window->previewOf("Wait").pixel(10, 10);
+        QVERIFY(shown == qRgb(0, 255, 0) || shown == qRgb(0, 0, 255));
+    }
+
+    void installAsksBeforeReplacing() {
+        Window w;
+        QVERIFY(w.window->setFile("IBeam", cursorAt("text.cur", RGB(0, 0, 255))));
+        w.window->txtName->setText("Mine");
+        w.window->cmdInstall->click();
+        QCOMPARE(w.dialogs.texts().last(),
+                 QStringLiteral("The pointer theme Mine is installed in %1.").arg(w.icons));
+        QVERIFY(QFileInfo(w.icons + "/Mine/cursors/text").exists());
+        const QByteArray first = fileContents(w.icons + "/Mine/cursors/xterm");
+
+        QVERIFY(w.window->setFile("IBeam", cursorAt("text2.cur", RGB(9, 9, 9))));
+        w.dialogs.answer(Answer::No);
+        w.window->cmdInstall->click();
+        QCOMPARE(w.dialogs.texts().last(),
+                 QStringLiteral("A pointer theme named Mine is installed already. Replace it?"));
+        QCOMPARE(fileContents(w.icons + "/Mine/cursors/xterm"), first);
+        w.dialogs.answer(Answer::Yes);
+        w.window->cmdInstall->click();
+        QVERIFY(fileContents(w.icons + "/Mine/cursors/xterm") != first);
+        QVERIFY(w.dialogs.unexpected.isEmpty() && w.dialogs.allUsed());
+
+        // Nothing to install, or no usable name: told, nothing written.
+        Window empty;
+        empty.window->cmdInstall->click();
+        QCOMPARE(empty.dialogs.texts().last(),
+                 QStringLiteral("Choose a cursor for at least one role first."));
+        QVERIFY(!QFileInfo::exists(empty.icons + "/Tessary"));
+    }
+
+    // Without gsettings the default theme that every Xcursor program reads names ours; with
+    // it, GNOME's setting is set (a stand-in gsettings records what it was asked).
+    void useAsMyPointer() {
+        {
+            Window w;
+            QVERIFY(w.window->setFile("Arrow", cursorAt("a.cur", RGB(1, 2, 3))));
+            w.window->txtName->setText("Plain");
+            w.window->cmdUse->click();
+            const QString index = w.home + "/.icons/default/index.theme";
+            QCOMPARE(fileContents(index),
+                     QByteArray("[Icon Theme]\nName=Default\nInherits=Plain\n"));
+            QVERIFY(w.dialogs.texts().last().startsWith(index + " now names Plain"));
+            QVERIFY(QFileInfo(w.icons + "/Plain/index.theme").exists());
+        }
+        const QString record = scratchFolder() + "/gsettings-args";
+        const QString fake = writeScratchFile(
+            "gsettings",
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Window w(fake);
+        QVERIFY(w.window->setFile("Arrow", cursorAt("b.cur", RGB(1, 2, 3))));
+        w.window->txtName->setText("Gnomish; rm -rf ~");
+        w.window->cmdUse->click();
+        QCOMPARE(fileContents(record),
+                 QByteArray("set\norg.gnome.desktop.interface\ncursor-theme\nGnomish; rm -rf ~\n"));
+        QCOMPARE(w.dialogs.texts().last(),
+                 QStringLiteral("GNOME's pointer setting (org.gnome.desktop.interface "
+                                "cursor-theme) is now Gnomish; rm -rf ~."));
+    }
+
+    void fillsFromInstallInf() {
+        const QString pack = scratchFolder() + "/window-pack";
+        QVERIFY(QDir().mkpath(pack));
+        QFile cursor(pack + "/Arrow.cur");
+        QVERIFY(cursor.open(QIODevice::WriteOnly));
+        cursor.write(cursorFile(24, RGB(0, 128, 0), {0, 0}));
+        cursor.close();
+        QFile inf(pack + "/Install.inf");
+        QVERIFY(inf.open(QIODevice::WriteOnly));
+        inf.write(
+            "[Scheme.Reg]\nHKCU,\"Control Panel\\Cursors\\Schemes\",\"x\",,\"%10%\\%pointer%\"\n"
+            "[Strings]\npointer=\"arrow.cur\"\n");
+        inf.close();
+        Window w;
+        w.dialogs.chooseFile(pack + "/Install.inf");
+        w.window->cmdInf->click();
+        QCOMPARE(w.window->fileFor("Arrow"), pack + "/Arrow.cur");
+        QCOMPARE(w.window->txtName->text(), QStringLiteral("window-pack"));
+        QCOMPARE(w.window->previewOf("Arrow").pixel(5, 5), qRgb(0, 128, 0));
+    }
+
+    void openedFromTheMenuInPlaceOfTheMainWindow() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.show();
+        f.mnuPointerTheme->trigger();
+        auto* window = f.findChild<PointerThemeWindow*>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible() && !f.isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Pointer Theme"));
+        QCOMPARE(f.mnuOther->actions().last(), f.mnuPointerTheme);
+        window->cmdClose->click();
+        QTRY_VERIFY(!f.findChild<PointerThemeWindow*>());
+        QVERIFY(f.isVisible());
+    }
+};
+
+TESSARY_TEST(PointerThemeWindowTest)
+#include "tst_pointer_theme_window.moc"

@@ -1,0 +1,94 @@
+// The enlarged view's schemes, the 16 x 16 preview and the readouts.
+#include "editing/ViewGeometry.h"
+#include "support/MainWindowHarness.h"
+#include "support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+class ViewsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void schemeProbeCarriesOver_data() {
+        QTest::addColumn<ColorRef>("probe");
+        QTest::addColumn<ColorRef>("grid");
+        QTest::addColumn<ColorRef>("frame");
+        QTest::newRow("light") << LightGrid << LightGrid << White;
+        QTest::newRow("almost light") << RGB(255, 192, 254) << StandardGrid << Black;
+        QTest::newRow("standard") << StandardGrid << StandardGrid << Black;
+    }
+    void schemeProbeCarriesOver() {
+        QFETCH(ColorRef, probe);
+        QFETCH(ColorRef, grid);
+        QFETCH(ColorRef, frame);
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.editor.doc.image.setPixel(0, 0, RGB(1, 2, 3));
+        f.editor.view.surface.setPixel(0, 0, probe);
+        f.editor.PaintDown();
+        QCOMPARE(f.editor.view.surface.pixel(0, 150), grid);
+        QCOMPARE(f.editor.view.surface.pixel(320, 320), grid);
+        QCOMPARE(f.editor.view.surface.pixel(5, 5), RGB(1, 2, 3));
+        QCOMPARE(f.editor.frameColour, frame);
+        f.editor.PaintDown(); // the next call keeps the scheme
+        QCOMPARE(f.editor.view.surface.pixel(150, 0), grid);
+    }
+
+    void previewIsAStillCopyBlankedByTools() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.editor.doc.image.filledBox({0, 0}, {1, 1}, RGB(255, 0, 0));
+        QTest::mouseDClick(f.picReal, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(f.picReal16Surface.pixel(0, 0), RGB(255, 0, 0));
+        QCOMPARE(f.picReal16Surface.pixel(1, 1), TransparentKey);
+        f.editor.doc.image.setPixel(31, 31, Black); // later edits do not reach the preview
+        QCOMPARE(f.picReal16Surface.pixel(15, 15), TransparentKey);
+        f.cmdLine->click();
+        QCOMPARE(f.picReal16Surface.pixel(0, 0), RGB(192, 192, 192));
+    }
+
+    void readoutsFollowThePointer_data() {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("cell interior") << QPointF(45, 115) << "Mouse (X,Y) is 5,12"
+                                       << "R 197 G 197 B 197   -   12961221";
+        QTest::newRow("last grid line") << QPointF(320, 5) << "Mouse (X,Y) is 33,1"
+                                        << "R 64 G 64 B 0   -   16448";
+        QTest::newRow("outside while dragging") << QPointF(-5, 400) << "Mouse (X,Y) is 0,41"
+                                                << "R -1 G 0 B 0   -   -1";
+    }
+    void readoutsFollowThePointer() {
+        QFETCH(QPointF, at);
+        QFETCH(QString, position);
+        QFETCH(QString, colour);
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        move(f.picContainer, at.x(), at.y());
+        QCOMPARE(f.lblMsePos->text(), position);
+        QCOMPARE(f.lblRGB->text(), colour);
+        move(f.client, 620, 300); // the window background empties both
+        QVERIFY(f.lblMsePos->text().isEmpty());
+        QVERIFY(f.lblRGB->text().isEmpty());
+    }
+
+    void layoutPositions() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        QCOMPARE(f.picReal->geometry(), QRect(211, 6, 32, 32));
+        QCOMPARE(f.picContainer->geometry(), QRect(69, 57, 321, 321));
+        QCOMPARE(f.picReal16->geometry(), QRect(188, 6, 16, 16));
+        QCOMPARE(f.lblPath->pos(), QPoint(64, 424));
+        QCOMPARE(f.picReal->toolTip(), QStringLiteral("Dbl Clik for 16x16 view"));
+        // The frame around picReal and Shape2 around the enlarged view, on screen.
+        const QImage shot = f.client->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(210, 5)), QColor(0, 0, 0));
+        QCOMPARE(QColor(shot.pixel(243, 38)), QColor(0, 0, 0));
+        QCOMPARE(QColor(shot.pixel(66, 200)), QColor(224, 224, 224));
+    }
+};
+
+TESSARY_TEST(ViewsTest)
+#include "tst_views.moc"

@@ -1,0 +1,214 @@
+// The .ico association on a real freedesktop.org setup: the user's data and config
+// folders point at a temporary folder, xdg-mime reads back the default application, gio
+// starts the program through the entry (under X, the real program, whose window then shows
+// the icon), and the thumbnailer entry's command turns an icon into a PNG.
+#include "workflows/IcoAssociation.h"
+#include "formats/IconFormat.h"
+#include "platform/qt/XdgFileTypeRegistry.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+// Runs a program with the temporary user folders; its standard output, trimmed.
+QString output(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) return QStringLiteral("<timed out>");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The whole files under a folder, by path.
+QMap<QString, QByteArray> filesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, fileContents(path));
+    }
+    return files;
+}
+
+// xdotool's answer (a window id, a pid), or empty when it gave none within 20 s.
+QString xdotool(const QStringList& args) {
+    QProcess p;
+    p.start("timeout", QStringList{"20", "xdotool"} + args);
+    if (!p.waitForFinished(25000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n').first().trimmed();
+}
+
+// Whether picture appears pixel for pixel somewhere in shot.
+bool shows(const QImage& shot, const QImage& picture) {
+    const QImage s = shot.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y + picture.height() <= s.height(); ++y)
+        for (int x = 0; x + picture.width() <= s.width(); ++x) {
+            bool same = true;
+            for (int py = 0; same && py < picture.height(); ++py)
+                for (int px = 0; same && px < picture.width(); ++px)
+                    same = s.pixel(x + px, y + py) == picture.pixel(px, py);
+            if (same) return true;
+        }
+    return false;
+}
+
+} // namespace
+
+class IcoAssociationTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+    QProcessEnvironment env_ = QProcessEnvironment::systemEnvironment();
+    QByteArray oldData_, oldConfig_;
+    QString binaryDir_;
+
+  private slots:
+    void initTestCase() {
+        binaryDir_ = qEnvironmentVariable("TESSARY_BINARY_DIR");
+        if (binaryDir_.isEmpty()) QSKIP("TESSARY_BINARY_DIR names no build folder");
+        oldData_ = qgetenv("XDG_DATA_HOME");
+        oldConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
+        env_.insert("XDG_DATA_HOME", home_.path() + "/data");
+        env_.insert("XDG_CONFIG_HOME", home_.path() + "/config");
+        XdgFileTypeRegistry registry;
+        AssociateIcoFiles(registry, binaryDir_);
+    }
+    void cleanupTestCase() {
+        qputenv("XDG_DATA_HOME", oldData_);
+        qputenv("XDG_CONFIG_HOME", oldConfig_);
+    }
+
+    void twiceLeavesTheSameFiles() {
+        const auto first = filesUnder(home_.path());
+        QCOMPARE(first.size(), 3); // the entry, mimeapps.list, the thumbnailer
+        XdgFileTypeRegistry registry;
+        AssociateIcoFiles(registry, binaryDir_ + '/');
+        QCOMPARE(filesUnder(home_.path()), first);
+    }
+
+    void xdgMimeNamesTheEntry() {
+        if (!QFileInfo("/usr/bin/xdg-mime").isExecutable()) QSKIP("xdg-utils is absent");
+        QCOMPARE(
+            output("/usr/bin/xdg-mime", {"query", "default", "image/vnd.microsoft.icon"}, env_),
+            QStringLiteral("tessary-ico.desktop"));
+    }
+
+    // gio starts the entry's command: the program with /open and the file's path.
+    void openingAnIconStartsTheProgram() {
+        if (!QFileInfo("/usr/bin/gio").isExecutable()) QSKIP("gio (libglib2.0-bin) is absent");
+        // The entry's program is a stand-in here that writes down its arguments; that the
+        // real program opens what /open names is the start-up tests' and the black-box
+        // test's concern.
+        const QString folder = scratchFolder();
+        const QString log = folder + "/arguments";
+        QFile stand(folder + "/tessary");
+        QVERIFY(stand.open(QIODevice::WriteOnly));
+        stand.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(log).toUtf8());
+        stand.close();
+        stand.setPermissions(stand.permissions() | QFileDevice::ExeOwner);
+        XdgFileTypeRegistry registry;
+        QVERIFY(registry.registerOpener(IcoFileOpener(folder)).ok());
+
+        const QString icon =
+            writeScratchFile("my icon.ico", WriteIconFile(solidImage(32, 32, Black), 24));
+        const QString entry = home_.path() + "/data/applications/tessary-ico.desktop";
+        QProcess gio;
+        gio.setProcessEnvironment(env_);
+        gio.start("/usr/bin/gio", {"launch", entry, icon});
+        QVERIFY(gio.waitForFinished(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log) && !fileContents(log).isEmpty(), 10000);
+        QCOMPARE(QString::fromUtf8(fileContents(log)), "/open\n" + icon + '\n');
+        // Back to the real program for the other tests.
+        AssociateIcoFiles(registry, binaryDir_);
+    }
+
+    // Opening an icon through the entry, as a file manager does, starts the real program
+    // with /open and the path, and its window shows the icon pixel for pixel (in the
+    // actual-size view).
+    void openingAnIconShowsItInTheWindow() {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs the X server of the window tests");
+        if (!QFileInfo("/usr/bin/gio").isExecutable() ||
+            !QFileInfo("/usr/bin/xdotool").isExecutable())
+            QSKIP("gio or xdotool is absent");
+        // Every pixel of its own colour: no other window shows this by chance.
+        const QImage picture = coordinateImage(32, 32);
+        const QString icon = writeScratchFile("shown icon.ico", WriteIconFile(picture, 24));
+        QProcessEnvironment env = env_;
+        env.insert("TESSARY_TEMP_DIR", home_.path() + "/temp");
+        QProcess gio;
+        gio.setProcessEnvironment(env);
+        // The program outlives gio and inherits its output: not a pipe that closes with it.
+        gio.setStandardOutputFile(QProcess::nullDevice());
+        gio.setStandardErrorFile(QProcess::nullDevice());
+        gio.start("/usr/bin/gio",
+                  {"launch", home_.path() + "/data/applications/tessary-ico.desktop", icon});
+        QVERIFY(gio.waitForFinished(30000));
+        // The start-up notice first; there is no window manager to give it the focus.
+        const QString notice =
+            xdotool({"search", "--sync", "--onlyvisible", "--name", "^软件支持$"});
+        QVERIFY2(!notice.isEmpty(), "the program did not start");
+        const QString pid = xdotool({"getwindowpid", notice});
+        auto stop = qScopeGuard([&] {
+            if (!pid.isEmpty()) QProcess::execute("kill", {pid});
+        });
+        xdotool({"windowfocus", "--sync", notice});
+        xdotool({"key", "Return"});
+        const QString window = xdotool(
+            {"search", "--sync", "--onlyvisible", "--pid", pid, "--name", "^Tessary Version 1.1$"});
+        QVERIFY(!window.isEmpty());
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(screen->grabWindow(window.toULongLong()).toImage(), picture),
+                                 10000);
+    }
+
+    // The thumbnailer entry's command, with its field codes filled in as a file manager
+    // does, writes a PNG of the icon's own pixels.
+    void thumbnailerDrawsTheIcon() {
+        const QByteArray entry =
+            fileContents(home_.path() + "/data/thumbnailers/tessary.thumbnailer");
+        QVERIFY(entry.contains("MimeType=image/vnd.microsoft.icon;image/x-win-bitmap;"));
+        QString exec;
+        for (const QByteArray& line : entry.split('\n'))
+            if (line.startsWith("Exec=")) exec = QString::fromUtf8(line.mid(5));
+        QStringList command = QProcess::splitCommand(exec);
+        QCOMPARE(command.first(), binaryDir_ + "/tessary-cli");
+
+        QImage picture = coordinateImage(32, 32);
+        picture.setPixel(4, 6, toQRgb(TransparentKey));
+        const QString icon = writeScratchFile("thumb.ico", WriteIconFile(picture, 24));
+        const QString png = scratchFolder() + "/thumb.png";
+        command.replaceInStrings("%i", icon)
+            .replaceInStrings("%o", png)
+            .replaceInStrings("%s", "128");
+        QProcess p;
+        p.start(command.takeFirst(), command);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QImage thumb = QImage(png).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(thumb.size(), QSize(32, 32)); // never enlarged
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (x == 4 && y == 6)
+                    QCOMPARE(qAlpha(thumb.pixel(x, y)), 0);
+                else
+                    QCOMPARE(thumb.pixel(x, y), picture.pixel(x, y));
+    }
+};
+
+TESSARY_TEST(IcoAssociationTest)
+#include "tst_ico_association.moc"

@@ -1,0 +1,263 @@
+// Windows cursors as Linux pointers: the pixel-art scaling and where the hotspot lands
+// (a table worked out by hand), .cur and .ani to Xcursor and back, and pointer themes:
+// every alias resolves, the aliases agree with an icon theme we did not write (Adwaita),
+// a cursor pack's Install.inf, and a theme replaced only when asked.
+#include "workflows/PointerTheme.h"
+#include "workflows/XcursorConversion.h"
+#include "formats/AniFormat.h"
+#include "formats/IconFormat.h"
+#include "support/AniFixtures.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+// A 24-bit cursor whose pixels say where they are, with a transparent pixel.
+QByteArray patternedCursor(QPoint hotspot, int salt) {
+    QImage picture = coordinateImage(32, 32);
+    for (int x = 0; x < 32; ++x)
+        picture.setPixel(x, 3, qRgb(salt, 255 - x, 9));
+    picture.setPixel(6, 6, toQRgb(TransparentKey));
+    return CursorFromIcon(WriteIconFile(picture, 24), hotspot);
+}
+
+QList<XcursorImage> throughXcursor(const QByteArray& windowsCursor, const QList<int>& sizes) {
+    const Result<QList<XcursorImage>> images = xcursorImagesOf(windowsCursor, sizes);
+    if (!images) return {};
+    DecodeBudget budget;
+    const Result<QList<XcursorImage>> read = decodeXcursor(writeXcursor(*images), budget);
+    return read ? *read : QList<XcursorImage>();
+}
+
+QString themeFolder(const QString& name) {
+    return scratchFolder() + "/" + name;
+}
+
+} // namespace
+
+class PointerThemeTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void hotspotLandsOnTheCornerPixel_data() {
+        QTest::addColumn<QPoint>("hotspot");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("origin at 24") << QPoint(0, 0) << 24 << QPoint(0, 0);
+        QTest::newRow("1,1 at 24: 0.75") << QPoint(1, 1) << 24 << QPoint(0, 0);
+        QTest::newRow("31,31 at 24: 23.25") << QPoint(31, 31) << 24 << QPoint(23, 23);
+        QTest::newRow("5,0 at 48: 7.5") << QPoint(5, 0) << 48 << QPoint(7, 0);
+        QTest::newRow("31,31 at 48: 46.5") << QPoint(31, 31) << 48 << QPoint(46, 46);
+        QTest::newRow("16,16 at 96") << QPoint(16, 16) << 96 << QPoint(48, 48);
+        QTest::newRow("31,0 at 64") << QPoint(31, 0) << 64 << QPoint(62, 0);
+    }
+    void hotspotLandsOnTheCornerPixel() {
+        QFETCH(QPoint, hotspot);
+        QFETCH(int, side);
+        QFETCH(QPoint, expected);
+        QCOMPARE(scaledHotspot(hotspot, 32, side), expected);
+        // And through a whole conversion.
+        const QList<XcursorImage> images = throughXcursor(patternedCursor(hotspot, 1), {side});
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images.first().hotspot, expected);
+        QCOMPARE(images.first().image.size(), QSize(side, side));
+    }
+
+    // Every pixel of the result takes the source pixel under its top-left corner.
+    void pixelArtIsNearestNeighbour() {
+        QImage two(2, 2, QImage::Format_ARGB32);
+        two.setPixel(0, 0, qRgb(255, 0, 0));
+        two.setPixel(1, 0, qRgb(0, 255, 0));
+        two.setPixel(0, 1, qRgb(0, 0, 255));
+        two.setPixel(1, 1, qRgba(0, 0, 0, 0));
+        const QImage three = scaledPixelArt(two, 3);
+        // Source column of x: 0, 0, 1 (x * 2 / 3).
+        const QRgb expected[3][3] = {{qRgb(255, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)},
+                                     {qRgb(255, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)},
+                                     {qRgb(0, 0, 255), qRgb(0, 0, 255), qRgba(0, 0, 0, 0)}};
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                QCOMPARE(three.pixel(x, y), expected[y][x]);
+        QCOMPARE(scaledPixelArt(two, 4).pixel(3, 3), qRgba(0, 0, 0, 0));
+    }
+
+    // .cur -> Xcursor -> .cur: the same pixels and hotspot.
+    void cursorRoundTrip() {
+        const QByteArray cursor = patternedCursor({5, 9}, 40);
+        const QList<XcursorImage> images = throughXcursor(cursor, defaultXcursorSizes());
+        QCOMPARE(images.size(), 5);
+        const Result<WindowsCursor> back = windowsCursorOf(images);
+        QVERIFY(back.ok());
+        QVERIFY(!back->animated);
+        const Result<IconFile> before = decodeIcon(cursor), after = decodeIcon(back->bytes);
+        QVERIFY(before.ok() && after.ok());
+        QCOMPARE(after->type, 2);
+        QCOMPARE(after->preferred().hotspot, QPoint(5, 9));
+        QCOMPARE(after->preferred().image, before->preferred().image);
+    }
+
+    // .ani -> Xcursor -> .ani: the same frames in the same order at the same rates.
+    void animationRoundTrip() {
+        const QList<QByteArray> frames{patternedCursor({0, 0}, 10), patternedCursor({31, 31}, 20),
+                                       patternedCursor({8, 30}, 30)};
+        const QList<quint32> rates{6, 12, 1, 60};
+        const QList<quint32> sequence{2, 0, 1, 0};
+        const QByteArray ani = riff(anih(3, 4, 9, 3) + chunk("rate", u32s({6, 12, 1, 60})) +
+                                    chunk("seq ", u32s({2, 0, 1, 0})) + framList(frames));
+        const QList<XcursorImage> images = throughXcursor(ani, {32, 48});
+        QCOMPARE(images.size(), 8);
+        const QList<quint32> delays{100, 200, 17, 1000};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(images[i].delayMs, delays[i]);
+            QCOMPARE(images[4 + i].delayMs, delays[i]);
+        }
+        const Result<WindowsCursor> back = windowsCursorOf(images);
+        QVERIFY(back.ok());
+        QVERIFY(back->animated);
+        const Result<AniFile> read = decodeAni(back->bytes);
+        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error().message()));
+        QCOMPARE(read->stepCount, 4u);
+        for (int step = 0; step < 4; ++step) {
+            QCOMPARE(read->rateAtStep(step), rates[step]);
+            const IconFile& frame = read->frames.at(read->frameAtStep(step));
+            const Result<IconFile> original = decodeIcon(frames[int(sequence[step])]);
+            QCOMPARE(frame.preferred().image, original->preferred().image);
+            QCOMPARE(frame.preferred().hotspot, original->preferred().hotspot);
+        }
+    }
+
+    // Every name of every role is in the theme, as the file or a link to it; no name
+    // belongs to two roles.
+    void everyAliasResolves() {
+        PointerThemeRequest request{"Every", {24, 48}, {}, false};
+        for (const PointerRole& role : pointerRoles())
+            request.files[role.key] =
+                writeScratchFile(role.key + ".cur", patternedCursor({1, 2}, 3));
+        // Into an XDG data home's icons folder, where desktops look.
+        const QString icons = themeFolder("data-home") + "/icons";
+        const Status written = writePointerTheme(icons, request);
+        QVERIFY2(written.ok(), written.ok() ? "" : qPrintable(written.error().message()));
+        QCOMPARE(pointerRoles().size(), 15);
+        QSet<QString> seen;
+        for (const PointerRole& role : pointerRoles()) {
+            const QString file = icons + "/Every/cursors/" + role.names.first();
+            QVERIFY2(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink(), qPrintable(file));
+            for (const QString& name : role.names) {
+                QVERIFY2(!seen.contains(name), qPrintable(name));
+                seen.insert(name);
+                const QFileInfo alias(icons + "/Every/cursors/" + name);
+                QCOMPARE(alias.canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+            }
+            DecodeBudget budget;
+            QVERIFY(decodeXcursor(fileContents(file), budget).ok());
+        }
+        for (const char* name :
+             {"default", "pointer", "text", "wait", "progress", "help", "crosshair", "move",
+              "not-allowed", "ns-resize", "ew-resize", "nwse-resize", "nesw-resize", "left_ptr",
+              "xterm", "watch", "hand2", "fleur", "sb_v_double_arrow"})
+            QVERIFY2(seen.contains(name), name);
+        QCOMPARE(fileContents(icons + "/Every/index.theme"),
+                 QByteArray("[Icon Theme]\nName=Every\nComment=Pointers made with Tessary\n"
+                            "Inherits=Adwaita\n"));
+        QVERIFY(QFileInfo(icons + "/Every").permissions() & QFile::ReadOther);
+        // Nothing but the theme is left in the folder.
+        QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Every"});
+    }
+
+    // Names that Adwaita's cursor theme makes one shape (links to one file) are never split
+    // between two roles here. (A role may hold more shapes than Adwaita's: Windows has one
+    // double arrow where Adwaita also draws single ones, such as n-resize.)
+    void aliasesAgreeWithAdwaita() {
+        const QDir adwaita("/usr/share/icons/Adwaita/cursors");
+        if (!adwaita.exists()) QSKIP("Adwaita's cursors are not installed");
+        int compared = 0;
+        for (const PointerRole& a : pointerRoles())
+            for (const PointerRole& b : pointerRoles()) {
+                if (&a == &b) continue;
+                for (const QString& x : a.names)
+                    for (const QString& y : b.names) {
+                        const QString fx = QFileInfo(adwaita.filePath(x)).canonicalFilePath();
+                        const QString fy = QFileInfo(adwaita.filePath(y)).canonicalFilePath();
+                        if (fx.isEmpty() || fy.isEmpty()) continue;
+                        ++compared;
+                        QVERIFY2(fx != fy, qPrintable(x + " and " + y + " are one shape"));
+                    }
+            }
+        QVERIFY(compared > 100);
+    }
+
+    // A cursor pack's Install.inf: the scheme line's files, %variables% from [Strings], found
+    // beside the .inf whatever their case; a file that is not there is left out.
+    void installInfNamesTheRoles() {
+        const QString pack = themeFolder("pack");
+        QVERIFY(QDir().mkpath(pack));
+        for (const char* name : {"Normal.cur", "help.CUR", "busy.ani", "Link.cur"}) {
+            QFile file(pack + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(patternedCursor({0, 0}, 1));
+        }
+        const QByteArray inf =
+            "[Version]\r\nsignature=\"$CHICAGO$\"\r\n\r\n[Scheme.Reg]\r\n"
+            "HKCU,\"Control Panel\\Cursors\\Schemes\",\"%SCHEME_NAME%\",,\"%10%\\%CUR_DIR%\\%"
+            "pointer%,%10%\\%CUR_DIR%\\%help%,%10%\\%CUR_DIR%\\%work%,%10%\\%CUR_DIR%\\%busy%"
+            ",,,,,,,,,,,%10%\\%CUR_DIR%\\%link%\"\r\n\r\n[Strings]\r\nCUR_DIR = \"Cursors\\Pack\""
+            "\r\nSCHEME_NAME = \"Pack\"\r\npointer = \"normal.cur\"\r\nhelp = \"Help.cur\"\r\n"
+            "work = \"missing.ani\"\r\nBUSY = \"busy.ani\"\r\nlink = \"link.cur\"\r\n";
+        const QString infPath = pack + "/Install.inf";
+        QFile file(infPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(inf);
+        file.close();
+        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(infPath);
+        QVERIFY2(roles.ok(), roles.ok() ? "" : qPrintable(roles.error().message()));
+        const QMap<QString, QString> expected{{"Arrow", pack + "/Normal.cur"},
+                                              {"Help", pack + "/help.CUR"},
+                                              {"Wait", pack + "/busy.ani"},
+                                              {"Hand", pack + "/Link.cur"}};
+        QCOMPARE(*roles, expected);
+
+        const QString noScheme = writeScratchFile("plain.inf", "[Strings]\nx=y\n");
+        QVERIFY(!rolesFromInstallInf(noScheme).ok());
+    }
+
+    // A theme of the same name is replaced only when asked; a failed write leaves it.
+    void replacedOnlyWhenAsked() {
+        const QString icons = themeFolder("replace");
+        PointerThemeRequest first{
+            "Mine",
+            {32},
+            {{"Arrow", writeScratchFile("a.cur", patternedCursor({1, 1}, 1))}},
+            false};
+        QVERIFY(writePointerTheme(icons, first).ok());
+        const QByteArray before = fileContents(icons + "/Mine/cursors/left_ptr");
+
+        PointerThemeRequest second = first;
+        second.files = {{"Arrow", writeScratchFile("b.cur", patternedCursor({9, 9}, 200))}};
+        QVERIFY(!writePointerTheme(icons, second).ok());
+        QCOMPARE(fileContents(icons + "/Mine/cursors/left_ptr"), before);
+
+        PointerThemeRequest broken = second;
+        broken.replace = true;
+        broken.files["Help"] = writeScratchFile("broken.cur", "not a cursor");
+        QVERIFY(!writePointerTheme(icons, broken).ok());
+        QCOMPARE(fileContents(icons + "/Mine/cursors/left_ptr"), before);
+
+        second.replace = true;
+        QVERIFY(writePointerTheme(icons, second).ok());
+        QVERIFY(fileContents(icons + "/Mine/cursors/left_ptr") != before);
+        QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Mine"});
+    }
+};
+
+TESSARY_TEST(PointerThemeTest)
+#include "tst_pointer_theme.moc"

@@ -1,0 +1,43 @@
+// The other-options menu's animated cursors and pointer themes: the builder, the viewer and
+// the pointer theme window, each shown in place of the main window; and the File menu's
+// icon set export beside it.
+#include "windows/MainWindow.h"
+#include "windows/IconSetWindow.h"
+#include "windows/PointerThemeWindow.h"
+#include "windows/AniViewerWindow.h"
+#include "windows/AniBuilderWindow.h"
+#include "formats/AlphaIconFormat.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tessary {
+
+void MainWindow::showInstead(QDialog* window) {
+    // The pointer's test grabs the mouse for this window.
+    systemPointer.setGrabber(window);
+    connect(window, &QObject::destroyed, this, [this] { show(); });
+    hide();
+    window->show();
+}
+
+void MainWindow::mnuAni_Click() {
+    showInstead(new AniBuilderWindow(dialogs, *pointer, this));
+}
+
+void MainWindow::nmuAni_Click() {
+    showInstead(new AniViewerWindow(dialogs, *pointer, this));
+}
+
+void MainWindow::openIconSetExport() {
+    auto* window = new IconSetWindow(dialogs, alphaFromKey(editor.doc.image.image()), this);
+    window->show();
+}
+
+void MainWindow::openPointerTheme() {
+    showInstead(new PointerThemeWindow(dialogs, userIconsFolder(), QDir::homePath(),
+                                       QStandardPaths::findExecutable(QStringLiteral("gsettings")),
+                                       this));
+}
+
+} // namespace tessary

@@ -1,0 +1,266 @@
+#include "windows/PointerThemeWindow.h"
+
+#include "workflows/XcursorConversion.h"
+#include "formats/FileIO.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace tessary {
+
+namespace {
+
+const QString Title = QStringLiteral("Pointer Theme");
+const QString CursorFilter =
+    QStringLiteral("Cursors (*.cur;*.ani;*.ico)|*.cur;*.ani;*.ico|All Files (*)|*");
+const QString InfFilter = QStringLiteral("Cursor pack (*.inf)|*.inf|All Files (*)|*");
+constexpr int PreviewSide = 32;
+// Often enough that the shortest frame an animated cursor asks for (a jiffy) is seen.
+constexpr int AnimationTickMs = 16;
+
+QPixmap onWhite(const QImage& picture) {
+    QImage shown(PreviewSide, PreviewSide, QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    if (!picture.isNull()) {
+        QImage scaled = picture.width() > PreviewSide || picture.height() > PreviewSide
+                            ? scaledPixelArt(picture, PreviewSide)
+                            : picture;
+        for (int y = 0; y < scaled.height(); ++y)
+            for (int x = 0; x < scaled.width(); ++x)
+                if (qAlpha(scaled.pixel(x, y)) >= 128) shown.setPixel(x, y, scaled.pixel(x, y));
+    }
+    return QPixmap::fromImage(shown);
+}
+
+} // namespace
+
+PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QString home,
+                                       QString gsettings, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), icons_(std::move(iconsFolder)), home_(std::move(home)),
+      gsettings_(std::move(gsettings)) {
+    setObjectName(QStringLiteral("frmPointerTheme"));
+    setWindowTitle(Title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    fileDialog_.filter = CursorFilter;
+    fileDialog_.fileMustExist = true;
+
+    auto* grid = new QGridLayout;
+    int line = 0;
+    for (const PointerRole& role : pointerRoles()) {
+        RoleRow r;
+        r.key = role.key;
+        auto* title = new QLabel(role.title, this);
+        r.preview = new QLabel(this);
+        r.preview->setObjectName(QStringLiteral("picRole") + role.key);
+        r.preview->setFixedSize(PreviewSide, PreviewSide);
+        r.preview->setPixmap(onWhite({}));
+        r.frameDrawn = -1;
+        r.path = new QLabel(QStringLiteral("(none)"), this);
+        r.path->setObjectName(QStringLiteral("lblRole") + role.key);
+        r.path->setMinimumWidth(260);
+        auto* choose = new QPushButton(QStringLiteral("..."), this);
+        choose->setObjectName(QStringLiteral("cmdRole") + role.key);
+        choose->setFixedWidth(32);
+        const QString key = role.key;
+        connect(choose, &QPushButton::clicked, this, [this, key] { chooseFile(key); });
+        grid->addWidget(title, line, 0);
+        grid->addWidget(r.preview, line, 1);
+        grid->addWidget(r.path, line, 2);
+        grid->addWidget(choose, line, 3);
+        rows_ << r;
+        ++line;
+    }
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("Theme name"), this));
+    txtName = new QLineEdit(QStringLiteral("Tessary"), this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    nameRow->addWidget(txtName);
+    cmdInf = new QPushButton(QStringLiteral("Fill from Install.inf..."), this);
+    cmdInf->setObjectName(QStringLiteral("cmdInf"));
+    nameRow->addWidget(cmdInf);
+
+    auto* buttons = new QHBoxLayout;
+    cmdInstall = new QPushButton(QStringLiteral("Install"), this);
+    cmdInstall->setObjectName(QStringLiteral("cmdInstall"));
+    cmdUse = new QPushButton(QStringLiteral("Use as my pointer"), this);
+    cmdUse->setObjectName(QStringLiteral("cmdUse"));
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addStretch();
+    buttons->addWidget(cmdInstall);
+    buttons->addWidget(cmdUse);
+    buttons->addWidget(cmdClose);
+
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addLayout(nameRow);
+    all->addLayout(buttons);
+
+    connect(cmdInf, &QPushButton::clicked, this, &PointerThemeWindow::fillFromInf);
+    connect(cmdInstall, &QPushButton::clicked, this, &PointerThemeWindow::install);
+    connect(cmdUse, &QPushButton::clicked, this, &PointerThemeWindow::useAsMyPointer);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(&animation_, &QTimer::timeout, this, &PointerThemeWindow::showPreviews);
+    clock_.start();
+}
+
+PointerThemeWindow::RoleRow* PointerThemeWindow::row(const QString& key) {
+    for (RoleRow& r : rows_)
+        if (r.key.compare(key, Qt::CaseInsensitive) == 0) return &r;
+    return nullptr;
+}
+
+const PointerThemeWindow::RoleRow* PointerThemeWindow::row(const QString& key) const {
+    return const_cast<PointerThemeWindow*>(this)->row(key);
+}
+
+QString PointerThemeWindow::fileFor(const QString& role) const {
+    const RoleRow* r = row(role);
+    return r ? r->file : QString();
+}
+
+bool PointerThemeWindow::setFile(const QString& role, const QString& path) {
+    RoleRow* r = row(role);
+    if (!r) return false;
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) return false;
+    const Result<QList<XcursorImage>> images = xcursorImagesOf(*bytes, {PreviewSide});
+    if (!images) return false;
+    r->file = path;
+    r->frames.clear();
+    r->frameDrawn = -2; // drawn again, whatever frame shows
+    for (const XcursorImage& i : *images)
+        r->frames << PointerFrame{i.image, i.hotspot, int(i.delayMs)};
+    r->path->setText(QFileInfo(path).fileName());
+    r->path->setToolTip(path);
+    showPreviews();
+    return true;
+}
+
+int PointerThemeWindow::frameShown(const RoleRow& r) const {
+    qint64 total = 0;
+    for (const PointerFrame& f : r.frames)
+        total += f.durationMs;
+    if (r.frames.size() < 2 || total <= 0) return 0;
+    qint64 at = clock_.elapsed() % total;
+    for (int i = 0; i < r.frames.size(); ++i) {
+        if (at < r.frames[i].durationMs) return i;
+        at -= r.frames[i].durationMs;
+    }
+    return 0;
+}
+
+QImage PointerThemeWindow::previewOf(const QString& role) const {
+    const RoleRow* r = row(role);
+    if (!r || r->frames.isEmpty()) return {};
+    return r->frames[frameShown(*r)].picture;
+}
+
+void PointerThemeWindow::showPreviews() {
+    bool animated = false;
+    for (RoleRow& r : rows_) {
+        animated = animated || r.frames.size() > 1;
+        // A preview is drawn again only when its frame changes.
+        const int frame = r.frames.isEmpty() ? -1 : frameShown(r);
+        if (frame == r.frameDrawn) continue;
+        r.preview->setPixmap(onWhite(frame < 0 ? QImage() : r.frames[frame].picture));
+        r.frameDrawn = frame;
+    }
+    // The clock ticks only while something moves.
+    if (animated && !animation_.isActive()) animation_.start(AnimationTickMs);
+    if (!animated) animation_.stop();
+}
+
+void PointerThemeWindow::chooseFile(const QString& role) {
+    fileDialog_.fileName.clear();
+    fileDialog_.filter = CursorFilter;
+    if (!dialogs_.showOpen(fileDialog_)) return;
+    fileDialog_.initDir = folderOf(fileDialog_.fileName);
+    if (!setFile(role, fileDialog_.fileName))
+        dialogs_.message(QStringLiteral("%1 is no cursor Tessary can read.")
+                             .arg(QFileInfo(fileDialog_.fileName).fileName()),
+                         Title, Buttons::OK, MsgIcon::Exclamation);
+}
+
+void PointerThemeWindow::fillFromInf() {
+    CommonDialog dialog = fileDialog_;
+    dialog.fileName.clear();
+    dialog.filter = InfFilter;
+    if (!dialogs_.showOpen(dialog)) return;
+    const Result<QMap<QString, QString>> files = rolesFromInstallInf(dialog.fileName);
+    if (!files) {
+        dialogs_.message(files.error().message(), Title, Buttons::OK, MsgIcon::Exclamation);
+        return;
+    }
+    QStringList unread;
+    for (auto it = files->cbegin(); it != files->cend(); ++it)
+        if (!setFile(it.key(), it.value())) unread << QFileInfo(it.value()).fileName();
+    fileDialog_.initDir = folderOf(dialog.fileName);
+    if (txtName->text() == QLatin1String("Tessary"))
+        txtName->setText(QFileInfo(QFileInfo(dialog.fileName).absolutePath()).fileName());
+    if (!unread.isEmpty())
+        dialogs_.message(
+            QStringLiteral("These cursors could not be read: %1").arg(unread.join(", ")), Title,
+            Buttons::OK, MsgIcon::Exclamation);
+}
+
+bool PointerThemeWindow::install() {
+    return installTheme(true) == Installed::Written;
+}
+
+PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
+    PointerThemeRequest request{txtName->text().trimmed(), defaultXcursorSizes(), {}, false};
+    for (const RoleRow& r : rows_)
+        if (!r.file.isEmpty()) request.files[r.key] = r.file;
+    if (request.files.isEmpty()) {
+        dialogs_.message(QStringLiteral("Choose a cursor for at least one role first."), Title,
+                         Buttons::OK, MsgIcon::Exclamation);
+        return Installed::Not;
+    }
+    if (!isPointerThemeName(request.name)) {
+        dialogs_.message(QStringLiteral("The theme needs a name without a slash."), Title,
+                         Buttons::OK, MsgIcon::Exclamation);
+        return Installed::Not;
+    }
+    const QString target = QDir(icons_).filePath(request.name);
+    if (QFileInfo::exists(target)) {
+        if (dialogs_.message(QStringLiteral("A pointer theme named %1 is installed already. "
+                                            "Replace it?")
+                                 .arg(request.name),
+                             Title, Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
+            return Installed::Kept;
+        request.replace = true;
+    }
+    const Status written = writePointerTheme(icons_, request);
+    if (!written) {
+        dialogs_.message(written.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        return Installed::Not;
+    }
+    if (announce)
+        dialogs_.message(
+            QStringLiteral("The pointer theme %1 is installed in %2.").arg(request.name, icons_),
+            Title, Buttons::OK, MsgIcon::Information);
+    return Installed::Written;
+}
+
+void PointerThemeWindow::useAsMyPointer() {
+    const QString name = txtName->text().trimmed();
+    // What is shown is what is used: the theme is installed as it stands first (or, when
+    // the user keeps the installed one of that name, that one is used).
+    if (installTheme(false) == Installed::Not) return;
+    const Result<QString> done = useAsPointerTheme(name, home_, gsettings_);
+    if (!done) {
+        dialogs_.message(done.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        return;
+    }
+    dialogs_.message(*done, Title, Buttons::OK, MsgIcon::Information);
+}
+
+} // namespace tessary

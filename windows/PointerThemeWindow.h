@@ -1,0 +1,74 @@
+#pragma once
+// "Pointer Theme": the fifteen roles of a Windows cursor scheme, each with its cursor file
+// (chosen one by one, or all from a cursor pack's Install.inf) and a live preview, the
+// theme's name, Install (into the user's icon folder) and Use as my pointer.
+#include "workflows/PointerTheme.h"
+#include "platform/Dialogs.h"
+#include "platform/PointerControl.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tessary {
+
+class PointerThemeWindow : public QDialog {
+    Q_OBJECT
+  public:
+    // iconsFolder: where Install writes (the user's own icon folder); home and gsettings
+    // as useAsPointerTheme takes them.
+    PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QString home, QString gsettings,
+                       QWidget* parent = nullptr);
+
+    // The file chosen for a role (by its key); empty when none is.
+    QString fileFor(const QString& role) const;
+    // Takes the file for the role, showing its picture; false (nothing changed) when it is
+    // no cursor.
+    bool setFile(const QString& role, const QString& path);
+    // The picture the preview of a role shows now; null when the role has no file.
+    QImage previewOf(const QString& role) const;
+
+    void chooseFile(const QString& role);
+    void fillFromInf();
+    // Writes the theme; false when it was not written (refused, kept or failed, the user
+    // told why).
+    bool install();
+    void useAsMyPointer();
+
+    QLineEdit* txtName = nullptr;
+    QPushButton* cmdInf = nullptr;
+    QPushButton* cmdInstall = nullptr;
+    QPushButton* cmdUse = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+  private:
+    enum class Installed { Written, Kept, Not };
+    // Install; a theme of that name is replaced only when the user agrees, else Kept.
+    Installed installTheme(bool announce);
+
+    struct RoleRow {
+        QString key;
+        QString file;
+        QList<PointerFrame> frames;
+        int frameDrawn = -1; // the frame the preview shows; -1 none
+        QLabel* preview = nullptr;
+        QLabel* path = nullptr;
+    };
+    void showPreviews();
+    RoleRow* row(const QString& key);
+    const RoleRow* row(const QString& key) const;
+    int frameShown(const RoleRow& row) const;
+
+    Dialogs& dialogs_;
+    QString icons_, home_, gsettings_;
+    QList<RoleRow> rows_;
+    CommonDialog fileDialog_;
+    QTimer animation_;
+    QElapsedTimer clock_;
+};
+
+} // namespace tessary

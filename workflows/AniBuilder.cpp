@@ -1,0 +1,77 @@
+#include "workflows/AniBuilder.h"
+
+#include "formats/FileIO.h"
+#include "platform/RememberedFileDialog.h"
+
+#include <QFileInfo>
+#include <limits>
+
+namespace tessary {
+
+namespace {
+
+AppError overflow() {
+    return {ErrorNumber::Overflow, QStringLiteral("Overflow")};
+}
+
+// The file's length is 168 + 8 per frame + the frames (and their pad bytes); every size
+// field must fit a signed 32-bit number.
+constexpr qint64 MaxAniBytes = std::numeric_limits<qint32>::max();
+
+} // namespace
+
+Status writeAniFile(const QString& path, const QStringList& framePaths, quint32 rate) {
+    if (framePaths.size() > MaxAniFrames || rate > quint32(MaxAniBytes)) return overflow();
+    qint64 total = 168;
+    for (const QString& frame : framePaths) {
+        const QFileInfo info(frame);
+        if (info.isFile()) total += 8 + info.size() + (info.size() & 1);
+        if (total > MaxAniBytes) return overflow();
+    }
+    QList<QByteArray> frames;
+    frames.reserve(framePaths.size());
+    for (const QString& frame : framePaths) {
+        Result<QByteArray> bytes = readWholeFile(frame);
+        if (!bytes) return bytes.error();
+        frames.append(std::move(bytes.value()));
+    }
+    // The frames may have grown since they were measured.
+    qint64 read = 168;
+    for (const QByteArray& frame : std::as_const(frames))
+        read += 8 + frame.size() + (frame.size() & 1);
+    if (read > MaxAniBytes) return overflow();
+    return writeWholeFile(path, writeAni(frames, rate));
+}
+
+std::optional<QString> CreateAni(Dialogs& dialogs, CommonDialog& saveDialog,
+                                 const QStringList& framePaths, const QString& intervalText) {
+    const double interval = numberAtStart(intervalText);
+    if (!(interval >= 1)) {
+        dialogs.message(QStringLiteral("Invalid interval"), AniBuilderTitle, Buttons::OK,
+                        MsgIcon::Critical);
+        return std::nullopt;
+    }
+    if (framePaths.isEmpty()) {
+        dialogs.message(QStringLiteral("Please, select some files !"), AniBuilderTitle, Buttons::OK,
+                        MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    saveDialog.fileName = QStringLiteral("My Ani");
+    saveDialog.filter = QStringLiteral("Animated Cursors (*.ani)|*.ani");
+    saveDialog.promptOverwrite = true;
+    saveDialog.refuseReadOnly = true;
+    const Status chosen = showRememberedFileDialog(dialogs, saveDialog, FileDialogKind::Save,
+                                                   {QStringLiteral("cdAniDirSetting"), {}});
+    Status written = chosen;
+    if (chosen)
+        written = writeAniFile(saveDialog.fileName, framePaths, aniRateForInterval(interval));
+    if (!written) {
+        if (!written.error().cancelled())
+            dialogs.message(written.error().description, AniBuilderTitle, Buttons::OK,
+                            MsgIcon::Critical);
+        return std::nullopt;
+    }
+    return saveDialog.fileName;
+}
+
+} // namespace tessary

@@ -1,0 +1,18 @@
+#include "workflows/FitPicture.h"
+
+#include "workflows/ImportPreview.h"
+#include "platform/Surface.h"
+
+namespace tessary {
+
+QImage plainBitmap(QImage picture) {
+    return keyedBitmap(std::move(picture), TransparentKey);
+}
+
+QImage fitWholePicture(const QImage& picture, FitMode mode) {
+    const QImage source = plainBitmap(picture);
+    return mode == FitMode::AspectRatio ? importing::ratioPreviewFileMode(source, source.rect())
+                                        : importing::fillPreview(source, source.rect());
+}
+
+} // namespace tessary

@@ -1,0 +1,33 @@
+#include "workflows/IcoAssociation.h"
+
+namespace tessary {
+
+QString ProgramInFolder(const QString& folder, const QString& fileName) {
+    return folder.endsWith('/') ? folder + fileName : folder + '/' + fileName;
+}
+
+FileTypeOpener IcoFileOpener(const QString& programFolder) {
+    // The program's name is fixed, whatever name it was started under.
+    return {QStringLiteral("image/vnd.microsoft.icon"),
+            QStringLiteral("tessary-ico.desktop"),
+            QStringLiteral("Tessary"),
+            {ProgramInFolder(programFolder, QStringLiteral("tessary")), QStringLiteral("/open"),
+             QStringLiteral("%f")},
+            // The application icon an installed Tessary puts in the theme.
+            QStringLiteral("org.tessary.Tessary")};
+}
+
+FileThumbnailer IconThumbnailer(const QString& programFolder) {
+    return {QStringLiteral("tessary.thumbnailer"),
+            {QStringLiteral("image/vnd.microsoft.icon"), QStringLiteral("image/x-win-bitmap")},
+            {ProgramInFolder(programFolder, QStringLiteral("tessary-cli")),
+             QStringLiteral("thumbnail"), QStringLiteral("%i"), QStringLiteral("%o"),
+             QStringLiteral("%s")}};
+}
+
+void AssociateIcoFiles(FileTypeRegistry& registry, const QString& programFolder) {
+    registry.registerOpener(IcoFileOpener(programFolder));
+    registry.registerThumbnailer(IconThumbnailer(programFolder));
+}
+
+} // namespace tessary

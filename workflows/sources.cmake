@@ -1,0 +1,14 @@
+# What the program does with documents and files, on the editor model, without widgets:
+# the questions it asks go through the Dialogs and DocumentQuestions seams.
+list(APPEND TESSARY_CORE_SOURCES
+  workflows/StartupPath.h workflows/StartupPath.cpp
+  workflows/AniBuilder.h workflows/AniBuilder.cpp
+  workflows/AniPlayback.h workflows/AniPlayback.cpp
+  workflows/FitPicture.h workflows/FitPicture.cpp
+  workflows/FileIcon.h workflows/FileIcon.cpp
+  workflows/IcoAssociation.h workflows/IcoAssociation.cpp
+  workflows/ImportPreview.h workflows/ImportPreview.cpp
+  workflows/XcursorConversion.h workflows/XcursorConversion.cpp
+  workflows/PointerTheme.h workflows/PointerTheme.cpp
+  workflows/IconSet.h workflows/IconSet.cpp
+)
