@@ -1,7 +1,10 @@
 #include "windows/MainWindow.h"
 #include "platform/MessageLog.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtPointer.h"
 #include "platform/qt/QtServices.h"
+#include "platform/qt/XdgFileTypeRegistry.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,9 +24,13 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tessary.Tessary"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tessary.Tessary")));
 
+    // Every desktop service the program uses, made here and handed in.
     tessary::QtDialogs dialogs;
     tessary::QtDesktop desktop;
-    tessary::MainWindow form(dialogs, desktop);
+    tessary::QtClipboard clipboard;
+    tessary::QtPointer pointer;
+    tessary::XdgFileTypeRegistry fileTypes;
+    tessary::MainWindow form({dialogs, desktop, clipboard, pointer, fileTypes});
     dialogs.setParent(&form);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());

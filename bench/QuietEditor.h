@@ -18,6 +18,7 @@ class QuietListener : public EditorListener {
     void toolStateReset() override {}
     void selectionBlink(bool) override {}
     void showSelectionMenu(QPointF) override {}
+    void pathChanged(const QString&) override {}
 };
 
 class NoDialogs : public Dialogs {

@@ -53,7 +53,7 @@ void PointerMovePaintsCell(benchmark::State& state) {
     for (auto _ : state) {
         // Wander over the cells, as a stroke does.
         const double x = 5 + 10 * (i % 32), y = 5 + 10 * ((i / 32) % 32);
-        f.editor.MouseMove(1, 0, x, y);
+        f.editor().MouseMove(1, 0, x, y);
         if (withRepaint) processRepaints();
         ++i;
     }
@@ -64,7 +64,7 @@ void PaintDown(benchmark::State& state) {
     MainWindow& f = window().form;
     const bool withRepaint = state.range(0);
     for (auto _ : state) {
-        f.editor.PaintDown();
+        f.editor().PaintDown();
         if (withRepaint) processRepaints();
     }
 }
@@ -73,8 +73,8 @@ BENCHMARK(PaintDown)->ArgName("repaint")->Arg(0)->Arg(1);
 void RecordUndoState(benchmark::State& state) {
     MainWindow& f = window().form;
     for (auto _ : state)
-        f.editor.RecordUndoState();
-    state.counters["snapshots"] = double(f.editor.history.undoCount());
+        f.editor().RecordUndoState();
+    state.counters["snapshots"] = double(f.editor().history.undoCount());
 }
 BENCHMARK(RecordUndoState)->Iterations(10000);
 

@@ -89,6 +89,21 @@ void Editor::ClearHistory() {
     listener_.historyChanged(false, false);
 }
 
+void Editor::StartEmpty() {
+    doc.image.setBackground(TransparentKey);
+    view.surface.setBackground(TransparentKey);
+    drawGrid();
+    doc.image.setEmptyPicture();
+    PaintDown();
+    refresh();
+    RecordUndoState();
+}
+
+void Editor::setPath(const QString& path) {
+    doc.path = path;
+    listener_.pathChanged(path);
+}
+
 void Editor::RecordUndoState() {
     CommitImage();
     history.record(doc.image.picture());

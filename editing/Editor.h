@@ -47,6 +47,8 @@ class EditorListener {
     virtual void selectionBlink(bool running) = 0;
     // The selection's pop-up menu at a point of the enlarged view.
     virtual void showSelectionMenu(QPointF at) = 0;
+    // The document's path changed (shown under the views).
+    virtual void pathChanged(const QString& path) = 0;
 };
 
 // The region selection and the floating pasted block.
@@ -94,14 +96,18 @@ class Editor {
     // cancelled or closed it.
     std::function<std::optional<TextEntry>(ColorRef colour)> askText;
     // Shows the import window in paste mode for a clipboard picture larger than 32 x 32
-    // and returns when it has closed, with picCB replaced by the imported picture (or
-    // left whole when the user closed the window without importing).
-    std::function<void(QImage& picCB)> importForPaste;
+    // and returns when it has closed: the picture to paste in its place, or nothing when
+    // the user closed the window without importing (the whole picture is pasted).
+    std::function<std::optional<QImage>(const QImage& picCB)> importForPaste;
 
     ColorRef LeftColor() const { return leftColor_; }
     ColorRef RightColor() const { return rightColor_; }
     void setLeftColor(ColorRef colour);
     void setRightColor(ColorRef colour);
+    // Sets the colour colourFor gives for the button.
+    void setColourFor(int button, ColorRef colour) {
+        button == 1 ? setLeftColor(colour) : setRightColor(colour);
+    }
     // LeftColor for button 1 exactly, RightColor for every other button or set of buttons.
     ColorRef colourFor(int button) const { return button == 1 ? LeftColor() : RightColor(); }
 
@@ -119,6 +125,9 @@ class Editor {
 
     // ---- the history ----
     void ClearHistory();
+    // The state a run starts in: the empty image on the standard grid, one snapshot.
+    void StartEmpty();
+    void setPath(const QString& path);
     void RecordUndoState();
     void UndoStep();
     void RedoStep();

@@ -111,7 +111,8 @@ void PasteSelection(Editor& e) {
     r.picCB = keyedBitmap(bitmap, TransparentKey);
     if ((r.picCB.width() > IconSize || r.picCB.height() > IconSize) && e.importForPaste) {
         r.pasteWaitsForImport = true;
-        e.importForPaste(r.picCB);
+        if (std::optional<QImage> imported = e.importForPaste(r.picCB))
+            r.picCB = std::move(*imported);
         r.pasteWaitsForImport = false;
         e.tools.FloatingSelection = true;
     }

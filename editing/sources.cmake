@@ -10,5 +10,3 @@ list(APPEND TESSARY_CORE_SOURCES
   editing/Paste.h editing/Paste.cpp
   editing/TextTool.h editing/TextTool.cpp
 )
-list(APPEND TESSARY_UI_SOURCES
-)

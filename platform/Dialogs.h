@@ -10,6 +10,9 @@
 
 namespace tessary {
 
+// The title of the program's own messages.
+inline const QString ProgramTitle = QStringLiteral("Tessary");
+
 enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class Answer { OK, Cancel, Yes, No };

@@ -4,6 +4,7 @@
 // restored. Animated cursors are tried out through this.
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QPoint>
 
 namespace tessary {
@@ -20,6 +21,8 @@ class PointerControl {
     virtual void setPointer(const QImage& picture, QPoint hotspot) = 0;
     // The frames shown in turn, from the first again after the last.
     virtual void setAnimatedPointer(const QList<PointerFrame>& frames) = 0;
+    // The window that grabs the mouse from now on (a widget for the Qt pointer).
+    virtual void setGrabber(QObject* window) = 0;
     virtual void grabMouse() = 0;
     virtual void releaseMouse() = 0;
     // Back to the normal pointer; an animation stops.

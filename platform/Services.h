@@ -1,5 +1,10 @@
 #pragma once
 // The desktop facilities the program uses, behind one seam so tests can stand in.
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/FileTypeRegistry.h"
+#include "platform/PointerControl.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -20,6 +25,15 @@ class Desktop {
     // Screen size in pixels and colour depth in bits per pixel.
     virtual QSize screenSize() = 0;
     virtual int screenDepth() = 0;
+};
+
+// Every service the main window uses, built once by the program (or a test) and handed in.
+struct DesktopServices {
+    Dialogs& dialogs;
+    Desktop& desktop;
+    Clipboard& clipboard;
+    PointerControl& pointer;
+    FileTypeRegistry& fileTypes;
 };
 
 } // namespace tessary

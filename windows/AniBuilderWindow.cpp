@@ -45,6 +45,7 @@ QString helpText() {
 
 AniBuilderWindow::AniBuilderWindow(Dialogs& dialogs, PointerControl& pointer, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), test_(pointer) {
+    setObjectName(QStringLiteral("frmAni"));
     setWindowTitle(QStringLiteral("Create Animated Cursor"));
     setAttribute(Qt::WA_DeleteOnClose);
 

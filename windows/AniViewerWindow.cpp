@@ -12,6 +12,7 @@ namespace tessary {
 
 AniViewerWindow::AniViewerWindow(Dialogs& dialogs, PointerControl& pointer, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), test_(pointer) {
+    setObjectName(QStringLiteral("ViewAni"));
     setWindowTitle(QStringLiteral("View .ani Files"));
     setAttribute(Qt::WA_DeleteOnClose);
     cmdOpen = new QPushButton(QStringLiteral("Open .ani file"), this);

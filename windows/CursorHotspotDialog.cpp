@@ -19,6 +19,7 @@ namespace tessary {
 CursorHotspotDialog::CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), cursorPath_(std::move(cursorPath)),
       tempIconPath_(std::move(tempIconPath)) {
+    setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Set Cursor Hotspots"));
     setFixedSize(299, 327);
     setMouseTracking(true);

@@ -16,6 +16,7 @@ FontSpec DrawTextDialog::defaultFont() {
 }
 
 DrawTextDialog::DrawTextDialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Draw Text"));
     setModal(true);
     setFixedSize(262, 108);

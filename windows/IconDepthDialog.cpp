@@ -11,6 +11,7 @@
 namespace tessary {
 
 IconDepthDialog::IconDepthDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Save As Options"));
     setFixedSize(178, 174);
     frame = new QGroupBox(QStringLiteral("Options"), this);

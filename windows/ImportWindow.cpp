@@ -24,9 +24,7 @@ namespace tessary {
 
 namespace {
 
-const QString ApplicationTitle = QStringLiteral("Tessary");
 constexpr QSize InitialScrollSize(560, 380);
-QPointer<ImportWindow> currentWindow;
 
 } // namespace
 
@@ -112,28 +110,23 @@ void PreviewBox::paintEvent(QPaintEvent*) {
 
 } // namespace importing
 
-ImportWindow::ImportWindow(Dialogs& dialogs, const QString& path, QImage preloaded, QImage& documentImage,
-                   QImage& picCB, bool& ImportFinished, bool& ImportForPaste, QWidget* parent)
-    : QWidget(parent, Qt::Window), dialogs_(dialogs), documentImage_(documentImage), picCB_(picCB),
-      ImportFinished_(ImportFinished), ImportForPaste_(ImportForPaste), pasteMode_(ImportForPaste) {
+ImportWindow::ImportWindow(Dialogs& dialogs, ImportMode mode, const QString& path, QImage picture,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), dialogs_(dialogs), pasteMode_(mode == ImportMode::Paste) {
+    setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Click and Drag to Select area to import."));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);
     setAutoFillBackground(true);
-    currentWindow = this;
 
     buildScrollingView();
     buildOptionStrip();
     resize(InitialScrollSize.width(), InitialScrollSize.height() + frmSelect->sizeHint().height());
-    loadPicture(path, std::move(preloaded));
+    loadPicture(path, std::move(picture));
 }
 
 ImportWindow::~ImportWindow() = default;
-
-ImportWindow* ImportWindow::current() {
-    return currentWindow.data();
-}
 
 void ImportWindow::buildScrollingView() {
     frmScroll = new QWidget(this);
@@ -200,16 +193,11 @@ void ImportWindow::buildOptionStrip() {
     connect(Command1, &QPushButton::clicked, this, &ImportWindow::Command1_Click);
 }
 
-void ImportWindow::loadPicture(const QString& path, QImage preloaded) {
-    QImage picture;
-    if (pasteMode_) {
-        picture = picCB_;
-    } else if (!preloaded.isNull()) {
-        picture = std::move(preloaded);
-    } else {
+void ImportWindow::loadPicture(const QString& path, QImage picture) {
+    if (!pasteMode_ && picture.isNull()) {
         const Result<QImage> read = LoadPicture(path);
         if (!read) {
-            dialogs_.message(read.error().message(), ApplicationTitle, Buttons::OK);
+            dialogs_.message(read.error().message(), ProgramTitle, Buttons::OK);
             finish();
             return;
         }
@@ -319,20 +307,18 @@ void ImportWindow::drawPreviews() {
 
 void ImportWindow::Command1_Click() {
     if (!AreaSelected) {
-        dialogs_.message(QStringLiteral("Select an Area to Import."), ApplicationTitle,
+        dialogs_.message(QStringLiteral("Select an Area to Import."), ProgramTitle,
                          Buttons::OK);
         return;
     }
     frmSelect->setCursor(Qt::WaitCursor);
     const bool ratio = OptRatio->isChecked();
-    if (!pasteMode_) {
-        // The preview's transparent-colour parts become the icon's transparent pixels.
-        copyImage(documentImage_, QPoint(0, 0), ratio ? picRatio->image() : picFill->image());
-    } else if (ratio) {
-        picCB_ = importing::pastePicture(picRatio->image());
-    } else {
-        picCB_ = picFill->image().copy();
-    }
+    if (!pasteMode_)
+        result_ = (ratio ? picRatio->image() : picFill->image()).copy();
+    else if (ratio)
+        result_ = importing::pastePicture(picRatio->image());
+    else
+        result_ = picFill->image().copy();
     frmSelect->unsetCursor();
     finish();
 }
@@ -340,8 +326,6 @@ void ImportWindow::Command1_Click() {
 void ImportWindow::finish() {
     if (finished_) return;
     finished_ = true;
-    ImportFinished_ = true;
-    ImportForPaste_ = false;
     emit finished();
     close();
 }
@@ -352,20 +336,19 @@ void ImportWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void RunLargeImport(Dialogs& dialogs, const QString& path, QImage& documentImage, QImage& picCB,
-                    bool& ImportFinished, bool& ImportForPaste, QWidget* parent, QImage preloaded) {
-    auto window = std::make_unique<ImportWindow>(dialogs, path, std::move(preloaded), documentImage,
-                                             picCB, ImportFinished, ImportForPaste, parent);
-    if (!ImportFinished) {
+std::optional<QImage> RunLargeImport(Dialogs& dialogs, ImportMode mode, const QString& path,
+                                     QImage picture, QWidget* parent) {
+    auto window = std::make_unique<ImportWindow>(dialogs, mode, path, std::move(picture), parent);
+    if (!window->isFinished()) {
         QEventLoop wait;
         QObject::connect(window.get(), &ImportWindow::finished, &wait, &QEventLoop::quit);
         const QRect around = parent && parent->isVisible() ? parent->frameGeometry()
                                                            : window->screen()->availableGeometry();
         window->move(around.center() - window->rect().center());
         window->show();
-        if (!ImportFinished) wait.exec();
+        if (!window->isFinished()) wait.exec();
     }
-    ImportFinished = false;
+    return window->result();
 }
 
 } // namespace tessary

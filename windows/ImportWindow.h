@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 
 #include <QImage>
+#include <optional>
 #include <QPointer>
 #include <QWidget>
 
@@ -68,14 +69,16 @@ class PreviewBox : public QWidget {
 
 } // namespace importing
 
+enum class ImportMode { File, Paste };
+
 class ImportWindow : public QWidget {
     Q_OBJECT
   public:
-    // File mode (ImportForPaste false): the picture of the file at path, or preloaded
-    // when the caller has read it already; Import draws into documentImage. Paste mode:
-    // the picture in picCB, which Import replaces. The flags are the caller's.
-    ImportWindow(Dialogs& dialogs, const QString& path, QImage preloaded, QImage& documentImage,
-             QImage& picCB, bool& ImportFinished, bool& ImportForPaste, QWidget* parent = nullptr);
+    // File mode: the picture of the file at path, or picture when the caller has read it
+    // already; Import gives the chosen preview for the document. Paste mode: picture is the
+    // clipboard picture, and Import gives the picture to paste in its place.
+    ImportWindow(Dialogs& dialogs, ImportMode mode, const QString& path, QImage picture,
+                 QWidget* parent = nullptr);
     ~ImportWindow() override;
 
     // False when the picture could not be read (the error has been shown and the window
@@ -85,8 +88,9 @@ class ImportWindow : public QWidget {
     bool AreaSelected = false;
     QRect clipArea() const { return clip_; }
 
-    // The window open now, if any: the main window closes it when it closes itself.
-    static ImportWindow* current();
+    // What Import gave; nothing while the window is open or when it closed without one.
+    const std::optional<QImage>& result() const { return result_; }
+    bool isFinished() const { return finished_; }
 
     // The three panes and their controls.
     QWidget* frmScroll = nullptr;
@@ -105,7 +109,7 @@ class ImportWindow : public QWidget {
     QLabel* lblNote = nullptr;
 
   signals:
-    // The window has closed, after an import or without one; ImportFinished is set.
+    // The window has closed, after an import or without one.
     void finished();
 
   public slots:
@@ -119,7 +123,7 @@ class ImportWindow : public QWidget {
   private:
     void buildScrollingView();
     void buildOptionStrip();
-    void loadPicture(const QString& path, QImage preloaded);
+    void loadPicture(const QString& path, QImage picture);
     void layoutScrollingView();
     void scrollTo(int left, int top);
     void pictureLayer_MouseDown(QPointF at);
@@ -129,11 +133,8 @@ class ImportWindow : public QWidget {
     void finish();
 
     Dialogs& dialogs_;
-    QImage& documentImage_;
-    QImage& picCB_;
-    bool& ImportFinished_;
-    bool& ImportForPaste_;
     bool pasteMode_;
+    std::optional<QImage> result_;
     QImage clipSource_;
     bool dragging_ = false;
     QPointF press_, current_;
@@ -144,10 +145,10 @@ class ImportWindow : public QWidget {
 };
 
 // Opens the import window and waits, keeping every window responsive, until it has
-// closed; then clears ImportFinished. preloaded may hold the file's picture already read
-// by the caller (it saves reading a large photo twice); otherwise the file at path is read.
-void RunLargeImport(Dialogs& dialogs, const QString& path, QImage& documentImage, QImage& picCB,
-                    bool& ImportFinished, bool& ImportForPaste, QWidget* parent = nullptr,
-                    QImage preloaded = QImage());
+// closed; then gives what Import gave, or nothing when it closed without an import. In
+// file mode picture may hold the file's picture already read (it saves reading a large
+// photo twice); otherwise the file at path is read.
+std::optional<QImage> RunLargeImport(Dialogs& dialogs, ImportMode mode, const QString& path,
+                                     QImage picture, QWidget* parent = nullptr);
 
 } // namespace tessary

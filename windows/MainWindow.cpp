@@ -23,8 +23,6 @@ namespace tessary {
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Tessary");
-
 // The window's client area: the fixed layout every position is measured in.
 class ClientArea : public QWidget {
   public:
@@ -46,7 +44,7 @@ class ClientArea : public QWidget {
         p.drawRect(64, 52, 331, 331);
         // The frame PaintDown draws around picReal.
         p.setBrush(Qt::NoBrush);
-        p.setPen(QColor(toQRgb(form_.editor.frameColour)));
+        p.setPen(QColor(toQRgb(form_.editor().frameColour)));
         p.drawRect(210, 5, 33, 33);
     }
     void mouseMoveEvent(QMouseEvent*) override { form_.backgroundMouseMove(); }
@@ -57,18 +55,47 @@ class ClientArea : public QWidget {
 
 } // namespace
 
-MainWindow::MainWindow(Dialogs& dialogs_, Desktop& desktop_, QWidget* parent)
-    : QMainWindow(parent), editor(dialogs_, systemClipboard, *this), dialogs(dialogs_),
-      desktop(desktop_) {
-    editor.importForPaste = [this](QImage& picture) { importForPaste(picture); };
-    editor.askText = [this](ColorRef colour) { return askText(colour); };
+MainWindow::MainWindow(const DesktopServices& services, QWidget* parent)
+    : QMainWindow(parent), services_(services), dialogs(services.dialogs),
+      desktop(services.desktop), editor_(services.dialogs, services.clipboard, *this),
+      file_(editor_, services.dialogs, *this, services.desktop, ComDia) {
+    setObjectName(QStringLiteral("Form1"));
+    editor_.importForPaste = [this](const QImage& picture) { return importForPaste(picture); };
+    editor_.askText = [this](ColorRef colour) { return askText(colour); };
     // Creation: caption, views, palettes.
     setWindowTitle(QStringLiteral("Tessary Version 1.1"));
     createViews();
     createMenus();
     createToolsBar();
     createPalettes();
+    nameControls();
     setFixedSize(sizeHint());
+}
+
+void MainWindow::nameControls() {
+    // The design's names, by which tests (and anyone inspecting the window) find them.
+#define NAME(control) control->setObjectName(QStringLiteral(#control))
+    NAME(client);
+    NAME(picReal), NAME(picReal16), NAME(picContainer);
+    NAME(lblMsePos), NAME(lblRGB), NAME(lblPath), NAME(Label6);
+    NAME(cmdUndo), NAME(cmdRedo);
+    NAME(cmdPaint), NAME(cmdErase), NAME(cmdLine), NAME(cmdFlood), NAME(cmdFillCircleDraw);
+    NAME(cmdCircleDraw), NAME(cmdFillBox), NAME(cmdRect), NAME(cmdText), NAME(cmdRegion);
+    NAME(shSel);
+    NAME(pic16ColorView), NAME(picBasicView), NAME(picTransparent);
+    NAME(PicMseColorView), NAME(PicMseColorRView), NAME(cmdMore), NAME(cmdPicker);
+    NAME(imgNewButton), NAME(imgOpenButton), NAME(imgSaveButton);
+    NAME(Timer1);
+    NAME(mnuFile), NAME(mnuNew), NAME(mnuOpen), NAME(mnuSave), NAME(mnuExit), NAME(mnuExportSet);
+    NAME(MnuEdit);
+    NAME(mnuPopUp), NAME(mnuPopCut), NAME(mnuPopCopy), NAME(mnuPopDelete), NAME(mnuPopCancel);
+    NAME(nmuEffects), NAME(mnuHorz), NAME(mnuVert), NAME(mnuRotateRight), NAME(mnuRotateLeft);
+    NAME(mnuOther), NAME(mnuChgPix), NAME(mnuAni), NAME(nmuAni), NAME(mnuExtract), NAME(mnuAssoc);
+    NAME(mnuPointerTheme), NAME(mnuAbout);
+#undef NAME
+    // A control array: MnuEditOpts(0) to MnuEditOpts(9).
+    for (size_t i = 0; i < MnuEditOpts.size(); ++i)
+        MnuEditOpts[i]->setObjectName(QStringLiteral("MnuEditOpts(%1)").arg(i));
 }
 
 MainWindow::~MainWindow() = default;
@@ -77,7 +104,7 @@ void MainWindow::createViews() {
     client = new ClientArea(*this);
     setCentralWidget(client);
 
-    picReal = new ImageView(editor.doc.image, client);
+    picReal = new ImageView(editor_.doc.image, client);
     picReal->setGeometry(211, 6, 32, 32);
     picReal->setToolTip(QStringLiteral("Dbl Clik for 16x16 view"));
     connect(picReal, &ImageView::doubleClicked, this, &MainWindow::ShowPreview16);
@@ -85,21 +112,19 @@ void MainWindow::createViews() {
     picReal16 = new ImageView(picReal16Surface, client);
     picReal16->setGeometry(188, 6, 16, 16);
 
-    picContainer = new ExpandedView(editor.view, client);
+    picContainer = new ExpandedView(editor_.view, client);
     picContainer->move(69, 57);
     connect(picContainer, &ExpandedView::pressed, this,
             [this](int button, int shift, double x, double y) {
-                editor.MouseDown(button, shift, x, y);
+                editor_.MouseDown(button, shift, x, y);
             });
     connect(picContainer, &ExpandedView::moved, this,
             [this](int button, int shift, double x, double y) {
-                editor.MouseMove(button, shift, x, y);
+                editor_.MouseMove(button, shift, x, y);
             });
     connect(
         picContainer, &ExpandedView::released, this,
-        [this](int button, int shift, double x, double y) { editor.MouseUp(button, shift, x, y); });
-
-    picTest.setAutoSize(true);
+        [this](int button, int shift, double x, double y) { editor_.MouseUp(button, shift, x, y); });
 
     placedLabel(client, QStringLiteral("Edit View of Image"), 246, 3, true);
     placedLabel(client, QStringLiteral("编辑扩展视图"), 250, 389, true);
@@ -121,14 +146,14 @@ void MainWindow::createViews() {
     cmdUndo->setGeometry(6, 244, 48, 26);
     cmdUndo->hide();
     connect(cmdUndo, &QPushButton::clicked, this, [this] {
-        editor.UndoStep();
+        editor_.UndoStep();
         picContainer->setFocus();
     });
     cmdRedo = new QPushButton(QStringLiteral("重做"), client);
     cmdRedo->setGeometry(6, 276, 48, 26);
     cmdRedo->hide();
     connect(cmdRedo, &QPushButton::clicked, this, [this] {
-        editor.RedoStep();
+        editor_.RedoStep();
         picContainer->setFocus();
     });
 }
@@ -160,7 +185,7 @@ void MainWindow::createMenus() {
     // entries stay enabled outside the open menu, and each checks its rule as it runs.
     auto entry = [this](EditEntry e, bool EditMenuRules::*rule, void (*command)(Editor&)) {
         connect(MnuEditOpts[e], &QAction::triggered, this, [this, rule, command] {
-            if (editMenuRules(editor).*rule) command(editor);
+            if (editMenuRules(editor_).*rule) command(editor_);
         });
     };
     entry(EditUndo, &EditMenuRules::undo, [](Editor& e) { e.UndoStep(); });
@@ -179,14 +204,14 @@ void MainWindow::createMenus() {
 
     // The selection's pop-up menu, shown only over a completed selection.
     mnuPopUp = new QMenu(QStringLiteral("弹出菜单"), this);
-    mnuPopCut = mnuPopUp->addAction(QStringLiteral("剪切"), this, [this] { CutSelection(editor); });
+    mnuPopCut = mnuPopUp->addAction(QStringLiteral("剪切"), this, [this] { CutSelection(editor_); });
     mnuPopCopy =
-        mnuPopUp->addAction(QStringLiteral("复制"), this, [this] { CopySelection(editor); });
+        mnuPopUp->addAction(QStringLiteral("复制"), this, [this] { CopySelection(editor_); });
     mnuPopUp->addSeparator();
     mnuPopDelete =
-        mnuPopUp->addAction(QStringLiteral("删除"), this, [this] { DeleteSelection(editor); });
+        mnuPopUp->addAction(QStringLiteral("删除"), this, [this] { DeleteSelection(editor_); });
     mnuPopCancel =
-        mnuPopUp->addAction(QStringLiteral("取消选择"), this, [this] { Deselect(editor); });
+        mnuPopUp->addAction(QStringLiteral("取消选择"), this, [this] { Deselect(editor_); });
 
     nmuEffects = menuBar()->addMenu(QStringLiteral("参数"));
     mnuHorz = nmuEffects->addAction(QStringLiteral("翻转水平"), this, &MainWindow::mnuHorz_Click);
@@ -198,11 +223,12 @@ void MainWindow::createMenus() {
 
     mnuOther = menuBar()->addMenu(QStringLiteral("其他选项"));
     mnuChgPix = mnuOther->addAction(QStringLiteral("改变透明"), this, &MainWindow::mnuChgPix_Click);
-    mnuAni = mnuOther->addAction(QStringLiteral("创建光标"), this, &MainWindow::mnuAni_Click);
-    nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"), this, &MainWindow::nmuAni_Click);
+    mnuAni = mnuOther->addAction(QStringLiteral("创建光标"), this, &MainWindow::openAniBuilder);
+    nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"), this, &MainWindow::openAniViewer);
     mnuExtract =
-        mnuOther->addAction(QStringLiteral("从文件解压图标"), this, &MainWindow::mnuExtract_Click);
-    mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"), this, &MainWindow::mnuAssoc_Click);
+        mnuOther->addAction(QStringLiteral("从文件解压图标"), this, &MainWindow::extractFileIcon);
+    mnuAssoc =
+        mnuOther->addAction(QStringLiteral("最近项目文件"), this, &MainWindow::askAssociateIcoFiles);
     mnuPointerTheme =
         mnuOther->addAction(QStringLiteral("Pointer Theme"), this, &MainWindow::openPointerTheme);
 
@@ -210,7 +236,7 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::refreshEditMenu() {
-    const EditMenuRules rules = editMenuRules(editor);
+    const EditMenuRules rules = editMenuRules(editor_);
     MnuEditOpts[EditUndo]->setEnabled(rules.undo);
     MnuEditOpts[EditRedo]->setEnabled(rules.redo);
     for (EditEntry e : {EditCut, EditCopy, EditDelete})
@@ -237,10 +263,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::ShowPreview16() {
     picReal16Surface.setEmptyPicture();
-    editor.CommitImage();
+    editor_.CommitImage();
     QImage reduced = filledImage(QSize(16, 16), RGB(192, 192, 192));
     // Each 2 x 2 block shows its top-left pixel: the preview stays crisp.
-    stretchCopy(reduced, QRect(0, 0, 16, 16), editor.doc.image.picture(), QRect(0, 0, 32, 32));
+    stretchCopy(reduced, QRect(0, 0, 16, 16), editor_.doc.image.picture(), QRect(0, 0, 32, 32));
     picReal16Surface.setPicture(reduced);
     picReal16->update();
 }
@@ -260,20 +286,14 @@ bool MainWindow::Load(const QString& commandLine) {
         ShowSupportPage();
     if (!CheckDisplay()) return false;
     picTransparentSurface.setBackground(TransparentKey);
-    editor.doc.image.setBackground(TransparentKey);
-    editor.view.surface.setBackground(TransparentKey);
-    editor.drawGrid();
-    editor.doc.image.setEmptyPicture();
-    editor.PaintDown();
-    editor.refresh();
-    editor.RecordUndoState();
+    editor_.StartEmpty();
 
-    if (!commandLine.isEmpty()) loadStartupPicture(commandLine);
+    if (!commandLine.isEmpty()) file_.OpenStartupFile(commandLine);
     // The window may have been closed while a large picture waited in the import window.
     if (closedByUser_) return false;
     show();
     cmdPaint_Click();
-    editor.doc.ImageModified = false;
+    editor_.doc.ImageModified = false;
     return true;
 }
 
@@ -313,27 +333,11 @@ void MainWindow::ShowSupportPage() {
 // ---- Closing ----
 
 bool MainWindow::QueryClose() {
-    bool cancelled = false;
-    if (editor.doc.ImageModified) {
-        switch (dialogs.message(QStringLiteral("Do you wish to save current image?"),
-                                QStringLiteral("File Not Saved"), Buttons::YesNoCancel)) {
-        case Answer::Cancel:
-            cancelled = true;
-            break;
-        case Answer::Yes:
-            SaveAs();
-            break;
-        default:
-            break;
-        }
-    }
-    QFile::remove(TempIconPath());
+    const bool mayClose = file_.QueryClose();
     // The secondary windows are children of this window and close with it.
     for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isWindow() && w->isVisible()) w->close();
-    // A transparent-colour pick waiting for its click ends without changing the image.
-    if (!cancelled) editor.abandonWaits();
-    return !cancelled;
+    return mayClose;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,20 +1,21 @@
 #pragma once
-// The main window: its widgets, menus and wiring. The editing state and rules live in the
-// editor model (editor), which the window shows and hands its events to; the window also
-// holds the shared file/colour dialog object ComDia. Its handlers are split by concern:
-// MainWindow.cpp (creation, start-up, closing), MainWindow_File.cpp (New, Open, the start-up
-// picture), MainWindow_SaveAs.cpp (Save As), MainWindow_Tools.cpp (tools bar), MainWindow_Palette.cpp
-// (colours), MainWindow_Canvas.cpp (the views and what the editor reports), MainWindow_Extract.cpp
-// (icon extraction and the .ico association), MainWindow_Animation.cpp (animated cursors).
+// The main window (Form1): its widgets, menus and wiring. The editing state and rules live
+// in the editor model, which the window shows and hands its events to; the document's life
+// cycle lives in DocumentFile, whose questions the window answers with its dialogs. The
+// window also holds the shared file/colour dialog object ComDia. Every control carries its
+// design name as its objectName (cmdPaint, picContainer, lblPath ...); tests find them by
+// it. The handlers are split by concern: MainWindow.cpp (creation, start-up, closing),
+// MainWindow_File.cpp (New, Open, Save As and the questions they ask), MainWindow_Tools.cpp
+// (tools bar), MainWindow_Palette.cpp (colours), MainWindow_Canvas.cpp (the views and what
+// the editor reports), MainWindow_Extract.cpp (icon extraction and the .ico association),
+// MainWindow_Animation.cpp (animated cursors, pointer themes and icon sets).
 #include "windows/ExpandedView.h"
 #include "editing/Editor.h"
 #include "platform/Dialogs.h"
 #include "platform/qt/ImageView.h"
-#include "platform/qt/QtClipboard.h"
-#include "platform/qt/QtPointer.h"
 #include "platform/RememberedFileDialog.h"
 #include "platform/Services.h"
-#include "platform/qt/XdgFileTypeRegistry.h"
+#include "workflows/DocumentFile.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -34,11 +35,6 @@ class IconDepthDialog;
 class DrawTextDialog;
 class ImageButton;
 
-// The large-picture seam: shows the import window for the picture at path (file mode)
-// and returns when it has closed; the chosen area is then in the document image. Tests
-// put their own in place of the import window.
-using LargeImportHandler = std::function<void(const QString& path)>;
-
 // The Edit menu's entries, by their place in MnuEditOpts.
 enum EditEntry {
     EditUndo = 0,
@@ -51,10 +47,10 @@ enum EditEntry {
     EditDeselect = 9,
 };
 
-class MainWindow : public QMainWindow, private EditorListener {
+class MainWindow : public QMainWindow, private EditorListener, private DocumentQuestions {
     Q_OBJECT
   public:
-    MainWindow(Dialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
+    explicit MainWindow(const DesktopServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up: notice, display checks, empty image, the command-line file, pixel paint.
@@ -63,30 +59,21 @@ class MainWindow : public QMainWindow, private EditorListener {
     // True once the user has closed the window (Load then returns false as well).
     bool closedByUser() const { return closedByUser_; }
 
+    // The editor model the window shows.
+    Editor& editor() { return editor_; }
+    const Editor& editor() const { return editor_; }
+
     // The 16 x 16 preview of the image.
     void ShowPreview16();
 
-    // Start-up, New and shutdown.
+    // The file menu and the image buttons.
     void New();
-    void PromptSaveChanges();
-    // The closing steps; true when the window may close.
-    bool QueryClose();
-    void Exit();
-    void ShowSupportPage();
-    bool CheckDisplay();
-    bool CheckScreenResolution();
-    bool CheckColorDepth();
-
-    // Files.
     void Open();
     void SaveAs();
-    void OpenNonImageFile();
-    // The icon the file shows drawn at (0,0) of the document, as its one snapshot.
-    void placeFileIcon(const QString& path);
-    // The file name Save As suggests for the path shown: "Created" when it has no dot.
-    static QString suggestedSaveName(const QString& path);
-    void setPath(const QString& path);
-    void setLargeImportHandler(LargeImportHandler handler) { largeImport_ = std::move(handler); }
+    void Exit();
+    // The closing steps; true when the window may close.
+    bool QueryClose();
+    void ShowSupportPage();
 
     // Tools bar.
     void cmdPaint_Click();
@@ -103,9 +90,6 @@ class MainWindow : public QMainWindow, private EditorListener {
     // Colours.
     void cmdPicker_Click();
     void cmdMore_Press(int button);
-    void paletteMouseDown(Surface& palette, int button, int x, int y);
-    void picTransparent_MouseDown(int button, int x, int y);
-    void showColorReadout(ColorRef colour);
 
     // The effects menu and the transparent-colour change.
     void mnuHorz_Click();
@@ -115,37 +99,83 @@ class MainWindow : public QMainWindow, private EditorListener {
     void mnuChgPix_Click();
 
     // The animated-cursor builder and viewer: each shows in place of this window.
-    void mnuAni_Click();
-    void nmuAni_Click();
+    void openAniBuilder();
+    void openAniViewer();
     // The pointer theme window, shown in place of the main window.
     void openPointerTheme();
     // The icon set export, from the current image (or a picture file chosen there).
     void openIconSetExport();
 
     // Icon extraction and the .ico association.
-    void mnuExtract_Click();
-    void mnuAssoc_Click();
-    void AssociateIcoFiles();
+    void extractFileIcon();
+    void askAssociateIcoFiles();
 
     // Pointer over the window background: readouts cleared, image buttons normal.
     void backgroundMouseMove();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void createViews();
+    void nameControls();
+    void createMenus();
+    void createToolsBar();
+    void createPalettes();
+    void drawPalettes();
+    void refreshEditMenu();
+    void chooseTool(ToolButton button);
+    QPushButton* toolButton(ToolButton button) const;
+    void showError(const AppError& error);
+    bool CheckDisplay();
+    bool CheckScreenResolution();
+    bool CheckColorDepth();
+    void paletteMouseDown(Surface& palette, int button, int x, int y);
+    void picTransparent_MouseDown(int button, int x, int y);
+    void showColorReadout(ColorRef colour);
+
+    // What the editor reports (MainWindow_Canvas.cpp).
+    void viewChanged(const QRect& area) override;
+    void imageChanged(const QRect& area) override;
+    void viewRebuilt(ColorRef frameColour) override;
+    void refreshWindow() override;
+    void readoutsChanged(const QString& position, ColorRef colour) override;
+    void pointerChanged(ViewPointer pointer) override;
+    void historyChanged(bool canUndo, bool canRedo) override;
+    void coloursChanged(ColorRef left, ColorRef right) override;
+    void toolChosen(ToolButton button) override;
+    void toolStateReset() override;
+    void selectionBlink(bool running) override;
+    void showSelectionMenu(QPointF at) override;
+    void pathChanged(const QString& path) override;
+    // The import window in paste mode for a clipboard picture larger than the icon.
+    std::optional<QImage> importForPaste(const QImage& picture);
+    // The Draw Text dialog for the text tool.
+    std::optional<TextEntry> askText(ColorRef colour);
+
+    // What the document's life cycle asks (MainWindow_File.cpp).
+    bool saveBeforeReplacing() override;
+    SaveChoice saveBeforeClosing() override;
+    bool cursorInColour() override;
+    std::optional<int> iconDepth() override;
+    Result<HotspotOutcome> cursorHotspot(const QString& cursorPath,
+                                         const QString& tempIcon) override;
+    std::optional<QImage> importLargePicture(const QString& path, QImage picture) override;
+    void busy(bool working) override;
+    // Hides this window while window shows; this one comes back however that one closes.
+    void showInstead(QDialog* window);
+
     // ---- state ----
-    QtClipboard systemClipboard;
-    XdgFileTypeRegistry systemFileTypes;
-    FileTypeRegistry* fileTypes = &systemFileTypes; // tests put a recording one in place
-    QtPointer systemPointer;
-    PointerControl* pointer = &systemPointer; // tests put a recording one in place
-    Editor editor;
+    DesktopServices services_;
+    Dialogs& dialogs;
+    Desktop& desktop;
+    Editor editor_;
     CommonDialog ComDia;
-    QString StartupPath;
-    bool ImportFinished = false;
-    int SaveBitDepth = 24;
-    bool ImportForPaste = false;
+    DocumentFile file_;
 
     // Surfaces of the views and swatches.
     Surface picReal16Surface{16, 16, RGB(192, 192, 192)};
-    Surface picTest{0, 0, White};
     Surface pic16Color{150, 43, RGB(192, 192, 192)};
     Surface picBasic{150, 114, RGB(192, 192, 192)};
     Surface picTransparentSurface{22, 19, TransparentKey};
@@ -213,61 +243,6 @@ class MainWindow : public QMainWindow, private EditorListener {
     QAction* mnuPointerTheme = nullptr;
     QAction* mnuAbout = nullptr;
 
-    Dialogs& dialogs;
-    Desktop& desktop;
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-  private:
-    void createViews();
-    void createMenus();
-    void createToolsBar();
-    void createPalettes();
-    void drawPalettes();
-    void refreshEditMenu();
-    void chooseTool(ToolButton button);
-    QPushButton* toolButton(ToolButton button) const;
-    void showError(const AppError& error);
-    void loadStartupPicture(const QString& commandLine);
-    // A picture read from path: into the document when it fits, otherwise through the
-    // import window.
-    void placePicture(const QString& path, QImage picture);
-    void showLargePicture(const QString& path, QImage picture);
-    Result<QImage> loadWithBusyPointer(const QString& path);
-    // The shared dialog as an open dialog (must exist) that remembers its folder and
-    // filter in the settings keys; the chosen path, or nothing when cancelled or failed
-    // (the failure shown).
-    std::optional<QString> chooseFileToOpen(const QString& filter, const DialogSettingKeys& keys);
-
-    // What the editor reports (MainWindow_Canvas.cpp).
-    void viewChanged(const QRect& area) override;
-    void imageChanged(const QRect& area) override;
-    void viewRebuilt(ColorRef frameColour) override;
-    void refreshWindow() override;
-    void readoutsChanged(const QString& position, ColorRef colour) override;
-    void pointerChanged(ViewPointer pointer) override;
-    void historyChanged(bool canUndo, bool canRedo) override;
-    void coloursChanged(ColorRef left, ColorRef right) override;
-    void toolChosen(ToolButton button) override;
-    void toolStateReset() override;
-    void selectionBlink(bool running) override;
-    void showSelectionMenu(QPointF at) override;
-    // Shows the import window in paste mode for the clipboard picture.
-    void importForPaste(QImage& picture);
-    // The Draw Text dialog for the text tool.
-    std::optional<TextEntry> askText(ColorRef colour);
-
-    bool saveIcon(const QString& path);
-    bool saveBitmap(const QString& path);
-    bool saveCursor(const QString& path);
-    // Shows what a saved icon or cursor holds.
-    bool reloadSaved(const QByteArray& savedFile);
-    // Hides this window while window shows; this one comes back however that one closes.
-    void showInstead(QDialog* window);
-
-    LargeImportHandler largeImport_;
     bool closedByUser_ = false;
     std::unique_ptr<IconDepthDialog> form2_; // kept from OK to OK, so the depth chosen is kept
     std::unique_ptr<DrawTextDialog> form4_; // kept until its close box, with its text and font

@@ -15,22 +15,22 @@ namespace tessary {
 
 void MainWindow::showInstead(QDialog* window) {
     // The pointer's test grabs the mouse for this window.
-    systemPointer.setGrabber(window);
+    services_.pointer.setGrabber(window);
     connect(window, &QObject::destroyed, this, [this] { show(); });
     hide();
     window->show();
 }
 
-void MainWindow::mnuAni_Click() {
-    showInstead(new AniBuilderWindow(dialogs, *pointer, this));
+void MainWindow::openAniBuilder() {
+    showInstead(new AniBuilderWindow(dialogs, services_.pointer, this));
 }
 
-void MainWindow::nmuAni_Click() {
-    showInstead(new AniViewerWindow(dialogs, *pointer, this));
+void MainWindow::openAniViewer() {
+    showInstead(new AniViewerWindow(dialogs, services_.pointer, this));
 }
 
 void MainWindow::openIconSetExport() {
-    auto* window = new IconSetWindow(dialogs, alphaFromKey(editor.doc.image.image()), this);
+    auto* window = new IconSetWindow(dialogs, alphaFromKey(editor_.doc.image.image()), this);
     window->show();
 }
 

@@ -118,23 +118,23 @@ std::optional<TextEntry> MainWindow::askText(ColorRef colour) {
 }
 
 void MainWindow::mnuHorz_Click() {
-    ApplyTransform(editor, Transform::FlipHorizontal);
+    ApplyTransform(editor_, Transform::FlipHorizontal);
 }
 
 void MainWindow::mnuVert_Click() {
-    ApplyTransform(editor, Transform::FlipVertical);
+    ApplyTransform(editor_, Transform::FlipVertical);
 }
 
 void MainWindow::mnuRotateRight_Click() {
-    ApplyTransform(editor, Transform::RotateRight);
+    ApplyTransform(editor_, Transform::RotateRight);
 }
 
 void MainWindow::mnuRotateLeft_Click() {
-    ApplyTransform(editor, Transform::RotateLeft);
+    ApplyTransform(editor_, Transform::RotateLeft);
 }
 
 void MainWindow::mnuChgPix_Click() {
-    ChangeTransparentColour(editor);
+    ChangeTransparentColour(editor_);
 }
 
 } // namespace tessary

@@ -1,195 +1,95 @@
-// New, Open and the start-up picture: everything that replaces the document's image.
-#include "windows/MainWindow.h"
+// The file menu and the image buttons hand their commands to the document's life cycle
+// (DocumentFile); this file answers the questions it asks with the program's dialogs.
+#include "windows/CursorHotspotDialog.h"
+#include "windows/IconDepthDialog.h"
 #include "windows/ImageButton.h"
-#include "workflows/StartupPath.h"
-#include "workflows/FileIcon.h"
 #include "windows/ImportWindow.h"
-#include "formats/PictureLoader.h"
-#include "platform/qt/BusyPointer.h"
-#include "platform/RememberedFileDialog.h"
+#include "windows/MainWindow.h"
 
-#include <QFileInfo>
-#include <QPainter>
+#include <QApplication>
 
 namespace tessary {
 
-namespace {
-
-const QString OpenFilter = QStringLiteral(
-    "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|*.bmp;*.jpg;*.gif;*wmf"
-    // Beyond the classic two lists: any file, since the loader looks at the content.
-    "|All Files (*)|*");
-
-} // namespace
-
-void MainWindow::PromptSaveChanges() {
-    if (!editor.doc.ImageModified) return;
-    if (dialogs.message(QStringLiteral("Save Current Edited Icon?"), QStringLiteral("Save As"),
-                        Buttons::YesNo) == Answer::Yes)
-        SaveAs();
-}
-
 void MainWindow::New() {
-    PromptSaveChanges();
-    editor.ClearHistory();
-    editor.ResetToolState();
-    editor.doc.image.setEmptyPicture();
-    picTest.setEmptyPicture();
-    editor.view.surface.setEmptyPicture();
-    editor.view.surface.clear();
-    editor.PaintDown();
-    editor.doc.image.setBackground(TransparentKey);
-    editor.view.surface.setBackground(TransparentKey);
-    editor.drawGrid();
-    setPath(UntitledPath);
-    editor.refresh();
-    cmdPaint_Click();
-    editor.RecordUndoState();
-    editor.doc.ImageModified = false;
-}
-
-Result<QImage> MainWindow::loadWithBusyPointer(const QString& path) {
-    // Only the reading is busy: messages and the import window that follow are used with
-    // the normal pointer.
-    BusyPointer busy;
-    return LoadPicture(path);
-}
-
-void MainWindow::placePicture(const QString& path, QImage picture) {
-    const bool fits = picture.width() <= IconSize && picture.height() <= IconSize;
-    // A large photo is measured, not drawn: the import window shows it, and takes it over
-    // so that it stays in memory once.
-    if (!fits) {
-        showLargePicture(path, std::move(picture));
-        return;
-    }
-    picTest.setPicture(picture);
-    editor.doc.setPicture(picture);
-}
-
-void MainWindow::showLargePicture(const QString& path, QImage picture) {
-    // The import window takes the file from the shared dialog's file name.
-    ComDia.fileName = path;
-    editor.doc.image.setEmptyPicture();
-    if (largeImport_) {
-        largeImport_(path);
-        return;
-    }
-    QImage unusedClipboardPicture;
-    RunLargeImport(dialogs, path, editor.doc.image.image(), unusedClipboardPicture, ImportFinished,
-                   ImportForPaste, this, std::move(picture));
-}
-
-void MainWindow::importForPaste(QImage& picture) {
-    ImportForPaste = true;
-    RunLargeImport(dialogs, QString(), editor.doc.image.image(), picture, ImportFinished,
-                   ImportForPaste, this);
-    ImportForPaste = false;
-}
-
-void MainWindow::loadStartupPicture(const QString& commandLine) {
-    StartupPath = StartupPathFromCommandLine(commandLine);
-    editor.doc.image.setEmptyPicture();
-    setPath(StartupPath);
-    const QString extension = ExtensionOf(StartupPath);
-    const QStringList pictures = {"ico", "jpg", "gif", "bmp", "cur"};
-    if (!pictures.contains(extension)) {
-        OpenNonImageFile();
-        return;
-    }
-    editor.doc.image.setBackground(TransparentKey);
-    Result<QImage> picture = loadWithBusyPointer(StartupPath);
-    if (!picture) {
-        // The program still starts, with the empty image; the path is not that file's.
-        setPath(UntitledPath);
-        editor.PaintDown();
-        showError(picture.error());
-        return;
-    }
-    placePicture(StartupPath, std::move(picture.value()));
-    editor.PaintDown();
-    cmdUndo->hide();
-    editor.ClearHistory();
-    editor.RecordUndoState();
-    editor.refresh();
-    setPath(StartupPath);
-}
-
-void MainWindow::OpenNonImageFile() {
-    const QFileInfo info(StartupPath);
-    if (!info.exists() || info.isDir()) {
-        setPath(UntitledPath);
-        showError(info.exists() ? AppError{ErrorNumber::PathFileAccess, "Path/File access error"}
-                                : AppError{ErrorNumber::FileNotFound, "File not found"});
-        return;
-    }
-    placeFileIcon(StartupPath);
-    setPath(StartupPath);
-}
-
-void MainWindow::placeFileIcon(const QString& path) {
-    // Drawn over the image: where the icon is transparent the image stays as it was, and
-    // an icon larger than the image is cut at its right and bottom edges.
-    const QImage icon = FileIcon(desktop, path);
-    if (!icon.isNull()) {
-        QPainter painter(&editor.doc.image.image());
-        painter.drawImage(0, 0, icon);
-    }
-    editor.PaintDown();
-    editor.refresh();
-    editor.RecordUndoState();
-    cmdUndo->hide();
-}
-
-std::optional<QString> MainWindow::chooseFileToOpen(const QString& filter,
-                                               const DialogSettingKeys& keys) {
-    ComDia.fileName.clear();
-    ComDia.fileMustExist = true;
-    ComDia.promptOverwrite = ComDia.refuseReadOnly = false;
-    ComDia.filter = filter;
-    if (Status chosen = showRememberedFileDialog(dialogs, ComDia, FileDialogKind::Open, keys);
-        !chosen) {
-        if (!chosen.error().cancelled()) showError(chosen.error());
-        return std::nullopt;
-    }
-    return ComDia.fileName;
+    file_.New();
 }
 
 void MainWindow::Open() {
     imgOpenButton->showNormal();
-    PromptSaveChanges();
-    editor.RecordUndoState();
-    cmdUndo->hide();
-    editor.ClearHistory();
-    editor.ResetToolState();
-
-    const std::optional<QString> chosen = chooseFileToOpen(
-        OpenFilter, {QStringLiteral("cdOpenDirSetting"), QStringLiteral("cdOpenIndexSetting")});
-    if (!chosen) return;
-    const QString path = *chosen;
-
-    editor.doc.image.setEmptyPicture();
-    picTest.setEmptyPicture();
-    editor.doc.image.setBackground(TransparentKey);
-    Result<QImage> picture = loadWithBusyPointer(path);
-    if (!picture) {
-        editor.PaintDown();
-        editor.refresh();
-        showError(picture.error());
-        return;
-    }
-    placePicture(path, std::move(picture.value()));
-    editor.PaintDown();
-    editor.refresh();
-    setPath(path);
-    cmdPaint_Click();
-    editor.RecordUndoState();
-    editor.doc.ImageModified = false;
+    file_.Open();
 }
 
-void MainWindow::setPath(const QString& path) {
-    editor.doc.path = path;
+void MainWindow::SaveAs() {
+    imgSaveButton->showNormal();
+    file_.SaveAs();
+}
+
+void MainWindow::pathChanged(const QString& path) {
     lblPath->setText(path);
+}
+
+bool MainWindow::saveBeforeReplacing() {
+    return dialogs.message(QStringLiteral("Save Current Edited Icon?"), QStringLiteral("Save As"),
+                           Buttons::YesNo) == Answer::Yes;
+}
+
+SaveChoice MainWindow::saveBeforeClosing() {
+    switch (dialogs.message(QStringLiteral("Do you wish to save current image?"),
+                            QStringLiteral("File Not Saved"), Buttons::YesNoCancel)) {
+    case Answer::Cancel:
+        return SaveChoice::Cancel;
+    case Answer::Yes:
+        return SaveChoice::Save;
+    default:
+        return SaveChoice::DontSave;
+    }
+}
+
+bool MainWindow::cursorInColour() {
+    return dialogs.message(QStringLiteral("Do you wish to save in Color to be used in creating an "
+                                          "animated (.ani) cursor file later?"),
+                           QStringLiteral("Color or B-W?"), Buttons::YesNo) == Answer::Yes;
+}
+
+std::optional<int> MainWindow::iconDepth() {
+    if (!form2_) form2_ = std::make_unique<IconDepthDialog>(this);
+    switch (form2_->ask()) {
+    case IconDepthDialog::Outcome::Cancelled:
+        form2_.reset();
+        return std::nullopt;
+    case IconDepthDialog::Outcome::OK:
+        return form2_->depth();
+    case IconDepthDialog::Outcome::Closed:
+        break;
+    }
+    // Closed by its close box: neither cancelled nor kept; the save goes on as a fresh
+    // dialog would, at 24 bits.
+    form2_.reset();
+    return 24;
+}
+
+Result<HotspotOutcome> MainWindow::cursorHotspot(const QString& cursorPath,
+                                                 const QString& tempIcon) {
+    CursorHotspotDialog hotspots(dialogs, cursorPath, tempIcon, this);
+    if (Status read = hotspots.ReadTempIcon(); !read) return read.error();
+    hotspots.exec();
+    if (hotspots.SaveCancelled) return HotspotOutcome::Cancelled;
+    return hotspots.hotspotSet ? HotspotOutcome::Written : HotspotOutcome::NoHotspot;
+}
+
+std::optional<QImage> MainWindow::importLargePicture(const QString& path, QImage picture) {
+    return RunLargeImport(dialogs, ImportMode::File, path, std::move(picture), this);
+}
+
+std::optional<QImage> MainWindow::importForPaste(const QImage& picture) {
+    return RunLargeImport(dialogs, ImportMode::Paste, QString(), picture, this);
+}
+
+void MainWindow::busy(bool working) {
+    if (working)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 } // namespace tessary

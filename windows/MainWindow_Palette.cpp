@@ -105,27 +105,21 @@ void MainWindow::drawPalettes() {
 }
 
 void MainWindow::paletteMouseDown(Surface& palette, int button, int x, int y) {
-    if (editor.tools.PickTransparentMode) {
+    if (editor_.tools.PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
     const ColorRef colour = palette.pixel(x, y);
-    if (button == 1)
-        editor.setLeftColor(colour);
-    else
-        editor.setRightColor(colour);
+    editor_.setColourFor(button, colour);
 }
 
 void MainWindow::picTransparent_MouseDown(int button, int x, int y) {
     const ColorRef colour = picTransparentSurface.pixel(x, y);
-    if (button == 1)
-        editor.setLeftColor(colour);
-    else
-        editor.setRightColor(colour);
+    editor_.setColourFor(button, colour);
 }
 
 void MainWindow::cmdMore_Press(int button) {
-    if (editor.tools.PickTransparentMode) {
+    if (editor_.tools.PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
@@ -133,20 +127,17 @@ void MainWindow::cmdMore_Press(int button) {
     if (!dialogs.showColor(ComDia)) return; // cancelled: nothing changes
     // A colour chosen here is never transparent.
     const ColorRef colour = ComDia.color == TransparentKey ? NearTransparentKey : ComDia.color;
-    if (button == 1)
-        editor.setLeftColor(colour);
-    else
-        editor.setRightColor(colour);
-    editor.tools.EraserMode = false;
+    editor_.setColourFor(button, colour);
+    editor_.tools.EraserMode = false;
 }
 
 void MainWindow::cmdPicker_Click() {
-    if (editor.tools.RegionMode) return;
-    if (editor.tools.PickTransparentMode) {
+    if (editor_.tools.RegionMode) return;
+    if (editor_.tools.PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
-    editor.armColorPick();
+    editor_.armColorPick();
 }
 
 void MainWindow::showColorReadout(ColorRef colour) {

@@ -79,7 +79,7 @@ void MainWindow::createToolsBar() {
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] { editor.blinkSelectionFrame(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { editor_.blinkSelectionFrame(); });
 
     auto makeImageButton = [this](art::ImagePicture picture, int x, const QString& tip,
                                   void (MainWindow::*command)()) {
@@ -132,43 +132,43 @@ QPushButton* MainWindow::toolButton(ToolButton button) const {
 }
 
 void MainWindow::cmdPaint_Click() {
-    editor.chooseTool(ToolButton::Paint);
+    editor_.chooseTool(ToolButton::Paint);
 }
 
 void MainWindow::cmdErase_Click() {
-    editor.chooseTool(ToolButton::Erase);
+    editor_.chooseTool(ToolButton::Erase);
 }
 
 void MainWindow::cmdLine_Click() {
-    editor.chooseTool(ToolButton::Line);
+    editor_.chooseTool(ToolButton::Line);
 }
 
 void MainWindow::cmdFlood_Click() {
-    editor.chooseTool(ToolButton::Flood);
+    editor_.chooseTool(ToolButton::Flood);
 }
 
 void MainWindow::cmdCircleDraw_Click() {
-    editor.chooseTool(ToolButton::Ellipse);
+    editor_.chooseTool(ToolButton::Ellipse);
 }
 
 void MainWindow::cmdFillCircleDraw_Click() {
-    editor.chooseTool(ToolButton::FilledEllipse);
+    editor_.chooseTool(ToolButton::FilledEllipse);
 }
 
 void MainWindow::cmdRect_Click() {
-    editor.chooseTool(ToolButton::Box);
+    editor_.chooseTool(ToolButton::Box);
 }
 
 void MainWindow::cmdFillBox_Click() {
-    editor.chooseTool(ToolButton::FilledBox);
+    editor_.chooseTool(ToolButton::FilledBox);
 }
 
 void MainWindow::cmdText_Click() {
-    editor.chooseTool(ToolButton::Text);
+    editor_.chooseTool(ToolButton::Text);
 }
 
 void MainWindow::cmdRegion_Click() {
-    editor.chooseTool(ToolButton::Region);
+    editor_.chooseTool(ToolButton::Region);
 }
 
 } // namespace tessary

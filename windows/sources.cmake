@@ -2,7 +2,7 @@
 # and its controls theirs, so tests find them by name.
 list(APPEND TESSARY_UI_SOURCES
   windows/MainWindow.h windows/MainWindow.cpp
-  windows/MainWindow_File.cpp windows/MainWindow_SaveAs.cpp windows/MainWindow_Tools.cpp
+  windows/MainWindow_File.cpp windows/MainWindow_Tools.cpp
   windows/MainWindow_Palette.cpp windows/MainWindow_Canvas.cpp windows/MainWindow_Extract.cpp
   windows/MainWindow_Animation.cpp
   windows/Artwork.h windows/Artwork.cpp windows/ImageButton.h windows/ImageButton.cpp

@@ -1,6 +1,7 @@
 # What the program does with documents and files, on the editor model, without widgets:
 # the questions it asks go through the Dialogs and DocumentQuestions seams.
 list(APPEND TESSARY_CORE_SOURCES
+  workflows/DocumentQuestions.h workflows/DocumentFile.h workflows/DocumentFile.cpp
   workflows/StartupPath.h workflows/StartupPath.cpp
   workflows/AniBuilder.h workflows/AniBuilder.cpp
   workflows/AniPlayback.h workflows/AniPlayback.cpp

@@ -56,6 +56,10 @@ void QtPointer::nextFrame() {
     if (frames_.size() > 1) timer_.start(qMax(OneJiffyMs, f.durationMs));
 }
 
+void QtPointer::setGrabber(QObject* window) {
+    grabber_ = qobject_cast<QWidget*>(window);
+}
+
 void QtPointer::grabMouse() {
     if (!grabber_) return;
     grabbed_ = true;

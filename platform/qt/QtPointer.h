@@ -16,7 +16,7 @@ class QtPointer : public QObject, public PointerControl {
   public:
     explicit QtPointer(QWidget* grabber = nullptr);
     ~QtPointer() override;
-    void setGrabber(QWidget* grabber) { grabber_ = grabber; }
+    void setGrabber(QObject* window) override;
 
     void setPointer(const QImage& picture, QPoint hotspot) override;
     void setAnimatedPointer(const QList<PointerFrame>& frames) override;

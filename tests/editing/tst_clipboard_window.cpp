@@ -55,23 +55,23 @@ struct Window : MainWindowHarness {
     MainWindow& f;
     Window() : f(start()) {
         catchUpWithTheServer(&f);
-        f.editor.doc.setPicture(coordinateImage(32, 32));
-        f.editor.RecordUndoState();
-        f.editor.PaintDown();
-        f.editor.doc.ImageModified = false;
+        f.editor().doc.setPicture(coordinateImage(32, 32));
+        f.editor().RecordUndoState();
+        f.editor().PaintDown();
+        f.editor().doc.ImageModified = false;
     }
     ~Window() {
         catchUpWithTheServer(&f);
-        f.systemClipboard.clear();
+        clipboard.clear();
     }
     void selectCells() {
-        f.cmdRegion->click();
-        drag(f.picContainer, {35, 45}, {75, 85}); // cells (3,4) to (7,8)
+        named<QPushButton>(f, "cmdRegion")->click();
+        drag(named<ExpandedView>(f, "picContainer"), {35, 45}, {75, 85}); // cells (3,4) to (7,8)
     }
     bool entryEnabled(EditEntry e) {
-        emit f.MnuEdit->aboutToShow();
-        const bool enabled = f.MnuEditOpts[e]->isEnabled();
-        emit f.MnuEdit->aboutToHide();
+        emit named<QMenu>(f, "MnuEdit")->aboutToShow();
+        const bool enabled = editEntry(f, e)->isEnabled();
+        emit named<QMenu>(f, "MnuEdit")->aboutToHide();
         return enabled;
     }
 };
@@ -85,19 +85,19 @@ class ClipboardWindowTest : public QObject {
         if (!realDesktop()) QSKIP("needs a real X server");
         Window w;
         QVERIFY(!w.entryEnabled(EditCopy));
-        w.f.MnuEditOpts[EditCopy]->trigger(); // Ctrl+C with no selection does nothing
-        QCOMPARE(w.f.editor.history.undoCount(), 2);
+        editEntry(w.f, EditCopy)->trigger(); // Ctrl+C with no selection does nothing
+        QCOMPARE(w.f.editor().history.undoCount(), 2);
         w.selectCells();
         QVERIFY(w.entryEnabled(EditCopy) && w.entryEnabled(EditDeselect));
-        w.f.MnuEditOpts[EditCopy]->trigger();
+        editEntry(w.f, EditCopy)->trigger();
         const QByteArray targets = xclip({"-selection", "clipboard", "-t", "TARGETS", "-o"});
         QVERIFY2(targets.contains("image/png") && targets.contains("image/bmp"), targets);
         const QImage png =
             QImage::fromData(xclip({"-selection", "clipboard", "-t", "image/png", "-o"}), "PNG");
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
                  coordinateImage(32, 32).copy(3, 4, 5, 5));
-        QCOMPARE(w.f.editor.history.undoCount(), 3); // Copy records a snapshot
-        QVERIFY(!w.f.editor.doc.ImageModified);
+        QCOMPARE(w.f.editor().history.undoCount(), 3); // Copy records a snapshot
+        QVERIFY(!w.f.editor().doc.ImageModified);
     }
 
     void pictureFromAnotherProgramFloats() {
@@ -114,19 +114,19 @@ class ClipboardWindowTest : public QObject {
         QCOMPARE(
             QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", file}),
             0);
-        QTRY_VERIFY(w.f.systemClipboard.hasBitmap());
+        QTRY_VERIFY(w.clipboard.hasBitmap());
         QVERIFY(w.entryEnabled(EditPaste) && w.entryEnabled(EditClear));
-        w.f.MnuEditOpts[EditPaste]->trigger();
-        QVERIFY(w.f.editor.tools.FloatingSelection);
-        QCOMPARE(w.f.editor.view.surface.pixel(5, 5), RGB(0, 0, 255));
-        QCOMPARE(w.f.editor.view.surface.pixel(15, 5),
+        editEntry(w.f, EditPaste)->trigger();
+        QVERIFY(w.f.editor().tools.FloatingSelection);
+        QCOMPARE(w.f.editor().view.surface.pixel(5, 5), RGB(0, 0, 255));
+        QCOMPARE(w.f.editor().view.surface.pixel(15, 5),
                  fromQRgb(coordinateImage(32, 32).pixel(1, 0)));
-        drag(w.f.picContainer, {25, 25}, {75, 55}); // lands at cells (5,3)
+        drag(named<ExpandedView>(w.f, "picContainer"), {25, 25}, {75, 55}); // lands at cells (5,3)
         QImage expected = coordinateImage(32, 32);
         for (QPoint p : {QPoint(5, 3), QPoint(7, 3), QPoint(5, 4), QPoint(6, 4), QPoint(7, 4)})
             expected.setPixel(p, qRgb(0, 0, 255));
-        QCOMPARE(w.f.editor.doc.image.image(), expected);
-        QVERIFY(w.f.editor.doc.ImageModified);
+        QCOMPARE(w.f.editor().doc.image.image(), expected);
+        QVERIFY(w.f.editor().doc.ImageModified);
     }
 
     // Another program's PNG full of compressed text is pasted as its picture; the text,
@@ -143,8 +143,8 @@ class ClipboardWindowTest : public QObject {
         QCOMPARE(
             QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", file}),
             0);
-        QTRY_VERIFY(w.f.systemClipboard.hasBitmap());
-        const QImage pasted = w.f.systemClipboard.bitmap();
+        QTRY_VERIFY(w.clipboard.hasBitmap());
+        const QImage pasted = w.clipboard.bitmap();
         QCOMPARE(pasted.size(), QSize(32, 32));
         QVERIFY(pasted.textKeys().isEmpty());
         QCOMPARE(pasted.pixel(31, 2) | 0xFF000000, hostile::smallPicture().pixel(31, 2));
@@ -156,8 +156,8 @@ class ClipboardWindowTest : public QObject {
         xclip({"-selection", "clipboard"}, "just words");
         QTRY_VERIFY(QGuiApplication::clipboard()->text() == "just words");
         QVERIFY(!w.entryEnabled(EditPaste) && !w.entryEnabled(EditClear));
-        w.f.MnuEditOpts[EditPaste]->trigger(); // Ctrl+V does nothing
-        QVERIFY(!w.f.editor.tools.FloatingSelection);
+        editEntry(w.f, EditPaste)->trigger(); // Ctrl+V does nothing
+        QVERIFY(!w.f.editor().tools.FloatingSelection);
     }
 
     // A picture larger than 32 x 32 goes through the import window in paste mode; closed
@@ -166,11 +166,11 @@ class ClipboardWindowTest : public QObject {
         Window w;
         QImage big(40, 20, QImage::Format_RGB32);
         big.fill(qRgb(0, 128, 0));
-        w.f.systemClipboard.setBitmap(big);
+        w.clipboard.setBitmap(big);
         bool shown = false;
         auto closeIt = std::make_shared<std::function<void()>>();
         *closeIt = [&, closeIt] {
-            if (ImportWindow* window = ImportWindow::current(); window && window->isVisible()) {
+            if (ImportWindow* window = w.f.findChild<ImportWindow*>(); window && window->isVisible()) {
                 shown = true;
                 window->close();
                 *closeIt = nullptr;
@@ -179,14 +179,13 @@ class ClipboardWindowTest : public QObject {
             QTimer::singleShot(5, *closeIt);
         };
         QTimer::singleShot(0, *closeIt);
-        w.f.MnuEditOpts[EditPaste]->trigger();
+        editEntry(w.f, EditPaste)->trigger();
         QVERIFY(shown);
-        QVERIFY(w.f.editor.tools.FloatingSelection);
-        QCOMPARE(w.f.editor.view.shRect.bounds, QRect(0, 0, 404, 204));
-        QVERIFY(!w.f.ImportForPaste && !w.f.ImportFinished);
+        QVERIFY(w.f.editor().tools.FloatingSelection);
+        QCOMPARE(w.f.editor().view.shRect.bounds, QRect(0, 0, 404, 204));
         // The frame blinks: dotted, then dash-dot.
-        const bool dotted = w.f.editor.view.shRect.dotted;
-        QTRY_VERIFY_WITH_TIMEOUT(w.f.editor.view.shRect.dotted != dotted, 2000);
+        const bool dotted = w.f.editor().view.shRect.dotted;
+        QTRY_VERIFY_WITH_TIMEOUT(w.f.editor().view.shRect.dotted != dotted, 2000);
     }
 
     // The pop-up menu's commands and the Edit menu's, headless too.
@@ -194,16 +193,16 @@ class ClipboardWindowTest : public QObject {
         Window w;
         w.selectCells();
         // A press with another button than the right one gives the hint.
-        press(w.f.picContainer, 50, 60);
+        press(named<ExpandedView>(w.f, "picContainer"), 50, 60);
         QCOMPARE(w.dialogs.texts().last(),
                  QStringLiteral("Right click for PopUp menu or use Edit on Menubar."));
-        QCOMPARE(w.f.mnuPopUp->actions().size(), 5);
-        w.f.mnuPopDelete->trigger();
-        QCOMPARE(w.f.editor.doc.image.pixel(5, 6), TransparentKey);
-        QCOMPARE(w.f.editor.doc.image.pixel(8, 6), fromQRgb(coordinateImage(32, 32).pixel(8, 6)));
-        QVERIFY(w.f.editor.doc.ImageModified);
+        QCOMPARE(named<QMenu>(w.f, "mnuPopUp")->actions().size(), 5);
+        named<QAction>(w.f, "mnuPopDelete")->trigger();
+        QCOMPARE(w.f.editor().doc.image.pixel(5, 6), TransparentKey);
+        QCOMPARE(w.f.editor().doc.image.pixel(8, 6), fromQRgb(coordinateImage(32, 32).pixel(8, 6)));
+        QVERIFY(w.f.editor().doc.ImageModified);
         QVERIFY(!w.entryEnabled(EditCut)); // the region tool is armed again, no frame
-        QVERIFY(w.f.Timer1->isActive());
+        QVERIFY(named<QTimer>(w.f, "Timer1")->isActive());
     }
 };
 

@@ -271,14 +271,16 @@ class SelectionTest : public QObject {
             Editor& e = s.editor;
             s.clipboard.picture = filledImage(size, fromQRgb(Red));
             QList<QSize> imports;
-            e.importForPaste = [&](QImage& picture) {
+            bool waited = true, pressIgnored = true;
+            e.importForPaste = [&](const QImage& picture) {
                 imports << picture.size();
-                QVERIFY(e.region.pasteWaitsForImport);
+                waited = waited && e.region.pasteWaitsForImport;
                 e.MouseDown(1, 0, 100, 100); // presses wait meanwhile
-                QVERIFY(!e.tools.SelectionDragging);
-                picture = filledImage(QSize(20, 10), fromQRgb(Blue)); // the imported area
+                pressIgnored = pressIgnored && !e.tools.SelectionDragging;
+                return std::optional(filledImage(QSize(20, 10), fromQRgb(Blue))); // the area
             };
             PasteSelection(e);
+            QVERIFY(waited && pressIgnored);
             if (size == QSize(40, 20)) {
                 QCOMPARE(imports, QList<QSize>{QSize(40, 20)});
                 QCOMPARE(e.view.shRect.bounds, QRect(0, 0, 204, 104));

@@ -101,8 +101,8 @@ class TextToolTest : public QObject {
     void drawTextDialog() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.cmdText->click();
-        f.editor.doc.ImageModified = false;
+        named<QPushButton>(f, "cmdText")->click();
+        f.editor().doc.ImageModified = false;
         whenModal<DrawTextDialog>([](DrawTextDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Draw Text"));
             QCOMPARE(d.height(), 108);
@@ -114,13 +114,13 @@ class TextToolTest : public QObject {
             d.Text1->setText("Hi");
             d.cmdOK->click();
         });
-        press(f.picContainer, 105, 125);
-        release(f.picContainer, 105, 125);
+        press(named<ExpandedView>(f, "picContainer"), 105, 125);
+        release(named<ExpandedView>(f, "picContainer"), 105, 125);
         const FontSpec font = DrawTextDialog::defaultFont();
         Surface reference(32, 32, TransparentKey);
-        reference.text(QPoint(9, 10), "Hi", font, f.editor.LeftColor());
+        reference.text(QPoint(9, 10), "Hi", font, f.editor().LeftColor());
         QVERIFY(reference.image() != filledImage(QSize(32, 32), TransparentKey));
-        QCOMPARE(f.editor.doc.image.image(), reference.image());
+        QCOMPARE(f.editor().doc.image.image(), reference.image());
 
         // A bold 12-point font from the font dialog, with a colour that is not used.
         FontSpec bold{font.name, 12, true, false, false, false};
@@ -130,26 +130,26 @@ class TextToolTest : public QObject {
             d.cmdFont->click();
             d.cmdOK->click();
         });
-        f.editor.doc.ImageModified = false;
+        f.editor().doc.ImageModified = false;
         f.New();
-        f.cmdText->click();
-        press(f.picContainer, 55, 75, 2);
-        release(f.picContainer, 55, 75, 2);
+        named<QPushButton>(f, "cmdText")->click();
+        press(named<ExpandedView>(f, "picContainer"), 55, 75, 2);
+        release(named<ExpandedView>(f, "picContainer"), 55, 75, 2);
         Surface boldReference(32, 32, TransparentKey);
-        boldReference.text(QPoint(4, 5), "Hi", bold, f.editor.RightColor());
-        QCOMPARE(f.editor.doc.image.image(), boldReference.image());
+        boldReference.text(QPoint(4, 5), "Hi", bold, f.editor().RightColor());
+        QCOMPARE(f.editor().doc.image.image(), boldReference.image());
 
         // The close box discards the dialog: the next one starts from "Text".
         whenModal<DrawTextDialog>([](DrawTextDialog& d) { d.reject(); });
-        press(f.picContainer, 55, 75);
-        release(f.picContainer, 55, 75);
+        press(named<ExpandedView>(f, "picContainer"), 55, 75);
+        release(named<ExpandedView>(f, "picContainer"), 55, 75);
         whenModal<DrawTextDialog>([](DrawTextDialog& d) {
             QCOMPARE(d.Text1->text(), QStringLiteral("Text"));
             QCOMPARE(d.font(), DrawTextDialog::defaultFont());
             d.cmdCancel->click();
         });
-        press(f.picContainer, 55, 75);
-        release(f.picContainer, 55, 75);
+        press(named<ExpandedView>(f, "picContainer"), 55, 75);
+        release(named<ExpandedView>(f, "picContainer"), 55, 75);
     }
 };
 

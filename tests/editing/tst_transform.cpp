@@ -158,21 +158,21 @@ class TransformTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         const qsizetype messages = h.dialogs.shown.size();
-        f.editor.doc.setPicture(imageWith({5, 2}));
-        f.editor.RecordUndoState();
+        f.editor().doc.setPicture(imageWith({5, 2}));
+        f.editor().RecordUndoState();
         const QList<std::pair<QAction*, QPoint>> steps = {
-            {f.mnuRotateRight, {29, 5}},
-            {f.mnuRotateLeft, {5, 2}},
-            {f.mnuHorz, {26, 2}},
-            {f.mnuVert, {26, 29}},
+            {named<QAction>(f, "mnuRotateRight"), {29, 5}},
+            {named<QAction>(f, "mnuRotateLeft"), {5, 2}},
+            {named<QAction>(f, "mnuHorz"), {26, 2}},
+            {named<QAction>(f, "mnuVert"), {26, 29}},
         };
         for (auto [entry, expected] : steps) {
             QVERIFY(entry->isEnabled());
             entry->trigger();
-            QCOMPARE(f.editor.doc.image.image(), imageWith(expected));
+            QCOMPARE(f.editor().doc.image.image(), imageWith(expected));
         }
-        QCOMPARE(f.editor.history.undoCount(), 2 + 4);
-        QVERIFY(f.cmdUndo->isVisible());
+        QCOMPARE(f.editor().history.undoCount(), 2 + 4);
+        QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible());
         QCOMPARE(h.dialogs.shown.size(), messages);
     }
 };

@@ -176,23 +176,23 @@ class TransparentChangeTest : public QObject {
     void fromTheMenu() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor.doc.setPicture(testPicture());
-        f.editor.PaintDown();
-        f.cmdLine->click();
+        f.editor().doc.setPicture(testPicture());
+        f.editor().PaintDown();
+        named<QPushButton>(f, "cmdLine")->click();
         h.dialogs.answer(Answer::OK);
         QTimer::singleShot(10, [&] {
-            QVERIFY(f.editor.tools.PickTransparentMode);
-            f.cmdPicker->click(); // refused while waiting
-            QVERIFY(!f.editor.tools.PickColorMode);
-            press(f.picContainer, 75, 35); // cell (7,3): red
-            release(f.picContainer, 75, 35);
+            QVERIFY(f.editor().tools.PickTransparentMode);
+            named<QPushButton>(f, "cmdPicker")->click(); // refused while waiting
+            QVERIFY(!f.editor().tools.PickColorMode);
+            press(named<ExpandedView>(f, "picContainer"), 75, 35); // cell (7,3): red
+            release(named<ExpandedView>(f, "picContainer"), 75, 35);
         });
-        f.mnuChgPix->trigger();
-        QCOMPARE(f.editor.doc.image.pixel(7, 3), TransparentKey);
-        QCOMPARE(f.editor.doc.image.pixel(1, 1), TransparentKey);
-        QCOMPARE(f.editor.doc.image.pixel(2, 1), NearRed);
-        QVERIFY(f.editor.tools.PixelPaintMode);
-        QCOMPARE(f.shSel->pos(), f.cmdPaint->pos() - QPoint(2, 2));
+        named<QAction>(f, "mnuChgPix")->trigger();
+        QCOMPARE(f.editor().doc.image.pixel(7, 3), TransparentKey);
+        QCOMPARE(f.editor().doc.image.pixel(1, 1), TransparentKey);
+        QCOMPARE(f.editor().doc.image.pixel(2, 1), NearRed);
+        QVERIFY(f.editor().tools.PixelPaintMode);
+        QCOMPARE(named<QWidget>(f, "shSel")->pos(), named<QPushButton>(f, "cmdPaint")->pos() - QPoint(2, 2));
         QCOMPARE(h.dialogs.texts().mid(1), // after the start-up notice
                  (QStringList{"Click On Pixel Color In Expanded View To Be Made Transparent. ",
                               "Click on pixel in Expanded View"}));
@@ -201,13 +201,13 @@ class TransparentChangeTest : public QObject {
     void closingDuringTheWaitEndsIt() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor.doc.setPicture(testPicture());
-        f.editor.doc.ImageModified = false;
+        f.editor().doc.setPicture(testPicture());
+        f.editor().doc.ImageModified = false;
         h.dialogs.answer(Answer::OK);
         QTimer::singleShot(10, [&] { f.close(); });
-        f.mnuChgPix->trigger(); // returns: the wait does not hold the closing window
+        named<QAction>(f, "mnuChgPix")->trigger(); // returns: the wait does not hold the closing window
         QVERIFY(f.closedByUser());
-        QCOMPARE(f.editor.doc.image.image(), testPicture());
+        QCOMPARE(f.editor().doc.image.image(), testPicture());
     }
 };
 

@@ -25,10 +25,10 @@ namespace {
 
 // A window with a small drawing: a red and an orange pixel, the rest transparent.
 void drawSample(MainWindow& f) {
-    f.editor.doc.image.setPixel(0, 0, RGB(255, 0, 0));
-    f.editor.doc.image.setPixel(1, 0, RGB(250, 130, 10));
-    f.editor.RecordUndoState();
-    f.editor.doc.ImageModified = true;
+    f.editor().doc.image.setPixel(0, 0, RGB(255, 0, 0));
+    f.editor().doc.image.setPixel(1, 0, RGB(250, 130, 10));
+    f.editor().RecordUndoState();
+    f.editor().doc.ImageModified = true;
 }
 
 void chooseDepth(int depth) {
@@ -81,20 +81,20 @@ class SaveAsTest : public QObject {
         const QString path = scratchFolder() + "/sample.bmp"; // the filter decides the kind
         h.dialogs.chooseFile(path, 1);
         chooseDepth(depth);
-        f.mnuSave->trigger();
+        named<QAction>(f, "mnuSave")->trigger();
         QVERIFY(h.dialogs.unexpected.isEmpty());
         const QByteArray bytes = fileContents(path);
         QCOMPARE(bytes.size(), size);
         QCOMPARE(bytes.left(4), QByteArray("\0\0\1\0", 4));
-        QCOMPARE(f.lblPath->text(), path);
-        QVERIFY(!f.editor.doc.ImageModified);
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
+        QVERIFY(!f.editor().doc.ImageModified);
         // The editor shows what the file holds.
-        QCOMPARE(f.editor.doc.image.pixel(1, 0), orangeShownAs);
-        QCOMPARE(f.editor.doc.image.pixel(5, 5), TransparentKey);
-        QCOMPARE(f.editor.view.surface.pixel(15, 5), orangeShownAs);
+        QCOMPARE(f.editor().doc.image.pixel(1, 0), orangeShownAs);
+        QCOMPARE(f.editor().doc.image.pixel(5, 5), TransparentKey);
+        QCOMPARE(f.editor().view.surface.pixel(15, 5), orangeShownAs);
         QCOMPARE(ReadDialogSetting("cdSaveAsDirSetting"), folderOf(path));
         QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("1"));
-        QCOMPARE(f.editor.history.undoCount(), 2); // a save records nothing
+        QCOMPARE(f.editor().history.undoCount(), 2); // a save records nothing
     }
 
     void optionsDialogKeepsItsChoiceUntilCancelled() {
@@ -113,7 +113,7 @@ class SaveAsTest : public QObject {
         f.SaveAs();
         QCOMPARE(shownDepth, 4);
         QVERIFY(!QFile::exists(folder + "/b.ico"));
-        QCOMPARE(f.lblPath->text(), folder + "/a.ico");
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), folder + "/a.ico");
         h.dialogs.chooseFile(folder + "/c.ico", 1);
         whenModal<IconDepthDialog>([&](IconDepthDialog& d) {
             shownDepth = d.depth();
@@ -137,9 +137,9 @@ class SaveAsTest : public QObject {
         QCOMPARE(written.size(), QSize(32, 32));
         QCOMPARE(QColor(written.pixel(1, 0)), QColor(250, 130, 10));
         QCOMPARE(QColor(written.pixel(9, 9)), QColor(197, 197, 197));
-        QCOMPARE(f.editor.doc.image.pixel(1, 0), RGB(250, 130, 10));
-        QCOMPARE(f.lblPath->text(), path);
-        QVERIFY(!f.editor.doc.ImageModified);
+        QCOMPARE(f.editor().doc.image.pixel(1, 0), RGB(250, 130, 10));
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
+        QVERIFY(!f.editor().doc.ImageModified);
     }
 
     void cursors_data() {
@@ -169,10 +169,10 @@ class SaveAsTest : public QObject {
         // Only the type and the hotspot differ from the temporary icon.
         const QByteArray temp = fileContents(TempIconPath());
         QCOMPARE(temp.mid(22), cursor.mid(22));
-        QCOMPARE(f.editor.doc.image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
-        QCOMPARE(f.editor.doc.image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
-        QCOMPARE(f.lblPath->text(), path);
-        QVERIFY(!f.editor.doc.ImageModified);
+        QCOMPARE(f.editor().doc.image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
+        QCOMPARE(f.editor().doc.image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
+        QVERIFY(!f.editor().doc.ImageModified);
     }
 
     void hotspotDialog() {
@@ -230,8 +230,8 @@ class SaveAsTest : public QObject {
         });
         f.SaveAs();
         QVERIFY(QFile::exists(folder + "/x.cur"));
-        QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
-        QVERIFY(f.editor.doc.ImageModified);
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
+        QVERIFY(f.editor().doc.ImageModified);
         // Closing the hotspot dialog without a click goes on: the cursor is missing.
         h.dialogs.chooseFile(folder + "/y.cur", 3);
         h.dialogs.answer(Answer::No);
@@ -239,20 +239,20 @@ class SaveAsTest : public QObject {
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
         QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(f.editor.doc.ImageModified);
+        QVERIFY(f.editor().doc.ImageModified);
         // The same over an existing file: that file is not this image and stays as it was.
         const QString old = writeScratchFile("old.cur", fileContents(folder + "/x.cur"));
         h.dialogs.chooseFile(old, 3);
         h.dialogs.answer(Answer::No);
         whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { d.close(); });
         const QByteArray before = fileContents(old);
-        f.editor.doc.image.setPixel(9, 9, RGB(0, 0, 255));
+        f.editor().doc.image.setPixel(9, 9, RGB(0, 0, 255));
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
         QCOMPARE(fileContents(old), before);
-        QCOMPARE(f.editor.doc.image.pixel(9, 9), RGB(0, 0, 255));
-        QVERIFY(f.editor.doc.ImageModified);
-        QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
+        QCOMPARE(f.editor().doc.image.pixel(9, 9), RGB(0, 0, 255));
+        QVERIFY(f.editor().doc.ImageModified);
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
         QVERIFY(h.dialogs.unexpected.isEmpty());
         QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("3"));
     }
@@ -276,8 +276,8 @@ class SaveAsTest : public QObject {
         QVERIFY2(h.dialogs.shown.last().text.startsWith("Error # "),
                  qPrintable(h.dialogs.shown.last().text));
         QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(f.editor.doc.ImageModified);
-        QCOMPARE(f.editor.doc.image.pixel(1, 0), RGB(250, 130, 10));
+        QVERIFY(f.editor().doc.ImageModified);
+        QCOMPARE(f.editor().doc.image.pixel(1, 0), RGB(250, 130, 10));
         // A folder in the way of the file name.
         QDir().mkpath(folder + "/taken.ico");
         h.dialogs.chooseFile(folder + "/taken.ico", 2);
@@ -320,8 +320,8 @@ class SaveAsTest : public QObject {
         whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
         f.SaveAs();
         QVERIFY(!QFile::exists(folder + "/e.cur"));
-        QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
-        QVERIFY(f.editor.doc.ImageModified);
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
+        QVERIFY(f.editor().doc.ImageModified);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
@@ -408,7 +408,7 @@ class SaveAsTest : public QObject {
     void suggestedName() {
         QFETCH(QString, label);
         QFETCH(QString, name);
-        QCOMPARE(MainWindow::suggestedSaveName(label), name);
+        QCOMPARE(DocumentFile::suggestedSaveName(label), name);
     }
 
     void promptAndClosingRunSaveAs() {

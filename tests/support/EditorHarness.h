@@ -19,6 +19,7 @@ class RecordingListener : public EditorListener {
     QList<ViewPointer> pointers;
     bool canUndo = false, canRedo = false;
     QList<ToolButton> chosen;
+    QString path;
 
     void viewChanged(const QRect&) override { ++viewChanges; }
     void imageChanged(const QRect&) override { ++imageChanges; }
@@ -38,6 +39,7 @@ class RecordingListener : public EditorListener {
     void toolStateReset() override { ++resets; }
     void selectionBlink(bool running) override { blinking = running; }
     void showSelectionMenu(QPointF at) override { menus << at; }
+    void pathChanged(const QString& p) override { path = p; }
 };
 
 struct EditorHarness {
@@ -49,12 +51,7 @@ struct EditorHarness {
     // The state a new document starts in: the empty image on the standard grid, one
     // snapshot, the pixel paint tool.
     EditorHarness() {
-        editor.doc.image.setBackground(TransparentKey);
-        editor.view.surface.setBackground(TransparentKey);
-        editor.drawGrid();
-        editor.doc.image.setEmptyPicture();
-        editor.PaintDown();
-        editor.RecordUndoState();
+        editor.StartEmpty();
         editor.chooseTool(ToolButton::Paint);
     }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The real main window with scripted dialogs and a desktop that records what it was asked,
 // plus real mouse events at exact view coordinates.
-#include "windows/MainWindow.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtPointer.h"
+#include "platform/qt/XdgFileTypeRegistry.h"
 #include "support/ScriptedDialogs.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -36,21 +39,49 @@ class FakeDesktop : public Desktop {
     int screenDepth() override { return depth; }
 };
 
+// The window with the real clipboard, pointer and file-type registry, unless a test puts
+// a recording one in place before start.
 struct MainWindowHarness {
     ScriptedDialogs dialogs;
     FakeDesktop desktop;
+    QtClipboard clipboard;
+    QtPointer systemPointer;
+    PointerControl* pointer = &systemPointer;
+    XdgFileTypeRegistry systemFileTypes;
+    FileTypeRegistry* fileTypes = &systemFileTypes;
     std::unique_ptr<MainWindow> form;
 
+    // Creates the window without starting it.
+    MainWindow& create() {
+        form = std::make_unique<MainWindow>(
+            DesktopServices{dialogs, desktop, clipboard, *pointer, *fileTypes});
+        return *form;
+    }
     // Creates the window and runs its start-up with the given command line.
     MainWindow& start(const QString& commandLine = QString()) {
-        form = std::make_unique<MainWindow>(dialogs, desktop);
-        form->Load(commandLine);
+        create().Load(commandLine);
         return *form;
     }
     ~MainWindowHarness() {
-        if (form) form->editor.doc.ImageModified = false; // no closing question when the test ends
+        if (form) form->editor().doc.ImageModified = false; // no closing question when the test ends
     }
 };
+
+// A control of a window by its design name (its objectName); the test run stops with the
+// name when there is none, since every test after it would be meaningless.
+template <class T = QWidget> T* named(const QObject& window, const QString& name) {
+    T* found = window.findChild<T*>(name);
+    if (!found) qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return found;
+}
+template <class T = QWidget> T* named(const QObject* window, const QString& name) {
+    return named<T>(*window, name);
+}
+
+// The Edit menu's entry e (MnuEditOpts(e)).
+inline QAction* editEntry(const QObject& window, int e) {
+    return named<QAction>(window, QStringLiteral("MnuEditOpts(%1)").arg(e));
+}
 
 inline Qt::MouseButton qtButton(int button) {
     return button == 2 ? Qt::RightButton : button == 4 ? Qt::MiddleButton : Qt::LeftButton;

@@ -85,6 +85,7 @@ Status ScriptedDialogs::file(CommonDialog& dialog, const char* kind) {
 }
 
 Status ScriptedDialogs::showColor(CommonDialog& dialog) {
+    colourDialogs.append(dialog);
     auto s = next(Kind::Color, "colour dialog");
     if (!s || s->cancel) return AppError::cancel();
     dialog.color = s->colour;

@@ -39,6 +39,7 @@ class ScriptedDialogs : public Dialogs {
 
     QList<Shown> shown;              // every message, in order
     QList<CommonDialog> fileDialogs; // each file dialog as it was when shown
+    QList<CommonDialog> colourDialogs; // each colour dialog as it was when shown
     QStringList unexpected;          // what nobody scripted
 
     Answer message(const QString& text, const QString& title, Buttons buttons,

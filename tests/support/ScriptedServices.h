@@ -26,6 +26,7 @@ class RecordingPointer : public PointerControl {
         frames = {{picture, hotspot, 0}};
     }
     void setAnimatedPointer(const QList<PointerFrame>& f) override { frames = f; }
+    void setGrabber(QObject*) override {}
     void grabMouse() override { grabbed = true; }
     void releaseMouse() override { grabbed = false; }
     void restorePointer() override { frames.clear(); }

@@ -337,12 +337,12 @@ class AniBuilderTest : public QObject {
     // way brings it back, with the pointer it had.
     void menuShowsTheBuilderInPlaceOfTheMainWindow() {
         MainWindowHarness h;
-        MainWindow& f = h.start();
         RecordingPointer pointer;
-        f.pointer = &pointer;
+        h.pointer = &pointer;
+        MainWindow& f = h.start();
         f.show();
         for (const char* how : {"Exit", "Cancel", "close box"}) {
-            f.mnuAni->trigger();
+            named<QAction>(f, "mnuAni")->trigger();
             auto* builder = f.findChild<AniBuilderWindow*>();
             QVERIFY(builder);
             QVERIFY(builder->isVisible());

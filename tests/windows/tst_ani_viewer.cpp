@@ -173,12 +173,12 @@ class AniViewerTest : public QObject {
     // brings it back.
     void menuShowsTheViewerInPlaceOfTheMainWindow() {
         MainWindowHarness h;
-        MainWindow& f = h.start();
         RecordingPointer pointer;
-        f.pointer = &pointer;
+        h.pointer = &pointer;
+        MainWindow& f = h.start();
         f.show();
         for (bool exitButton : {true, false}) {
-            f.nmuAni->trigger();
+            named<QAction>(f, "nmuAni")->trigger();
             auto* viewer = f.findChild<AniViewerWindow*>();
             QVERIFY(viewer);
             QVERIFY(viewer->isVisible());

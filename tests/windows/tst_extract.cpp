@@ -26,10 +26,10 @@ QImage bluePicture() {
 
 // Draws over the document and marks it edited, with a drawing tool chosen.
 void editSomething(MainWindow& f) {
-    f.editor.doc.image.setPixel(31, 31, Black);
-    f.editor.RecordUndoState();
-    f.editor.doc.ImageModified = true;
-    f.cmdLine->click();
+    f.editor().doc.image.setPixel(31, 31, Black);
+    f.editor().RecordUndoState();
+    f.editor().doc.ImageModified = true;
+    named<QPushButton>(f, "cmdLine")->click();
 }
 
 } // namespace
@@ -68,7 +68,7 @@ class ExtractTest : public QObject {
         editSomething(f);
         h.dialogs.answer(Answer::No); // the save question
         h.dialogs.chooseFile(path, 1);
-        f.mnuExtract->trigger();
+        named<QAction>(f, "mnuExtract")->trigger();
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
         QCOMPARE(h.dialogs.texts(), QStringList{"Save Current Edited Icon?"});
 
@@ -78,17 +78,17 @@ class ExtractTest : public QObject {
         QCOMPARE(h.desktop.iconRequests.isEmpty(), !askedTheDesktop);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                QCOMPARE(f.editor.doc.image.pixel(x, y),
+                QCOMPARE(f.editor().doc.image.pixel(x, y),
                          x == 1 && y == 1 ? TransparentKey : RGB(0, 0, 255));
-        QCOMPARE(f.lblPath->text(), path);
-        QCOMPARE(f.editor.history.undoCount(), 1);
-        QVERIFY(f.cmdUndo->isHidden());
-        QVERIFY(f.editor.tools.PixelPaintMode && !f.editor.tools.LineMode);
-        QVERIFY(!f.editor.doc.ImageModified);
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
+        QCOMPARE(f.editor().history.undoCount(), 1);
+        QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden());
+        QVERIFY(f.editor().tools.PixelPaintMode && !f.editor().tools.LineMode);
+        QVERIFY(!f.editor().doc.ImageModified);
         QCOMPARE(ReadDialogSetting("cdExtractDirSetting"), folderOf(path));
         QCOMPARE(ReadDialogSetting("cdExtractIndexSetting"), QStringLiteral("1"));
         // Save As suggests a name from the extracted file's path.
-        QCOMPARE(MainWindow::suggestedSaveName(f.lblPath->text()), MainWindow::suggestedSaveName(path));
+        QCOMPARE(DocumentFile::suggestedSaveName(named<QLabel>(f, "lblPath")->text()), DocumentFile::suggestedSaveName(path));
     }
 
     void theDialogStartsWhereTheLastExtractionEnded() {
@@ -98,7 +98,7 @@ class ExtractTest : public QObject {
         MainWindow& f = h.start();
         h.dialogs.shown.clear(); // the start-up notice
         h.dialogs.cancelFile();
-        f.mnuExtract->trigger();
+        named<QAction>(f, "mnuExtract")->trigger();
         QCOMPARE(h.dialogs.fileDialogs.last().initDir, QStringLiteral("/usr/share/"));
         QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 2);
     }
@@ -112,20 +112,20 @@ class ExtractTest : public QObject {
         editSomething(f);
         h.dialogs.answer(Answer::No);
         h.dialogs.cancelFile();
-        f.mnuExtract->trigger();
+        named<QAction>(f, "mnuExtract")->trigger();
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
         QCOMPARE(h.dialogs.shown.size(), 1); // only the save question
-        QCOMPARE(f.editor.doc.image.pixel(31, 31), Black);
-        QCOMPARE(f.editor.history.undoCount(), 0);
-        QVERIFY(!f.editor.doc.ImageModified);
+        QCOMPARE(f.editor().doc.image.pixel(31, 31), Black);
+        QCOMPARE(f.editor().history.undoCount(), 0);
+        QVERIFY(!f.editor().doc.ImageModified);
         QCOMPARE(ReadDialogSetting("cdExtractDirSetting"), QString());
         // The tool that looks selected (the line, chosen before) draws.
-        QCOMPARE(f.editor.chosenTool(), ToolButton::Line);
-        QCOMPARE(f.shSel->pos(), f.cmdLine->pos() - QPoint(2, 2));
-        QVERIFY(f.editor.tools.LineMode);
-        f.editor.MouseDown(1, 0, 15, 105);
-        f.editor.MouseUp(1, 0, 95, 105);
-        QCOMPARE(f.editor.doc.image.pixel(5, 10), f.editor.colourFor(1));
+        QCOMPARE(f.editor().chosenTool(), ToolButton::Line);
+        QCOMPARE(named<QWidget>(f, "shSel")->pos(), named<QPushButton>(f, "cmdLine")->pos() - QPoint(2, 2));
+        QVERIFY(f.editor().tools.LineMode);
+        f.editor().MouseDown(1, 0, 15, 105);
+        f.editor().MouseUp(1, 0, 95, 105);
+        QCOMPARE(f.editor().doc.image.pixel(5, 10), f.editor().colourFor(1));
     }
 
     // No icon is no failure: an empty document. A larger icon is cut at 32 x 32.
@@ -142,13 +142,13 @@ class ExtractTest : public QObject {
         h.desktop.icon = icon;
         const QString path = writeScratchFile("data.bin", "plain bytes");
         h.dialogs.chooseFile(path, 1);
-        f.mnuExtract->trigger();
+        named<QAction>(f, "mnuExtract")->trigger();
         QVERIFY(h.dialogs.shown.isEmpty());
         const ColorRef expected = icon.isNull() ? TransparentKey : RGB(0, 128, 0);
-        QCOMPARE(keyPixels(f.editor.doc.image.image()), icon.isNull() ? 32 * 32 : 0);
-        QCOMPARE(f.editor.doc.image.pixel(31, 31), expected);
-        QCOMPARE(f.editor.doc.image.image().size(), QSize(32, 32));
-        QCOMPARE(f.lblPath->text(), path);
+        QCOMPARE(keyPixels(f.editor().doc.image.image()), icon.isNull() ? 32 * 32 : 0);
+        QCOMPARE(f.editor().doc.image.pixel(31, 31), expected);
+        QCOMPARE(f.editor().doc.image.image().size(), QSize(32, 32));
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
     }
 
     void associationAsksFirst_data() {
@@ -162,14 +162,14 @@ class ExtractTest : public QObject {
         QFETCH(Answer, answer);
         QFETCH(bool, registryFails);
         MainWindowHarness h;
-        MainWindow& f = h.start();
-        h.dialogs.shown.clear(); // the start-up notice
         RecordingRegistry registry;
         if (registryFails)
             registry.result = AppError{ErrorNumber::PermissionDenied, "Permission denied"};
-        f.fileTypes = &registry;
+        h.fileTypes = &registry;
+        MainWindow& f = h.start();
+        h.dialogs.shown.clear(); // the start-up notice
         h.dialogs.answer(answer);
-        f.mnuAssoc->trigger();
+        named<QAction>(f, "mnuAssoc")->trigger();
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
         // The question, and nothing else: no report on success or failure.
         QCOMPARE(h.dialogs.shown.size(), 1);

@@ -133,8 +133,8 @@ class IconSetWindowTest : public QObject {
     void openedFromTheEndOfTheFileMenu() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        QCOMPARE(f.mnuFile->actions().last(), f.mnuExportSet);
-        f.mnuExportSet->trigger();
+        QCOMPARE(named<QMenu>(f, "mnuFile")->actions().last(), named<QAction>(f, "mnuExportSet"));
+        named<QAction>(f, "mnuExportSet")->trigger();
         auto* window = f.findChild<IconSetWindow*>();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Export Icon Set"));

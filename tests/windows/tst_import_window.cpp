@@ -46,26 +46,35 @@ void drag(QWidget* layer, QPointF from, QPointF to, Qt::MouseButton button = Qt:
     mouse(layer, QEvent::MouseButtonRelease, to, Qt::NoButton, button);
 }
 
-// One opening of the window with everything it writes to kept here.
+// One opening of the window, and what its result makes of a document or a clipboard
+// picture.
 struct Opening {
     test::ScriptedDialogs dialogs;
-    QImage document = filledImage(QSize(32, 32), RGB(1, 2, 3));
-    QImage picCB;
-    bool ImportFinished = false;
-    bool ImportForPaste = false;
+    const QImage startDocument = filledImage(QSize(32, 32), RGB(1, 2, 3));
+    QImage clipboard;
     std::unique_ptr<ImportWindow> window;
 
     ImportWindow& openFile(const QImage& picture, const QString& path = QString()) {
-        window = std::make_unique<ImportWindow>(dialogs, path, picture, document, picCB, ImportFinished,
-                                            ImportForPaste);
+        window = std::make_unique<ImportWindow>(dialogs, ImportMode::File, path, picture);
         window->show();
         return *window;
     }
-    ImportWindow& openPaste(const QImage& clipboard) {
-        picCB = clipboard;
-        ImportForPaste = true;
-        return openFile(QImage());
+    ImportWindow& openPaste(const QImage& picture) {
+        clipboard = picture;
+        window = std::make_unique<ImportWindow>(dialogs, ImportMode::Paste, QString(), picture);
+        window->show();
+        return *window;
     }
+    bool finished() const { return window->isFinished(); }
+    // The document after a file-mode import: the result drawn at its top left.
+    QImage document() const {
+        QImage image = startDocument;
+        if (clipboard.isNull() && window->result())
+            copyImage(image, QPoint(0, 0), *window->result());
+        return image;
+    }
+    // The picture pasted after a paste-mode opening: the result, or the whole clipboard.
+    QImage pasted() const { return window->result().value_or(clipboard); }
 };
 
 } // namespace
@@ -114,10 +123,9 @@ class ImportWindowTest : public QObject {
         QCOMPARE(px(expected, 0, 8), qRgb(50, 50, 7));
 
         QTest::mouseClick(w.Command1, Qt::LeftButton);
-        QVERIFY(o.ImportFinished);
-        QVERIFY(!o.ImportForPaste);
+        QVERIFY(o.finished());
         QVERIFY(!w.isVisible());
-        QCOMPARE(o.document, expected);
+        QCOMPARE(o.document(), expected);
         QVERIFY(o.dialogs.shown.isEmpty());
     }
 
@@ -127,9 +135,9 @@ class ImportWindowTest : public QObject {
         drag(w.picInner, {10, 20}, {110, 60}, Qt::RightButton); // any button drags
         w.OptFill->click();
         QTest::mouseClick(w.Command1, Qt::LeftButton);
-        QVERIFY(o.ImportFinished);
-        QCOMPARE(keyPixels(o.document), 0);
-        QCOMPARE(o.document, importing::fillPreview(w.layerPicture(), QRect(10, 20, 100, 40)));
+        QVERIFY(o.finished());
+        QCOMPARE(keyPixels(o.document()), 0);
+        QCOMPARE(o.document(), importing::fillPreview(w.layerPicture(), QRect(10, 20, 100, 40)));
     }
 
     void importWithoutSelection() {
@@ -140,8 +148,8 @@ class ImportWindowTest : public QObject {
         QCOMPARE(o.dialogs.shown.first().title, QStringLiteral("Tessary"));
         QCOMPARE(o.dialogs.shown.first().buttons, Buttons::OK);
         QVERIFY(w.isVisible());
-        QVERIFY(!o.ImportFinished);
-        QCOMPARE(o.document, filledImage(QSize(32, 32), RGB(1, 2, 3)));
+        QVERIFY(!o.finished());
+        QCOMPARE(o.document(), o.startDocument);
     }
 
     // A click or a sliver leaves the earlier selection and its previews as they were.
@@ -179,13 +187,11 @@ class ImportWindowTest : public QObject {
 
     void closeWithoutImport() {
         Opening o;
-        o.ImportForPaste = false;
-        ImportWindow& w = o.openFile(coordinateImage(300, 200));
+                ImportWindow& w = o.openFile(coordinateImage(300, 200));
         drag(w.picInner, {10, 10}, {100, 100});
         w.close();
-        QVERIFY(o.ImportFinished);
-        QVERIFY(!o.ImportForPaste);
-        QCOMPARE(o.document, filledImage(QSize(32, 32), RGB(1, 2, 3)));
+        QVERIFY(o.finished());
+        QCOMPARE(o.document(), o.startDocument);
     }
 
     void pasteModeAspectRatio() {
@@ -198,11 +204,10 @@ class ImportWindowTest : public QObject {
         QCOMPARE(px(w.picRatio->image(), 0, 0), qRgb(30, 20, 7));
         QCOMPARE(px(w.picRatio->image(), 20, 0), Key);
         QTest::mouseClick(w.Command1, Qt::LeftButton);
-        QVERIFY(o.ImportFinished);
-        QVERIFY(!o.ImportForPaste);
-        QCOMPARE(o.picCB.size(), QSize(20, 12));
-        QCOMPARE(o.picCB.convertToFormat(QImage::Format_RGB32), clipboard.copy(30, 20, 20, 12));
-        QCOMPARE(o.document, filledImage(QSize(32, 32), RGB(1, 2, 3)));
+        QVERIFY(o.finished());
+        QCOMPARE(o.pasted().size(), QSize(20, 12));
+        QCOMPARE(o.pasted().convertToFormat(QImage::Format_RGB32), clipboard.copy(30, 20, 20, 12));
+        QCOMPARE(o.document(), o.startDocument);
     }
 
     void pasteModeFill() {
@@ -211,8 +216,8 @@ class ImportWindowTest : public QObject {
         drag(w.picInner, {0, 0}, {64, 16});
         w.OptFill->click();
         QTest::mouseClick(w.Command1, Qt::LeftButton);
-        QCOMPARE(o.picCB.size(), QSize(32, 32));
-        QCOMPARE(px(o.picCB, 31, 31), qRgb(62, 15, 7));
+        QCOMPARE(o.pasted().size(), QSize(32, 32));
+        QCOMPARE(px(o.pasted(), 31, 31), qRgb(62, 15, 7));
     }
 
     void pasteModeClosed() {
@@ -221,9 +226,8 @@ class ImportWindowTest : public QObject {
         ImportWindow& w = o.openPaste(clipboard);
         drag(w.picInner, {0, 0}, {64, 16});
         w.close();
-        QVERIFY(o.ImportFinished);
-        QVERIFY(!o.ImportForPaste);
-        QCOMPARE(o.picCB, clipboard);
+        QVERIFY(o.finished());
+        QCOMPARE(o.pasted(), clipboard);
     }
 
     // Transparent parts of a picture show the layer's background and import as transparent.
@@ -239,8 +243,8 @@ class ImportWindowTest : public QObject {
         drag(w.picInner, {0, 0}, {64, 64});
         w.OptFill->click();
         QTest::mouseClick(w.Command1, Qt::LeftButton);
-        QCOMPARE(px(o.document, 5, 5), Key);
-        QCOMPARE(px(o.document, 20, 5), qRgb(0, 0, 200));
+        QCOMPARE(px(o.document(), 5, 5), Key);
+        QCOMPARE(px(o.document(), 20, 5), qRgb(0, 0, 200));
     }
 
     void smallPictureCentredWithoutBars() {
@@ -281,13 +285,11 @@ class ImportWindowTest : public QObject {
         QCOMPARE(w.picInner->y(), -500);
     }
 
-    // The caller's wait: RunLargeImport returns once the window has closed, with
-    // ImportFinished cleared again; each opening starts without a selection.
+    // The caller's wait: RunLargeImport returns once the window has closed, with what
+    // Import gave; each opening starts without a selection.
     void runLargeImportWaits() {
         test::ScriptedDialogs dialogs;
-        QImage document = filledImage(QSize(32, 32), White);
-        QImage picCB;
-        bool finished = false, forPaste = false;
+        QWidget parent;
         const QImage picture = coordinateImage(120, 90);
         QByteArray png;
         QBuffer buffer(&png);
@@ -297,7 +299,7 @@ class ImportWindowTest : public QObject {
 
         bool driven = false;
         QTimer::singleShot(0, [&] {
-            ImportWindow* w = ImportWindow::current();
+            auto* w = parent.findChild<ImportWindow*>();
             QVERIFY(w && w->isVisible());
             QCOMPARE(w->layerPicture(), picture);
             QTest::mouseClick(w->Command1, Qt::LeftButton); // nothing selected yet
@@ -307,25 +309,25 @@ class ImportWindowTest : public QObject {
         });
         // Should the steps above fail, the window is closed so that the wait still ends.
         QObject guard; // ends the safety timer with this test
-        QTimer::singleShot(10000, &guard, [] {
-            if (ImportWindow* w = ImportWindow::current()) w->close();
+        QTimer::singleShot(10000, &guard, [&parent] {
+            if (auto* w = parent.findChild<ImportWindow*>()) w->close();
         });
-        RunLargeImport(dialogs, path, document, picCB, finished, forPaste);
+        const std::optional<QImage> imported =
+            RunLargeImport(dialogs, ImportMode::File, path, QImage(), &parent);
         QVERIFY(driven);
-        QVERIFY(!finished);
         QCOMPARE(dialogs.texts(), QStringList{"Select an Area to Import."});
+        QVERIFY(imported);
+        QImage document = filledImage(QSize(32, 32), White);
+        copyImage(document, QPoint(0, 0), *imported);
         QCOMPARE(document, picture.copy(0, 0, 32, 32));
     }
 
     void runLargeImportUnreadableFile() {
         test::ScriptedDialogs dialogs;
-        QImage document = filledImage(QSize(32, 32), White), picCB;
-        bool finished = false, forPaste = false;
-        RunLargeImport(dialogs, test::scratchFolder() + "/gone.jpg", document, picCB, finished,
-                       forPaste);
-        QVERIFY(!finished);
+        const std::optional<QImage> imported = RunLargeImport(
+            dialogs, ImportMode::File, test::scratchFolder() + "/gone.jpg", QImage());
         QCOMPARE(dialogs.texts(), QStringList{"Error # 53 - File not found"});
-        QCOMPARE(document, filledImage(QSize(32, 32), White));
+        QVERIFY(!imported);
     }
 
     // After a paste opening was closed, a file opening shows the file's picture.

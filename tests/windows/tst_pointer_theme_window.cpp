@@ -154,12 +154,12 @@ class PointerThemeWindowTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         f.show();
-        f.mnuPointerTheme->trigger();
+        named<QAction>(f, "mnuPointerTheme")->trigger();
         auto* window = f.findChild<PointerThemeWindow*>();
         QVERIFY(window);
         QVERIFY(window->isVisible() && !f.isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Pointer Theme"));
-        QCOMPARE(f.mnuOther->actions().last(), f.mnuPointerTheme);
+        QCOMPARE(named<QMenu>(f, "mnuOther")->actions().last(), named<QAction>(f, "mnuPointerTheme"));
         window->cmdClose->click();
         QTRY_VERIFY(!f.findChild<PointerThemeWindow*>());
         QVERIFY(f.isVisible());

@@ -67,61 +67,61 @@ class ToolsPaletteTest : public QObject {
         QFETCH(QString, tooltip);
         MainWindowHarness h;
         MainWindow& f = h.start();
-        const std::map<QString, QPushButton*> buttons = {{"cmdPaint", f.cmdPaint},
-                                                         {"cmdErase", f.cmdErase},
-                                                         {"cmdLine", f.cmdLine},
-                                                         {"cmdFlood", f.cmdFlood},
-                                                         {"cmdFillCircleDraw", f.cmdFillCircleDraw},
-                                                         {"cmdCircleDraw", f.cmdCircleDraw},
-                                                         {"cmdFillBox", f.cmdFillBox},
-                                                         {"cmdRect", f.cmdRect},
-                                                         {"cmdText", f.cmdText},
-                                                         {"cmdRegion", f.cmdRegion}};
+        const std::map<QString, QPushButton*> buttons = {{"cmdPaint", named<QPushButton>(f, "cmdPaint")},
+                                                         {"cmdErase", named<QPushButton>(f, "cmdErase")},
+                                                         {"cmdLine", named<QPushButton>(f, "cmdLine")},
+                                                         {"cmdFlood", named<QPushButton>(f, "cmdFlood")},
+                                                         {"cmdFillCircleDraw", named<QPushButton>(f, "cmdFillCircleDraw")},
+                                                         {"cmdCircleDraw", named<QPushButton>(f, "cmdCircleDraw")},
+                                                         {"cmdFillBox", named<QPushButton>(f, "cmdFillBox")},
+                                                         {"cmdRect", named<QPushButton>(f, "cmdRect")},
+                                                         {"cmdText", named<QPushButton>(f, "cmdText")},
+                                                         {"cmdRegion", named<QPushButton>(f, "cmdRegion")}};
         QPushButton* b = buttons.at(button);
-        f.editor.tools.PickColorMode = true; // lives across tool changes
+        f.editor().tools.PickColorMode = true; // lives across tool changes
         QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(raised(f.editor.tools), flags);
-        QCOMPARE(f.shSel->pos(), highlight);
+        QCOMPARE(raised(f.editor().tools), flags);
+        QCOMPARE(named<QWidget>(f, "shSel")->pos(), highlight);
         QCOMPARE(b->size(), QSize(22, 22));
         QCOMPARE(b->toolTip(), tooltip);
-        QVERIFY(f.editor.tools.PickColorMode);
-        QCOMPARE(f.Timer1->isActive(), button == "cmdRegion");
+        QVERIFY(f.editor().tools.PickColorMode);
+        QCOMPARE(named<QTimer>(f, "Timer1")->isActive(), button == "cmdRegion");
     }
 
     void shapeButtonsSetTheFillStyle() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.cmdFillCircleDraw->click();
-        QVERIFY(f.editor.view.Shape1.oval && f.editor.view.Shape1.filled);
-        QCOMPARE(f.editor.fillStylePicReal, FillStyle::Solid);
-        f.cmdRect->click();
-        QVERIFY(!f.editor.view.Shape1.oval && !f.editor.view.Shape1.filled);
-        QCOMPARE(f.editor.fillStylePicReal, FillStyle::Transparent);
+        named<QPushButton>(f, "cmdFillCircleDraw")->click();
+        QVERIFY(f.editor().view.Shape1.oval && f.editor().view.Shape1.filled);
+        QCOMPARE(f.editor().fillStylePicReal, FillStyle::Solid);
+        named<QPushButton>(f, "cmdRect")->click();
+        QVERIFY(!f.editor().view.Shape1.oval && !f.editor().view.Shape1.filled);
+        QCOMPARE(f.editor().fillStylePicReal, FillStyle::Transparent);
     }
 
     void imageButtonRunsOnlyOnReleaseInside() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor.doc.image.setPixel(0, 0, Black);
-        ImageButton* newButton = f.imgNewButton;
+        f.editor().doc.image.setPixel(0, 0, Black);
+        ImageButton* newButton = named<ImageButton>(f, "imgNewButton");
         move(newButton, 5, 5);
         QCOMPARE(newButton->look(), art::ImageLook::Hover);
         press(newButton, 5, 5);
         QCOMPARE(newButton->look(), art::ImageLook::Pressed);
         release(newButton, 35, 5); // 30 pixels to the right: nothing
-        QCOMPARE(f.editor.doc.image.pixel(0, 0), Black);
+        QCOMPARE(f.editor().doc.image.pixel(0, 0), Black);
         QCOMPARE(newButton->look(), art::ImageLook::Pressed);
-        move(f.client, 620, 300);
+        move(named<QWidget>(f, "client"), 620, 300);
         QCOMPARE(newButton->look(), art::ImageLook::Normal);
         move(newButton, 5, 5);
         press(newButton, 5, 5);
         release(newButton, 20, 20);
-        QCOMPARE(f.editor.doc.image.pixel(0, 0), TransparentKey);
+        QCOMPARE(f.editor().doc.image.pixel(0, 0), TransparentKey);
         // Hovering over one button returns the others to normal.
-        move(f.imgOpenButton, 3, 3);
-        move(f.imgSaveButton, 3, 3);
-        move(f.imgSaveButton, 4, 4);
-        QCOMPARE(f.imgOpenButton->look(), art::ImageLook::Normal);
+        move(named<ImageButton>(f, "imgOpenButton"), 3, 3);
+        move(named<ImageButton>(f, "imgSaveButton"), 3, 3);
+        move(named<ImageButton>(f, "imgSaveButton"), 4, 4);
+        QCOMPARE(named<ImageButton>(f, "imgOpenButton")->look(), art::ImageLook::Normal);
     }
 
     void paletteSwatches_data() {
@@ -140,15 +140,15 @@ class ToolsPaletteTest : public QObject {
         QFETCH(ColorRef, colour);
         MainWindowHarness h;
         MainWindow& f = h.start();
-        QWidget* palette = basic ? f.picBasicView : f.pic16ColorView;
-        f.cmdErase->click();
+        QWidget* palette = basic ? named<ImageView>(f, "picBasicView") : named<ImageView>(f, "pic16ColorView");
+        named<QPushButton>(f, "cmdErase")->click();
         press(palette, at.x(), at.y(), 1);
-        QCOMPARE(f.editor.LeftColor(), colour);
+        QCOMPARE(f.editor().LeftColor(), colour);
         press(palette, at.x(), at.y(), 2);
-        QCOMPARE(f.editor.RightColor(), colour);
-        QVERIFY(f.editor.tools.EraserMode); // the palettes leave the eraser on
+        QCOMPARE(f.editor().RightColor(), colour);
+        QVERIFY(f.editor().tools.EraserMode); // the palettes leave the eraser on
         move(palette, at.x(), at.y());
-        QCOMPARE(f.lblRGB->text(), colorReadout(colour));
+        QCOMPARE(named<QLabel>(f, "lblRGB")->text(), colorReadout(colour));
     }
 
     void readoutFormat() {
@@ -157,48 +157,48 @@ class ToolsPaletteTest : public QObject {
         QCOMPARE(colorReadout(-1), QStringLiteral("R -1 G 0 B 0   -   -1"));
         MainWindowHarness h;
         MainWindow& f = h.start();
-        move(f.PicMseColorView, 3, 3);
-        QCOMPARE(f.lblRGB->text(), QStringLiteral("R 255 G 0 B 0   -   255"));
+        move(named<ImageView>(f, "PicMseColorView"), 3, 3);
+        QCOMPARE(named<QLabel>(f, "lblRGB")->text(), QStringLiteral("R 255 G 0 B 0   -   255"));
     }
 
     void colourDialogNeverGivesTheKey() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.cmdErase->click();
+        named<QPushButton>(f, "cmdErase")->click();
         h.dialogs.chooseColor(TransparentKey);
-        press(f.cmdMore, 5, 5, 2); // any button opens it, on the press
-        QCOMPARE(f.editor.RightColor(), NearTransparentKey);
-        QVERIFY(f.ComDia.customColorsOpen);
-        QVERIFY(f.editor.tools.PixelPaintMode && !f.editor.tools.EraserMode);
+        press(named<QPushButton>(f, "cmdMore"), 5, 5, 2); // any button opens it, on the press
+        QCOMPARE(f.editor().RightColor(), NearTransparentKey);
+        QVERIFY(h.dialogs.colourDialogs.last().customColorsOpen);
+        QVERIFY(f.editor().tools.PixelPaintMode && !f.editor().tools.EraserMode);
         h.dialogs.cancelColor();
-        press(f.cmdMore, 5, 5, 1);
-        QCOMPARE(f.editor.LeftColor(), RGB(255, 0, 0));
-        press(f.picTransparent, 3, 3, 1);
-        QCOMPARE(f.editor.LeftColor(), TransparentKey);
+        press(named<QPushButton>(f, "cmdMore"), 5, 5, 1);
+        QCOMPARE(f.editor().LeftColor(), RGB(255, 0, 0));
+        press(named<ImageView>(f, "picTransparent"), 3, 3, 1);
+        QCOMPARE(f.editor().LeftColor(), TransparentKey);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
     void pickerAndRefusals() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.cmdRegion->click();
-        f.cmdPicker->click();
-        QVERIFY(!f.editor.tools.PickColorMode); // nothing while selecting
-        f.cmdPaint->click();
-        f.editor.tools.PickTransparentMode = true;
-        f.cmdPicker->click();
-        press(f.pic16ColorView, 10, 10);
+        named<QPushButton>(f, "cmdRegion")->click();
+        named<QPushButton>(f, "cmdPicker")->click();
+        QVERIFY(!f.editor().tools.PickColorMode); // nothing while selecting
+        named<QPushButton>(f, "cmdPaint")->click();
+        f.editor().tools.PickTransparentMode = true;
+        named<QPushButton>(f, "cmdPicker")->click();
+        press(named<ImageView>(f, "pic16ColorView"), 10, 10);
         h.dialogs.chooseColor(Black); // must not be used
-        press(f.cmdMore, 5, 5);
+        press(named<QPushButton>(f, "cmdMore"), 5, 5);
         QCOMPARE(
             h.dialogs.texts(),
             QStringList({"软件由Quillmere赞助支持", "Click on pixel in Expanded View",
                          "Click on pixel in Expanded View", "Click on pixel in Expanded View"}));
-        QVERIFY(!f.editor.tools.PickColorMode);
-        QCOMPARE(f.editor.LeftColor(), RGB(255, 0, 0));
-        press(f.picTransparent, 3, 3, 2); // still works while the pick waits
-        QCOMPARE(f.editor.RightColor(), TransparentKey);
-        f.editor.tools.PickTransparentMode = false;
+        QVERIFY(!f.editor().tools.PickColorMode);
+        QCOMPARE(f.editor().LeftColor(), RGB(255, 0, 0));
+        press(named<ImageView>(f, "picTransparent"), 3, 3, 2); // still works while the pick waits
+        QCOMPARE(f.editor().RightColor(), TransparentKey);
+        f.editor().tools.PickTransparentMode = false;
     }
 };
 

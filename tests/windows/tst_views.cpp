@@ -25,28 +25,28 @@ class ViewsTest : public QObject {
         QFETCH(ColorRef, frame);
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor.doc.image.setPixel(0, 0, RGB(1, 2, 3));
-        f.editor.view.surface.setPixel(0, 0, probe);
-        f.editor.PaintDown();
-        QCOMPARE(f.editor.view.surface.pixel(0, 150), grid);
-        QCOMPARE(f.editor.view.surface.pixel(320, 320), grid);
-        QCOMPARE(f.editor.view.surface.pixel(5, 5), RGB(1, 2, 3));
-        QCOMPARE(f.editor.frameColour, frame);
-        f.editor.PaintDown(); // the next call keeps the scheme
-        QCOMPARE(f.editor.view.surface.pixel(150, 0), grid);
+        f.editor().doc.image.setPixel(0, 0, RGB(1, 2, 3));
+        f.editor().view.surface.setPixel(0, 0, probe);
+        f.editor().PaintDown();
+        QCOMPARE(f.editor().view.surface.pixel(0, 150), grid);
+        QCOMPARE(f.editor().view.surface.pixel(320, 320), grid);
+        QCOMPARE(f.editor().view.surface.pixel(5, 5), RGB(1, 2, 3));
+        QCOMPARE(f.editor().frameColour, frame);
+        f.editor().PaintDown(); // the next call keeps the scheme
+        QCOMPARE(f.editor().view.surface.pixel(150, 0), grid);
     }
 
     void previewIsAStillCopyBlankedByTools() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor.doc.image.filledBox({0, 0}, {1, 1}, RGB(255, 0, 0));
-        QTest::mouseDClick(f.picReal, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(f.picReal16Surface.pixel(0, 0), RGB(255, 0, 0));
-        QCOMPARE(f.picReal16Surface.pixel(1, 1), TransparentKey);
-        f.editor.doc.image.setPixel(31, 31, Black); // later edits do not reach the preview
-        QCOMPARE(f.picReal16Surface.pixel(15, 15), TransparentKey);
-        f.cmdLine->click();
-        QCOMPARE(f.picReal16Surface.pixel(0, 0), RGB(192, 192, 192));
+        f.editor().doc.image.filledBox({0, 0}, {1, 1}, RGB(255, 0, 0));
+        QTest::mouseDClick(named<ImageView>(f, "picReal"), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(named<ImageView>(f, "picReal16")->surface().pixel(0, 0), RGB(255, 0, 0));
+        QCOMPARE(named<ImageView>(f, "picReal16")->surface().pixel(1, 1), TransparentKey);
+        f.editor().doc.image.setPixel(31, 31, Black); // later edits do not reach the preview
+        QCOMPARE(named<ImageView>(f, "picReal16")->surface().pixel(15, 15), TransparentKey);
+        named<QPushButton>(f, "cmdLine")->click();
+        QCOMPARE(named<ImageView>(f, "picReal16")->surface().pixel(0, 0), RGB(192, 192, 192));
     }
 
     void readoutsFollowThePointer_data() {
@@ -66,24 +66,24 @@ class ViewsTest : public QObject {
         QFETCH(QString, colour);
         MainWindowHarness h;
         MainWindow& f = h.start();
-        move(f.picContainer, at.x(), at.y());
-        QCOMPARE(f.lblMsePos->text(), position);
-        QCOMPARE(f.lblRGB->text(), colour);
-        move(f.client, 620, 300); // the window background empties both
-        QVERIFY(f.lblMsePos->text().isEmpty());
-        QVERIFY(f.lblRGB->text().isEmpty());
+        move(named<ExpandedView>(f, "picContainer"), at.x(), at.y());
+        QCOMPARE(named<QLabel>(f, "lblMsePos")->text(), position);
+        QCOMPARE(named<QLabel>(f, "lblRGB")->text(), colour);
+        move(named<QWidget>(f, "client"), 620, 300); // the window background empties both
+        QVERIFY(named<QLabel>(f, "lblMsePos")->text().isEmpty());
+        QVERIFY(named<QLabel>(f, "lblRGB")->text().isEmpty());
     }
 
     void layoutPositions() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        QCOMPARE(f.picReal->geometry(), QRect(211, 6, 32, 32));
-        QCOMPARE(f.picContainer->geometry(), QRect(69, 57, 321, 321));
-        QCOMPARE(f.picReal16->geometry(), QRect(188, 6, 16, 16));
-        QCOMPARE(f.lblPath->pos(), QPoint(64, 424));
-        QCOMPARE(f.picReal->toolTip(), QStringLiteral("Dbl Clik for 16x16 view"));
+        QCOMPARE(named<ImageView>(f, "picReal")->geometry(), QRect(211, 6, 32, 32));
+        QCOMPARE(named<ExpandedView>(f, "picContainer")->geometry(), QRect(69, 57, 321, 321));
+        QCOMPARE(named<ImageView>(f, "picReal16")->geometry(), QRect(188, 6, 16, 16));
+        QCOMPARE(named<QLabel>(f, "lblPath")->pos(), QPoint(64, 424));
+        QCOMPARE(named<ImageView>(f, "picReal")->toolTip(), QStringLiteral("Dbl Clik for 16x16 view"));
         // The frame around picReal and Shape2 around the enlarged view, on screen.
-        const QImage shot = f.client->grab().toImage();
+        const QImage shot = named<QWidget>(f, "client")->grab().toImage();
         QCOMPARE(QColor(shot.pixel(210, 5)), QColor(0, 0, 0));
         QCOMPARE(QColor(shot.pixel(243, 38)), QColor(0, 0, 0));
         QCOMPARE(QColor(shot.pixel(66, 200)), QColor(224, 224, 224));

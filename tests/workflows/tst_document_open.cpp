@@ -1,9 +1,9 @@
-// Open through the real main window, and the large-picture import it leads to.
-#include "windows/ImportWindow.h"
+// Open on the editor model: the file dialog, the picture placed at the top left or
+// handed to the import, and the state the document is left in.
 #include "formats/IconFormat.h"
 #include "platform/Settings.h"
+#include "support/DocumentHarness.h"
 #include "support/Fixtures.h"
-#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
@@ -38,7 +38,7 @@ QString iconFile(const QString& name, int size, ColorRef colour) {
 
 } // namespace
 
-class OpenTest : public QObject {
+class DocumentOpenTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
@@ -69,14 +69,13 @@ class OpenTest : public QObject {
         QFETCH(QString, path);
         QFETCH(QSize, size);
         QFETCH(bool, transparentPixel);
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        f.editor.doc.image.setPixel(31, 31, Black);
-        f.editor.doc.ImageModified = true;
-        f.cmdLine->click();
-        h.dialogs.answer(Answer::No); // do not save the drawing
+        DocumentHarness h;
+        h.editor.doc.image.setPixel(31, 31, Black);
+        h.editor.doc.ImageModified = true;
+        h.editor.chooseTool(ToolButton::Line);
         h.dialogs.chooseFile(path, 2);
-        f.mnuOpen->trigger();
+        h.file.Open();
+        QCOMPARE(h.questions.asked, QStringList{"saveBeforeReplacing"}); // answered no
         QVERIFY(h.dialogs.unexpected.isEmpty());
         const CommonDialog& shown = h.dialogs.fileDialogs.last();
         QCOMPARE(shown.filter, OpenFilter);
@@ -85,16 +84,17 @@ class OpenTest : public QObject {
             for (int x = 0; x < 32; ++x) {
                 const bool inside = x < size.width() && y < size.height();
                 const bool key = !inside || (transparentPixel && x == 1 && y == 1);
-                QCOMPARE(f.editor.doc.image.pixel(x, y), key ? TransparentKey : RGB(0, 0, 255));
+                QCOMPARE(h.editor.doc.image.pixel(x, y), key ? TransparentKey : RGB(0, 0, 255));
             }
-        QCOMPARE(f.lblPath->text(), path);
-        QCOMPARE(f.editor.history.undoCount(), 1);
-        QVERIFY(f.cmdUndo->isHidden());
-        QVERIFY(f.editor.tools.PixelPaintMode && !f.editor.tools.LineMode);
-        QVERIFY(!f.editor.doc.ImageModified);
+        QCOMPARE(h.editor.doc.path, path);
+        QCOMPARE(h.listener.path, path);
+        QCOMPARE(h.editor.history.undoCount(), 1);
+        QVERIFY(!h.listener.canUndo);
+        QVERIFY(h.editor.tools.PixelPaintMode && !h.editor.tools.LineMode);
+        QVERIFY(!h.editor.doc.ImageModified);
         QCOMPARE(ReadDialogSetting("cdOpenDirSetting"), folderOf(path));
         QCOMPARE(ReadDialogSetting("cdOpenIndexSetting"), QStringLiteral("2"));
-        QCOMPARE(f.ComDia.fileName, path);
+        QCOMPARE(h.fileDialog.fileName, path);
     }
 
     void largePicturesGoToTheImportWindow_data() {
@@ -106,104 +106,106 @@ class OpenTest : public QObject {
         QFETCH(QSize, size);
         const QString path = writeScratchFile(
             "large.bmp", encodeBmp(solidImage(size.width(), size.height(), White)));
-        MainWindowHarness h;
-        h.form = std::make_unique<MainWindow>(h.dialogs, h.desktop);
+        DocumentHarness h;
         QStringList imported;
-        h.form->setLargeImportHandler([&](const QString& p) { imported << p; });
-        h.form->Load(QString());
+        QSize seen;
+        h.questions.import = [&](const QString& p, const QImage& picture) {
+            imported << p;
+            seen = picture.size();
+            return std::optional<QImage>();
+        };
         h.dialogs.chooseFile(path, 2);
-        h.form->Open();
+        h.file.Open();
         QCOMPARE(imported, QStringList{path});
-        QCOMPARE(h.form->editor.history.undoCount(), 1);
+        QCOMPARE(seen, size);
+        QCOMPARE(h.editor.history.undoCount(), 1);
     }
 
-    void importWindowBringsInTheDraggedArea() {
-        // 64 x 40: left half red, right half blue.
-        QImage picture = solidImage(64, 40, RGB(255, 0, 0));
-        for (int y = 0; y < 40; ++y)
-            for (int x = 32; x < 64; ++x)
-                picture.setPixel(x, y, qRgb(0, 0, 255));
-        const QString path = writeScratchFile("photo.bmp", encodeBmp(picture));
-        MainWindowHarness h;
-        MainWindow& f = h.start();
+    void importedAreaBecomesTheImage() {
+        const QString path =
+            writeScratchFile("photo.bmp", encodeBmp(solidImage(64, 40, RGB(255, 0, 0))));
+        DocumentHarness h;
+        h.editor.doc.image.setPixel(3, 3, Black);
         h.dialogs.chooseFile(path, 2);
-        bool sawWindow = false;
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&, poll] {
-            ImportWindow* w = ImportWindow::current();
-            if (!w || !w->isVisible()) {
-                QTimer::singleShot(5, *poll);
-                return;
-            }
-            sawWindow = true;
-            // The area: 20 x 10 pixels of the blue half, Fill.
-            drag(w->picInner, {40, 5}, {60, 15});
-            w->OptFill->setChecked(true);
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
-            *poll = nullptr;
+        QSize seen;
+        h.questions.import = [&](const QString& p, const QImage& picture) {
+            seen = p == path ? picture.size() : QSize();
+            // What Import gives: the preview, its transparent-colour parts see-through.
+            QImage chosen = solidImage(32, 32, RGB(0, 0, 255));
+            chosen.setPixel(4, 4, toQRgb(TransparentKey));
+            return std::optional<QImage>(chosen);
         };
-        QTimer::singleShot(0, *poll);
-        f.Open();
-        QVERIFY(sawWindow);
-        QVERIFY(!f.ImportFinished);
-        QCOMPARE(f.editor.doc.image.pixel(0, 0), RGB(0, 0, 255));
-        QCOMPARE(f.editor.doc.image.pixel(31, 31), RGB(0, 0, 255));
-        QCOMPARE(f.lblPath->text(), path);
-        QCOMPARE(f.editor.history.undoCount(), 1);
-        QVERIFY(!f.editor.doc.ImageModified);
+        h.file.Open();
+        QCOMPARE(seen, QSize(64, 40));
+        QCOMPARE(h.editor.doc.image.pixel(0, 0), RGB(0, 0, 255));
+        QCOMPARE(h.editor.doc.image.pixel(31, 31), RGB(0, 0, 255));
+        QCOMPARE(h.editor.doc.image.pixel(4, 4), TransparentKey);
+        QCOMPARE(h.editor.doc.path, path);
+        QCOMPARE(h.listener.path, path);
+        QCOMPARE(h.editor.history.undoCount(), 1);
+        QVERIFY(!h.editor.doc.ImageModified);
+    }
+
+    void importClosedWithoutAnAreaLeavesAnEmptyImage() {
+        const QString path =
+            writeScratchFile("photo.bmp", encodeBmp(solidImage(40, 40, RGB(255, 0, 0))));
+        DocumentHarness h;
+        h.editor.doc.image.setPixel(3, 3, Black);
+        h.dialogs.chooseFile(path, 2);
+        h.file.Open();
+        QCOMPARE(h.questions.asked, QStringList{"importLargePicture"});
+        QCOMPARE(h.editor.doc.image.pixel(3, 3), TransparentKey);
+        QCOMPARE(h.editor.doc.path, path);
     }
 
     void rejectedFileLeavesAnEmptyImage() {
         const QString path =
             writeScratchFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 junk", 10));
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        f.editor.doc.image.setPixel(3, 3, Black);
-        f.editor.RecordUndoState();
-        f.editor.doc.ImageModified = true;
-        h.dialogs.answer(Answer::No); // do not save first
+        DocumentHarness h;
+        h.editor.doc.image.setPixel(3, 3, Black);
+        h.editor.RecordUndoState();
+        h.editor.doc.ImageModified = true;
         h.dialogs.chooseFile(path, 2);
-        f.Open();
-        QVERIFY(f.editor.doc.ImageModified); // unchanged by the failure
+        h.file.Open();
+        QVERIFY(h.editor.doc.ImageModified); // unchanged by the failure
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 481 - "));
         QVERIFY(!h.dialogs.shown.last().busy);
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Tessary"));
-        QCOMPARE(f.editor.doc.image.pixel(3, 3), TransparentKey);
-        QCOMPARE(f.lblPath->text(), QStringLiteral("Untitled"));
-        QCOMPARE(f.editor.history.undoCount(), 0);
+        QCOMPARE(h.editor.doc.image.pixel(3, 3), TransparentKey);
+        QCOMPARE(h.editor.doc.path, QStringLiteral("Untitled"));
+        QCOMPARE(h.editor.history.undoCount(), 0);
     }
 
     void cancelEmptiesTheHistoryOnly() {
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        f.editor.doc.image.setPixel(3, 3, Black);
-        f.editor.RecordUndoState();
-        f.cmdRect->click();
+        DocumentHarness h;
+        h.editor.doc.image.setPixel(3, 3, Black);
+        h.editor.RecordUndoState();
+        h.editor.chooseTool(ToolButton::Box);
+        h.listener.chosen.clear();
         h.dialogs.cancelFile();
-        f.Open();
-        QCOMPARE(f.editor.doc.image.pixel(3, 3), Black);
-        QCOMPARE(f.editor.history.undoCount(), 0);
-        QVERIFY(!f.editor.tools.RectMode && !f.editor.tools.PixelPaintMode);
-        QCOMPARE(f.shSel->pos(), QPoint(28, 139)); // the highlight stays
+        h.file.Open();
+        QCOMPARE(h.editor.doc.image.pixel(3, 3), Black);
+        QCOMPARE(h.editor.history.undoCount(), 0);
+        QVERIFY(!h.editor.tools.RectMode && !h.editor.tools.PixelPaintMode);
+        QVERIFY(h.listener.chosen.isEmpty()); // the highlight stays on the rectangle
         QVERIFY(ReadDialogSetting("cdOpenDirSetting").isEmpty());
-        QCOMPARE(h.dialogs.shown.size(), 1);
+        QVERIFY(h.dialogs.shown.isEmpty());
     }
 
     void settingsNeedBothKeys() {
-        MainWindowHarness h;
-        MainWindow& f = h.start();
+        DocumentHarness h;
         WriteDialogSetting("cdOpenDirSetting", "/somewhere/");
         h.dialogs.cancelFile();
-        f.Open();
+        h.file.Open();
         QCOMPARE(h.dialogs.fileDialogs.last().initDir, QString());
         QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 1);
         WriteDialogSetting("cdOpenIndexSetting", "2");
         h.dialogs.cancelFile();
-        f.Open();
+        h.file.Open();
         QCOMPARE(h.dialogs.fileDialogs.last().initDir, QStringLiteral("/somewhere/"));
         QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 2);
     }
 };
 
-TESSARY_TEST(OpenTest)
-#include "tst_open.moc"
+TESSARY_TEST(DocumentOpenTest)
+#include "tst_document_open.moc"

@@ -1,0 +1,366 @@
+#include "workflows/DocumentFile.h"
+#include "formats/FileIO.h"
+#include "formats/PictureLoader.h"
+#include "formats/SaveOutput.h"
+#include "platform/UserPaths.h"
+#include "workflows/FileIcon.h"
+#include "workflows/StartupPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace tessary {
+
+namespace {
+
+const QString OpenFilter = QStringLiteral(
+    "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|*.bmp;*.jpg;*.gif;*wmf"
+    // Beyond the classic two lists: any file, since the loader looks at the content.
+    "|All Files (*)|*");
+
+// Every file; "*.*" would hide the many files on this desktop whose names have no dot.
+const QString ExtractFilter = QStringLiteral("All Files (*.*)|*");
+
+const QString SaveFilter =
+    QStringLiteral("Icons (*.ico)|*.ico|Bitmaps (*.bmp)|*.bmp|Cursors (*.cur)|*.cur");
+
+// The hourglass shows while the program reads or writes, not while a dialog or a message
+// waits for the user.
+class Busy {
+  public:
+    explicit Busy(DocumentQuestions& questions) : questions_(questions) { questions_.busy(true); }
+    ~Busy() { questions_.busy(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    DocumentQuestions& questions_;
+};
+
+} // namespace
+
+DocumentFile::DocumentFile(Editor& editor, Dialogs& dialogs, DocumentQuestions& questions,
+                           Desktop& desktop, CommonDialog& fileDialog)
+    : editor_(editor), dialogs_(dialogs), questions_(questions), desktop_(desktop),
+      fileDialog_(fileDialog) {}
+
+void DocumentFile::PromptSaveChanges() {
+    if (editor_.doc.ImageModified && questions_.saveBeforeReplacing()) SaveAs();
+}
+
+void DocumentFile::New() {
+    PromptSaveChanges();
+    editor_.ClearHistory();
+    editor_.ResetToolState();
+    editor_.doc.image.setEmptyPicture();
+    editor_.view.surface.setEmptyPicture();
+    editor_.view.surface.clear();
+    editor_.PaintDown();
+    editor_.doc.image.setBackground(TransparentKey);
+    editor_.view.surface.setBackground(TransparentKey);
+    editor_.drawGrid();
+    editor_.setPath(UntitledPath);
+    editor_.refresh();
+    editor_.chooseTool(ToolButton::Paint);
+    editor_.RecordUndoState();
+    editor_.doc.ImageModified = false;
+}
+
+void DocumentFile::Open() {
+    PromptSaveChanges();
+    editor_.RecordUndoState();
+    editor_.ClearHistory();
+    editor_.ResetToolState();
+
+    const std::optional<QString> chosen = chooseFileToOpen(
+        OpenFilter, {QStringLiteral("cdOpenDirSetting"), QStringLiteral("cdOpenIndexSetting")});
+    if (!chosen) return;
+    const QString path = *chosen;
+
+    clearForPicture();
+    Result<QImage> picture = loadPicture(path);
+    if (!picture) {
+        editor_.PaintDown();
+        editor_.refresh();
+        showError(picture.error());
+        return;
+    }
+    placePicture(path, std::move(picture.value()));
+    editor_.PaintDown();
+    editor_.refresh();
+    editor_.setPath(path);
+    editor_.chooseTool(ToolButton::Paint);
+    editor_.RecordUndoState();
+    editor_.doc.ImageModified = false;
+}
+
+void DocumentFile::OpenStartupFile(const QString& commandLine) {
+    const QString path = StartupPathFromCommandLine(commandLine);
+    editor_.doc.image.setEmptyPicture();
+    editor_.setPath(path);
+    const QStringList pictures = {"ico", "jpg", "gif", "bmp", "cur"};
+    if (!pictures.contains(ExtensionOf(path))) {
+        OpenNonImageFile(path);
+        return;
+    }
+    editor_.doc.image.setBackground(TransparentKey);
+    Result<QImage> picture = loadPicture(path);
+    if (!picture) {
+        // The program still starts, with the empty image; the path is not that file's.
+        editor_.setPath(UntitledPath);
+        editor_.PaintDown();
+        showError(picture.error());
+        return;
+    }
+    placePicture(path, std::move(picture.value()));
+    editor_.PaintDown();
+    editor_.ClearHistory();
+    editor_.RecordUndoState();
+    editor_.refresh();
+    editor_.setPath(path);
+}
+
+void DocumentFile::OpenNonImageFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) {
+        editor_.setPath(UntitledPath);
+        showError(info.exists() ? AppError{ErrorNumber::PathFileAccess, "Path/File access error"}
+                                : AppError{ErrorNumber::FileNotFound, "File not found"});
+        return;
+    }
+    placeFileIcon(path);
+    editor_.setPath(path);
+}
+
+void DocumentFile::ExtractIcon() {
+    PromptSaveChanges();
+    editor_.doc.ImageModified = false;
+    // The history is emptied now, also when the dialog is cancelled.
+    editor_.RecordUndoState();
+    editor_.ClearHistory();
+    editor_.ResetToolState();
+
+    const std::optional<QString> chosen =
+        chooseFileToOpen(ExtractFilter, {QStringLiteral("cdExtractDirSetting"),
+                                         QStringLiteral("cdExtractIndexSetting")});
+    if (!chosen) {
+        // The tool that looks selected works again.
+        editor_.chooseTool(editor_.chosenTool());
+        return;
+    }
+    const QString path = *chosen;
+
+    clearForPicture();
+    {
+        Busy busy(questions_);
+        placeFileIcon(path);
+    }
+    editor_.setPath(path);
+    editor_.chooseTool(ToolButton::Paint);
+    editor_.doc.ImageModified = false;
+}
+
+void DocumentFile::placeFileIcon(const QString& path) {
+    // Drawn over the image: where the icon is transparent the image stays as it was, and
+    // an icon larger than the image is cut at its right and bottom edges.
+    const QImage icon = FileIcon(desktop_, path);
+    if (!icon.isNull()) {
+        QPainter painter(&editor_.doc.image.image());
+        painter.drawImage(0, 0, icon);
+    }
+    editor_.PaintDown();
+    editor_.refresh();
+    editor_.ClearHistory();
+    editor_.RecordUndoState();
+}
+
+void DocumentFile::clearForPicture() {
+    editor_.doc.image.setEmptyPicture();
+    editor_.doc.image.setBackground(TransparentKey);
+}
+
+Result<QImage> DocumentFile::loadPicture(const QString& path) {
+    // Only the reading is busy: messages and the import window that follow are used with
+    // the normal pointer.
+    Busy busy(questions_);
+    return LoadPicture(path);
+}
+
+void DocumentFile::placePicture(const QString& path, QImage picture) {
+    if (picture.width() <= IconSize && picture.height() <= IconSize) {
+        editor_.doc.setPicture(picture);
+        return;
+    }
+    // A large photo is measured, not drawn: the import window shows it, and takes it over
+    // so that it stays in memory once.
+    fileDialog_.fileName = path;
+    editor_.doc.image.setEmptyPicture();
+    if (const std::optional<QImage> chosen = questions_.importLargePicture(path, std::move(picture)))
+        // The chosen picture's transparent-colour parts become the icon's transparent pixels.
+        copyImage(editor_.doc.image.image(), QPoint(0, 0), *chosen);
+}
+
+std::optional<QString> DocumentFile::chooseFileToOpen(const QString& filter,
+                                                      const DialogSettingKeys& keys) {
+    fileDialog_.fileName.clear();
+    fileDialog_.fileMustExist = true;
+    fileDialog_.promptOverwrite = fileDialog_.refuseReadOnly = false;
+    fileDialog_.filter = filter;
+    if (Status chosen = showRememberedFileDialog(dialogs_, fileDialog_, FileDialogKind::Open, keys);
+        !chosen) {
+        if (!chosen.error().cancelled()) showError(chosen.error());
+        return std::nullopt;
+    }
+    return fileDialog_.fileName;
+}
+
+// ---- Save As ----
+
+QString DocumentFile::suggestedSaveName(const QString& path) {
+    const qsizetype dot = path.lastIndexOf('.');
+    if (dot < 0) return QStringLiteral("Created");
+    const qsizetype slash = path.lastIndexOf('/');
+    // A dot in a folder name only: the file's own name.
+    if (dot < slash) return path.mid(slash + 1).toLower();
+    return path.mid(slash + 1, dot - slash - 1).toLower();
+}
+
+bool DocumentFile::SaveAs() {
+    fileDialog_.fileName = suggestedSaveName(editor_.doc.path);
+    fileDialog_.promptOverwrite = fileDialog_.refuseReadOnly = true;
+    fileDialog_.fileMustExist = false;
+    fileDialog_.filter = SaveFilter;
+    if (Status chosen = showRememberedFileDialog(
+            dialogs_, fileDialog_, FileDialogKind::Save,
+            {QStringLiteral("cdSaveAsDirSetting"), QStringLiteral("cdSaveAsIndexSetting")});
+        !chosen) {
+        if (!chosen.error().cancelled()) showError(chosen.error());
+        return false;
+    }
+    const QString path = fileDialog_.fileName;
+
+    // The filter alone decides the kind; the extension typed is not looked at.
+    bool saved = false;
+    switch (fileDialog_.filterIndex) {
+    case 1:
+        saved = saveIcon(path);
+        break;
+    case 2:
+        saved = saveBitmap(path);
+        break;
+    case 3:
+        saved = saveCursor(path);
+        break;
+    default:
+        return false;
+    }
+    if (!saved) return false;
+    editor_.doc.ImageModified = false;
+    editor_.refresh();
+    return true;
+}
+
+bool DocumentFile::saveIcon(const QString& path) {
+    const std::optional<int> depth = questions_.iconDepth();
+    if (!depth) return false;
+    SaveBitDepth = *depth;
+    // At 24 bits the file is written, read back and written again pixel by pixel; the
+    // bytes are composed first and written once.
+    QByteArray bytes;
+    Status written = success();
+    {
+        Busy busy(questions_);
+        bytes = iconFileAsSaved(editor_.doc.image.image(), SaveBitDepth);
+        written = writeWholeFile(path, bytes);
+    }
+    if (!written) {
+        showError(written.error());
+        return false;
+    }
+    editor_.setPath(path);
+    return reloadSaved(bytes);
+}
+
+bool DocumentFile::saveBitmap(const QString& path) {
+    if (Status written = writeWholeFile(path, encodeBmp(editor_.doc.image.image())); !written) {
+        showError(written.error());
+        return false;
+    }
+    editor_.setPath(path);
+    return true;
+}
+
+bool DocumentFile::saveCursor(const QString& path) {
+    SaveBitDepth = questions_.cursorInColour() ? 24 : 1;
+    const QString tempIcon = TempIconPath();
+    QFile::remove(tempIcon);
+    if (Status written =
+            writeWholeFile(tempIcon, cursorTempIcon(editor_.doc.image.image(), SaveBitDepth));
+        !written) {
+        showError(written.error());
+        return false;
+    }
+    const Result<HotspotOutcome> hotspot = questions_.cursorHotspot(path, tempIcon);
+    if (!hotspot) {
+        showError(hotspot.error());
+        return false;
+    }
+    if (*hotspot == HotspotOutcome::Cancelled) return false;
+    if (*hotspot == HotspotOutcome::NoHotspot) {
+        // Closed before any click: this save wrote no cursor, and a file already at the
+        // path is not this image, so it must not be taken as the saved one.
+        showError({ErrorNumber::FileNotFound,
+                   QStringLiteral("File not found (no hotspot was set, so no cursor was "
+                                  "written)")});
+        return false;
+    }
+    editor_.setPath(path);
+    const Result<QByteArray> cursor = readWholeFile(path);
+    if (!cursor) {
+        showError(cursor.error());
+        return false;
+    }
+    return reloadSaved(*cursor);
+}
+
+bool DocumentFile::reloadSaved(const QByteArray& savedFile) {
+    editor_.doc.image.setBackground(TransparentKey);
+    const Result<QImage> reloaded = reloadedImage(savedFile);
+    if (!reloaded) {
+        showError(reloaded.error());
+        return false;
+    }
+    editor_.doc.setPicture(*reloaded);
+    editor_.PaintDown();
+    editor_.refresh();
+    return true;
+}
+
+// ---- Closing ----
+
+bool DocumentFile::QueryClose() {
+    bool cancelled = false;
+    if (editor_.doc.ImageModified) {
+        switch (questions_.saveBeforeClosing()) {
+        case SaveChoice::Cancel:
+            cancelled = true;
+            break;
+        case SaveChoice::Save:
+            SaveAs();
+            break;
+        case SaveChoice::DontSave:
+            break;
+        }
+    }
+    QFile::remove(TempIconPath());
+    // A transparent-colour pick waiting for its click ends without changing the image.
+    if (!cancelled) editor_.abandonWaits();
+    return !cancelled;
+}
+
+void DocumentFile::showError(const AppError& error) {
+    dialogs_.message(error.message(), ProgramTitle, Buttons::OK);
+}
+
+} // namespace tessary
