@@ -104,6 +104,12 @@ class Editor {
     ColorRef RightColor() const { return rightColor_; }
     void setLeftColor(ColorRef colour);
     void setRightColor(ColorRef colour);
+    // A colour from the colour dialog for the button: never the transparent colour, and
+    // the eraser gives way to painting with it.
+    void takeChosenColour(int button, ColorRef colour) {
+        setColourFor(button, colour == TransparentKey ? NearTransparentKey : colour);
+        tools.EraserMode = false;
+    }
     // Sets the colour colourFor gives for the button.
     void setColourFor(int button, ColorRef colour) {
         button == 1 ? setLeftColor(colour) : setRightColor(colour);

@@ -286,14 +286,11 @@ bool MainWindow::Load(const QString& commandLine) {
         ShowSupportPage();
     if (!CheckDisplay()) return false;
     picTransparentSurface.setBackground(TransparentKey);
-    editor_.StartEmpty();
-
-    if (!commandLine.isEmpty()) file_.OpenStartupFile(commandLine);
+    file_.Start(commandLine);
     // The window may have been closed while a large picture waited in the import window.
     if (closedByUser_) return false;
     show();
-    cmdPaint_Click();
-    editor_.doc.ImageModified = false;
+    file_.Ready();
     return true;
 }
 

@@ -125,10 +125,7 @@ void MainWindow::cmdMore_Press(int button) {
     }
     ComDia.customColorsOpen = true;
     if (!dialogs.showColor(ComDia)) return; // cancelled: nothing changes
-    // A colour chosen here is never transparent.
-    const ColorRef colour = ComDia.color == TransparentKey ? NearTransparentKey : ComDia.color;
-    editor_.setColourFor(button, colour);
-    editor_.tools.EraserMode = false;
+    editor_.takeChosenColour(button, ComDia.color);
 }
 
 void MainWindow::cmdPicker_Click() {

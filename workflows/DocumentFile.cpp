@@ -49,6 +49,16 @@ void DocumentFile::PromptSaveChanges() {
     if (editor_.doc.ImageModified && questions_.saveBeforeReplacing()) SaveAs();
 }
 
+void DocumentFile::Start(const QString& commandLine) {
+    editor_.StartEmpty();
+    if (!commandLine.isEmpty()) OpenStartupFile(commandLine);
+}
+
+void DocumentFile::Ready() {
+    editor_.chooseTool(ToolButton::Paint);
+    editor_.doc.ImageModified = false;
+}
+
 void DocumentFile::New() {
     PromptSaveChanges();
     editor_.ClearHistory();

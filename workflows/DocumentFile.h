@@ -21,6 +21,11 @@ class DocumentFile {
     DocumentFile(Editor& editor, Dialogs& dialogs, DocumentQuestions& questions,
                  Desktop& desktop, CommonDialog& fileDialog);
 
+    // Start-up: the empty image on the standard grid, then the file the command line
+    // names, if any.
+    void Start(const QString& commandLine);
+    // Start-up has finished: pixel paint, and the image counts as unchanged.
+    void Ready();
     // New: the empty image, an empty history with one snapshot, the pixel paint tool.
     void New();
     // Open: a picture file chosen in the open dialog replaces the image.

@@ -77,7 +77,7 @@ class IcoAssociationTest : public QObject {
   private slots:
     void initTestCase() {
         binaryDir_ = qEnvironmentVariable("TESSARY_BINARY_DIR");
-        if (binaryDir_.isEmpty()) QSKIP("TESSARY_BINARY_DIR names no build folder");
+        QVERIFY2(!binaryDir_.isEmpty(), "TESSARY_BINARY_DIR names no build folder");
         oldData_ = qgetenv("XDG_DATA_HOME");
         oldConfig_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());

@@ -1,5 +1,5 @@
-// Save As through the real main window: each kind of file, the options and hotspot
-// dialogs, cancelling at every step, and failures that must leave the old file.
+// Save As through the real main window and its dialogs: the options dialog keeping its
+// choice, the hotspot dialog's clicks and test area, cancelling or closing each dialog.
 #include "formats/FileIO.h"
 #include "windows/IconDepthDialog.h"
 #include "windows/CursorHotspotDialog.h"
@@ -54,47 +54,12 @@ void clickHotspot(QPoint pixel) {
 
 } // namespace
 
-class SaveAsTest : public QObject {
+class SaveAsWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
         for (const char* key : {"cdSaveAsDirSetting", "cdSaveAsIndexSetting"})
             WriteDialogSetting(key, QString());
-    }
-
-    void iconAtEachDepth_data() {
-        QTest::addColumn<int>("depth");
-        QTest::addColumn<int>("size");
-        QTest::addColumn<ColorRef>("orangeShownAs");
-        QTest::newRow("1 bit") << 1 << 326 << White;
-        QTest::newRow("4 bits") << 4 << 766 << RGB(128, 128, 0);
-        QTest::newRow("8 bits") << 8 << 2238 << RGB(255, 153, 0);
-        QTest::newRow("24 bits") << 24 << 3262 << RGB(250, 130, 10);
-    }
-    void iconAtEachDepth() {
-        QFETCH(int, depth);
-        QFETCH(int, size);
-        QFETCH(ColorRef, orangeShownAs);
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        drawSample(f);
-        const QString path = scratchFolder() + "/sample.bmp"; // the filter decides the kind
-        h.dialogs.chooseFile(path, 1);
-        chooseDepth(depth);
-        named<QAction>(f, "mnuSave")->trigger();
-        QVERIFY(h.dialogs.unexpected.isEmpty());
-        const QByteArray bytes = fileContents(path);
-        QCOMPARE(bytes.size(), size);
-        QCOMPARE(bytes.left(4), QByteArray("\0\0\1\0", 4));
-        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
-        QVERIFY(!f.editor().doc.ImageModified);
-        // The editor shows what the file holds.
-        QCOMPARE(f.editor().doc.image.pixel(1, 0), orangeShownAs);
-        QCOMPARE(f.editor().doc.image.pixel(5, 5), TransparentKey);
-        QCOMPARE(f.editor().view.surface.pixel(15, 5), orangeShownAs);
-        QCOMPARE(ReadDialogSetting("cdSaveAsDirSetting"), folderOf(path));
-        QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("1"));
-        QCOMPARE(f.editor().history.undoCount(), 2); // a save records nothing
     }
 
     void optionsDialogKeepsItsChoiceUntilCancelled() {
@@ -124,55 +89,6 @@ class SaveAsTest : public QObject {
         QCOMPARE(shownDepth, 24);
         QCOMPARE(fileContents(folder + "/c.ico").size(), 3262);
         QVERIFY(h.dialogs.unexpected.isEmpty());
-    }
-
-    void bitmapKeepsTheImageAsItIs() {
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        drawSample(f);
-        const QString path = scratchFolder() + "/sample.ico";
-        h.dialogs.chooseFile(path, 2);
-        f.SaveAs();
-        const QImage written = QImage::fromData(fileContents(path), "BMP");
-        QCOMPARE(written.size(), QSize(32, 32));
-        QCOMPARE(QColor(written.pixel(1, 0)), QColor(250, 130, 10));
-        QCOMPARE(QColor(written.pixel(9, 9)), QColor(197, 197, 197));
-        QCOMPARE(f.editor().doc.image.pixel(1, 0), RGB(250, 130, 10));
-        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
-        QVERIFY(!f.editor().doc.ImageModified);
-    }
-
-    void cursors_data() {
-        QTest::addColumn<bool>("colour");
-        QTest::addColumn<int>("size");
-        QTest::newRow("black and white") << false << 326;
-        QTest::newRow("colour") << true << 3266;
-    }
-    void cursors() {
-        QFETCH(bool, colour);
-        QFETCH(int, size);
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        drawSample(f);
-        const QString path = scratchFolder() + "/pointer.cur";
-        h.dialogs.chooseFile(path, 3);
-        h.dialogs.answer(colour ? Answer::Yes : Answer::No);
-        clickHotspot({31, 7});
-        f.SaveAs();
-        QVERIFY(h.dialogs.unexpected.isEmpty());
-        QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Color or B-W?"));
-        const QByteArray cursor = fileContents(path);
-        QCOMPARE(cursor.size(), size);
-        QCOMPARE(int(cursor[2]), 2);                          // idType
-        QCOMPARE(int(cursor[10]) | int(cursor[11]) << 8, 31); // hotspot X
-        QCOMPARE(int(cursor[12]) | int(cursor[13]) << 8, 7);  // hotspot Y
-        // Only the type and the hotspot differ from the temporary icon.
-        const QByteArray temp = fileContents(TempIconPath());
-        QCOMPARE(temp.mid(22), cursor.mid(22));
-        QCOMPARE(f.editor().doc.image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
-        QCOMPARE(f.editor().doc.image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
-        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
-        QVERIFY(!f.editor().doc.ImageModified);
     }
 
     void hotspotDialog() {
@@ -255,55 +171,6 @@ class SaveAsTest : public QObject {
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
         QVERIFY(h.dialogs.unexpected.isEmpty());
         QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("3"));
-    }
-
-    void failedSaveLeavesTheOldFile() {
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        drawSample(f);
-        const QString folder = scratchFolder();
-        // A name so long that no temporary file can be made beside it: the write fails
-        // before the old file is touched, whatever rights the test runs with.
-        const QString path = folder + '/' + QString(246, 'k') + ".ico";
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("previous contents");
-        old.close();
-        h.dialogs.chooseFile(path, 1);
-        chooseDepth(24);
-        f.SaveAs();
-        QCOMPARE(fileContents(path), QByteArray("previous contents"));
-        QVERIFY2(h.dialogs.shown.last().text.startsWith("Error # "),
-                 qPrintable(h.dialogs.shown.last().text));
-        QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(f.editor().doc.ImageModified);
-        QCOMPARE(f.editor().doc.image.pixel(1, 0), RGB(250, 130, 10));
-        // A folder in the way of the file name.
-        QDir().mkpath(folder + "/taken.ico");
-        h.dialogs.chooseFile(folder + "/taken.ico", 2);
-        f.SaveAs();
-        QVERIFY(h.dialogs.shown.last().text.startsWith("Error # "));
-        QVERIFY(QFileInfo(folder + "/taken.ico").isDir());
-        // A folder that does not exist.
-        h.dialogs.chooseFile(folder + "/missing/x.ico", 2);
-        f.SaveAs();
-        QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 76"));
-        QVERIFY(h.dialogs.unexpected.isEmpty());
-    }
-
-    void settingsNeedBothKeys() {
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        WriteDialogSetting("cdSaveAsDirSetting", "/somewhere/");
-        h.dialogs.cancelFile();
-        f.SaveAs();
-        QCOMPARE(h.dialogs.fileDialogs.last().initDir, QString());
-        QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 1);
-        WriteDialogSetting("cdSaveAsIndexSetting", "3");
-        h.dialogs.cancelFile();
-        f.SaveAs();
-        QCOMPARE(h.dialogs.fileDialogs.last().initDir, QStringLiteral("/somewhere/"));
-        QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 3);
     }
 
     void escapeCancelsTheDialogs() {
@@ -393,40 +260,7 @@ class SaveAsTest : public QObject {
         QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNo);
     }
 
-    void suggestedName_data() {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("untitled") << "Untitled"
-                                  << "Created";
-        QTest::newRow("icon") << "/home/ann/Icons/Smile.ico"
-                              << "smile";
-        QTest::newRow("upper-case cursor") << "/art/Cursor.CUR"
-                                           << "cursor";
-        QTest::newRow("dot in a folder only") << "/home/ann/my.icons/Smile"
-                                              << "smile";
-    }
-    void suggestedName() {
-        QFETCH(QString, label);
-        QFETCH(QString, name);
-        QCOMPARE(DocumentFile::suggestedSaveName(label), name);
-    }
-
-    void promptAndClosingRunSaveAs() {
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        drawSample(f);
-        const QString path = scratchFolder() + "/closing.ico";
-        h.dialogs.answer(Answer::Yes);
-        h.dialogs.chooseFile(path, 1);
-        chooseDepth(8);
-        QVERIFY(f.close());
-        QCOMPARE(fileContents(path).size(), 2238);
-        QCOMPARE(h.dialogs.fileDialogs.last().fileName, QStringLiteral("Created"));
-        QVERIFY(h.dialogs.fileDialogs.last().promptOverwrite);
-        QCOMPARE(h.dialogs.fileDialogs.last().filter,
-                 QStringLiteral("Icons (*.ico)|*.ico|Bitmaps (*.bmp)|*.bmp|Cursors (*.cur)|*.cur"));
-    }
 };
 
-TESSARY_TEST(SaveAsTest)
-#include "tst_save_as.moc"
+TESSARY_TEST(SaveAsWindowTest)
+#include "tst_save_as_window.moc"
