@@ -3,8 +3,11 @@
 // comes twice: the model's step alone, and with the repaint the user waits for (the
 // window's paint events processed, offscreen).
 #include "windows/MainWindow.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtPointer.h"
 #include "platform/qt/QtServices.h"
+#include "platform/qt/XdgFileTypeRegistry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +23,10 @@ namespace {
 struct Window {
     QtDialogs dialogs;
     QtDesktop desktop;
-    MainWindow form{dialogs, desktop};
+    QtClipboard clipboard;
+    QtPointer pointer;
+    XdgFileTypeRegistry fileTypes;
+    MainWindow form{{dialogs, desktop, clipboard, pointer, fileTypes}};
     Window() {
         form.show();
         // Exposed, so that repaints really paint.
@@ -29,7 +35,7 @@ struct Window {
         while (!form.windowHandle()->isExposed() && waited.elapsed() < 5000)
             QApplication::processEvents();
         form.cmdPaint_Click();
-        form.editor.drag.PaintButtonDown = true;
+        form.editor().drag.PaintButtonDown = true;
     }
 };
 

@@ -70,12 +70,10 @@ BENCHMARK(ReadLargeJpeg)->Unit(benchmark::kMillisecond);
 // What a user waits for: the file read, the window built and painted for the first time.
 void OpenLargeJpegInImportWindow(benchmark::State& state) {
     QtDialogs dialogs;
-    QImage document = filledImage(QSize(32, 32), White), clipboard;
-    bool finished = false, forPaste = false;
     const QString path = photoFile().path;
     for (auto _ : state) {
         const auto picture = LoadPicture(path);
-        ImportWindow window(dialogs, path, *picture, document, clipboard, finished, forPaste);
+        ImportWindow window(dialogs, ImportMode::File, path, *picture);
         window.show();
         settle();
         window.close();
@@ -85,9 +83,7 @@ BENCHMARK(OpenLargeJpegInImportWindow)->Unit(benchmark::kMillisecond);
 
 struct OpenWindow {
     QtDialogs dialogs;
-    QImage document = filledImage(QSize(32, 32), White), clipboard;
-    bool finished = false, forPaste = false;
-    ImportWindow window{dialogs, QString(), photo(6000, 4000), document, clipboard, finished, forPaste};
+    ImportWindow window{dialogs, ImportMode::File, QString(), photo(6000, 4000)};
     OpenWindow() {
         window.show();
         settle();
@@ -235,8 +231,6 @@ void OpenLargeMetafileInImportWindow(benchmark::State& state) {
     file.write(metafile(9000, 9000, 10));
     file.close();
     QtDialogs dialogs;
-    QImage document = filledImage(QSize(32, 32), White), clipboard;
-    bool finished = false, forPaste = false;
     for (auto _ : state) {
         auto picture = LoadPicture(path);
         if (!picture.ok()) {
@@ -244,8 +238,7 @@ void OpenLargeMetafileInImportWindow(benchmark::State& state) {
             break;
         }
         // Handed over, as Open does.
-        ImportWindow window(dialogs, path, std::move(picture.value()), document, clipboard, finished,
-                        forPaste);
+        ImportWindow window(dialogs, ImportMode::File, path, std::move(picture.value()));
         window.show();
         settle();
         window.close();
