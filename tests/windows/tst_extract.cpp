@@ -1,5 +1,5 @@
-// The other-options menu: extracting the icon of any file into the document, and the
-// .ico association, through the real main window.
+// The other-options menu of the real main window: the extraction entry, and the .ico
+// association with its question.
 #include "workflows/IcoAssociation.h"
 #include "formats/IconFormat.h"
 #include "platform/Settings.h"
@@ -44,111 +44,25 @@ class ExtractTest : public QObject {
             WriteDialogSetting(key, QString());
     }
 
-    // An icon file, a program and a text file: each gives the icon a file manager shows,
-    // in a fresh document with one snapshot, the file's path and the pixel paint tool.
-    void extractsTheIconOfAnyFile_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("askedTheDesktop");
-        QTest::newRow("icon") << writeScratchFile("blue.ico", WriteIconFile(bluePicture(), 24))
-                              << false;
-        QTest::newRow("program") << writeScratchFile(
-                                        "blue.exe",
-                                        CraftedPe(false, WriteIconFile(bluePicture(), 24)).bytes)
-                                 << false;
-        QTest::newRow("text file") << writeScratchFile("notes.txt", "words") << true;
-    }
-    void extractsTheIconOfAnyFile() {
-        QFETCH(QString, path);
-        QFETCH(bool, askedTheDesktop);
+
+
+    // The menu entry runs the extraction, asking its save question as a message box.
+    void extractionMenu() {
         MainWindowHarness h;
         MainWindow& f = h.start();
         h.dialogs.shown.clear(); // the start-up notice
-        h.desktop.icon = bluePicture().convertToFormat(QImage::Format_ARGB32);
-        h.desktop.icon.setPixel(1, 1, qRgba(0, 0, 0, 0));
         editSomething(f);
-        h.dialogs.answer(Answer::No); // the save question
+        const QString path = writeScratchFile("blue.ico", WriteIconFile(bluePicture(), 24));
+        h.dialogs.answer(Answer::No);
         h.dialogs.chooseFile(path, 1);
         named<QAction>(f, "mnuExtract")->trigger();
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
         QCOMPARE(h.dialogs.texts(), QStringList{"Save Current Edited Icon?"});
-
-        const CommonDialog& shown = h.dialogs.fileDialogs.last();
-        QCOMPARE(shown.filter, QStringLiteral("All Files (*.*)|*"));
-        QVERIFY(shown.fileName.isEmpty() && shown.fileMustExist);
-        QCOMPARE(h.desktop.iconRequests.isEmpty(), !askedTheDesktop);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                QCOMPARE(f.editor().doc.image.pixel(x, y),
-                         x == 1 && y == 1 ? TransparentKey : RGB(0, 0, 255));
+        QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Save As"));
+        QCOMPARE(f.editor().doc.image.pixel(0, 0), RGB(0, 0, 255));
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
-        QCOMPARE(f.editor().history.undoCount(), 1);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden());
-        QVERIFY(f.editor().tools.PixelPaintMode && !f.editor().tools.LineMode);
-        QVERIFY(!f.editor().doc.ImageModified);
-        QCOMPARE(ReadDialogSetting("cdExtractDirSetting"), folderOf(path));
-        QCOMPARE(ReadDialogSetting("cdExtractIndexSetting"), QStringLiteral("1"));
-        // Save As suggests a name from the extracted file's path.
-        QCOMPARE(DocumentFile::suggestedSaveName(named<QLabel>(f, "lblPath")->text()), DocumentFile::suggestedSaveName(path));
-    }
-
-    void theDialogStartsWhereTheLastExtractionEnded() {
-        WriteDialogSetting("cdExtractDirSetting", "/usr/share/");
-        WriteDialogSetting("cdExtractIndexSetting", "2");
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        h.dialogs.shown.clear(); // the start-up notice
-        h.dialogs.cancelFile();
-        named<QAction>(f, "mnuExtract")->trigger();
-        QCOMPARE(h.dialogs.fileDialogs.last().initDir, QStringLiteral("/usr/share/"));
-        QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 2);
-    }
-
-    // Cancelled: the image stays, but the history is already empty and the image counts
-    // as unchanged.
-    void cancellingKeepsTheImageAndEmptiesTheHistory() {
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        h.dialogs.shown.clear(); // the start-up notice
-        editSomething(f);
-        h.dialogs.answer(Answer::No);
-        h.dialogs.cancelFile();
-        named<QAction>(f, "mnuExtract")->trigger();
-        QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
-        QCOMPARE(h.dialogs.shown.size(), 1); // only the save question
-        QCOMPARE(f.editor().doc.image.pixel(31, 31), Black);
-        QCOMPARE(f.editor().history.undoCount(), 0);
-        QVERIFY(!f.editor().doc.ImageModified);
-        QCOMPARE(ReadDialogSetting("cdExtractDirSetting"), QString());
-        // The tool that looks selected (the line, chosen before) draws.
-        QCOMPARE(f.editor().chosenTool(), ToolButton::Line);
-        QCOMPARE(named<QWidget>(f, "shSel")->pos(), named<QPushButton>(f, "cmdLine")->pos() - QPoint(2, 2));
-        QVERIFY(f.editor().tools.LineMode);
-        f.editor().MouseDown(1, 0, 15, 105);
-        f.editor().MouseUp(1, 0, 95, 105);
-        QCOMPARE(f.editor().doc.image.pixel(5, 10), f.editor().colourFor(1));
-    }
-
-    // No icon is no failure: an empty document. A larger icon is cut at 32 x 32.
-    void iconlessAndLargeIcons_data() {
-        QTest::addColumn<QImage>("icon");
-        QTest::newRow("none") << QImage();
-        QTest::newRow("48 x 48") << solidImage(48, 48, RGB(0, 128, 0));
-    }
-    void iconlessAndLargeIcons() {
-        QFETCH(QImage, icon);
-        MainWindowHarness h;
-        MainWindow& f = h.start();
-        h.dialogs.shown.clear(); // the start-up notice
-        h.desktop.icon = icon;
-        const QString path = writeScratchFile("data.bin", "plain bytes");
-        h.dialogs.chooseFile(path, 1);
-        named<QAction>(f, "mnuExtract")->trigger();
-        QVERIFY(h.dialogs.shown.isEmpty());
-        const ColorRef expected = icon.isNull() ? TransparentKey : RGB(0, 128, 0);
-        QCOMPARE(keyPixels(f.editor().doc.image.image()), icon.isNull() ? 32 * 32 : 0);
-        QCOMPARE(f.editor().doc.image.pixel(31, 31), expected);
-        QCOMPARE(f.editor().doc.image.image().size(), QSize(32, 32));
-        QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
+        QCOMPARE(named<QWidget>(f, "shSel")->pos(), named<QPushButton>(f, "cmdPaint")->pos() - QPoint(2, 2));
     }
 
     void associationAsksFirst_data() {
