@@ -84,6 +84,43 @@ void RecordUndoState(benchmark::State& state) {
 }
 BENCHMARK(RecordUndoState)->Iterations(10000);
 
+// A flood fill of the whole image, alternating two colours so that every click fills,
+// and the repaint it causes; the CPU time is what the user's machine spends.
+void FloodFill(benchmark::State& state) {
+    MainWindow& f = window().form;
+    Editor& e = f.editor();
+    e.chooseTool(ToolButton::Flood);
+    processRepaints();
+    int i = 0;
+    for (auto _ : state) {
+        e.setLeftColor(i++ % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        e.MouseDown(1, 0, 155, 155);
+        e.MouseUp(1, 0, 155, 155);
+        processRepaints();
+    }
+    e.chooseTool(ToolButton::Paint);
+    e.drag.PaintButtonDown = true;
+}
+BENCHMARK(FloodFill)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// Undo and redo in turn, each with its repaint.
+void UndoStep(benchmark::State& state) {
+    MainWindow& f = window().form;
+    Editor& e = f.editor();
+    e.doc.image.setPixel(3, 3, RGB(0, 128, 0));
+    e.RecordUndoState();
+    processRepaints();
+    int i = 0;
+    for (auto _ : state) {
+        if (i++ % 2)
+            e.RedoStep();
+        else
+            e.UndoStep();
+        processRepaints();
+    }
+}
+BENCHMARK(UndoStep)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -32,7 +32,7 @@ class EditorListener {
     // The view was rebuilt from the image; the frame around the actual-size view follows
     // the grid scheme.
     virtual void viewRebuilt(ColorRef frameColour) = 0;
-    // The whole window is repainted.
+    // The views that show the image are repainted (the window's Refresh).
     virtual void refreshWindow() = 0;
     // The readouts under the enlarged view: the pointer's cell and the colour under it.
     virtual void readoutsChanged(const QString& position, ColorRef colour) = 0;

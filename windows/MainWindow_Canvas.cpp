@@ -53,9 +53,11 @@ void MainWindow::viewRebuilt(ColorRef) {
 }
 
 void MainWindow::refreshWindow() {
+    // Only the two views and the frame around the actual-size one show the image; the
+    // palettes, buttons and labels repaint themselves when they change.
     picReal->update();
     picContainer->update();
-    client->update();
+    client->update(QRect(210, 5, 34, 34));
 }
 
 void MainWindow::readoutsChanged(const QString& position, ColorRef colour) {

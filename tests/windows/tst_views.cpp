@@ -8,6 +8,26 @@
 using namespace tessary;
 using namespace tessary::test;
 
+namespace {
+
+// Counts the paint events each watched widget receives.
+class PaintCounter : public QObject {
+  public:
+    QMap<QString, int> paints;
+    void watch(QWidget* w) {
+        paints[w->objectName()] = 0;
+        w->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched->objectName()];
+        return false;
+    }
+};
+
+} // namespace
+
 class ViewsTest : public QObject {
     Q_OBJECT
   private slots:
@@ -34,6 +54,31 @@ class ViewsTest : public QObject {
         QCOMPARE(f.editor().frameColour, frame);
         f.editor().PaintDown(); // the next call keeps the scheme
         QCOMPARE(f.editor().view.surface.pixel(150, 0), grid);
+    }
+
+    // An edit repaints the two views that show the image and nothing else: the palettes,
+    // buttons and labels stay as they were painted.
+    void editsRepaintOnlyTheViews() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QApplication::processEvents();
+        PaintCounter counter;
+        for (const char* name : {"picContainer", "picReal", "pic16ColorView", "picBasicView",
+                                 "cmdPaint", "lblPath", "PicMseColorView"})
+            counter.watch(named(f, name));
+        f.editor().chooseTool(ToolButton::Flood);
+        QApplication::processEvents();
+        for (auto& count : counter.paints) count = 0;
+        f.editor().MouseDown(1, 0, 155, 155);
+        f.editor().MouseUp(1, 0, 155, 155);
+        f.editor().UndoStep();
+        QApplication::processEvents();
+        QVERIFY(counter.paints["picContainer"] >= 1);
+        QVERIFY(counter.paints["picReal"] >= 1);
+        for (const char* name : {"pic16ColorView", "picBasicView", "cmdPaint", "lblPath",
+                                 "PicMseColorView"})
+            QVERIFY2(counter.paints[name] == 0, name);
     }
 
     void previewIsAStillCopyBlankedByTools() {
