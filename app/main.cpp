@@ -1,4 +1,5 @@
 #include "windows/MainWindow.h"
+#include "platform/HeapReuse.h"
 #include "platform/MessageLog.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // A save past the file-size limit fails with EFBIG (a full disk to the user) instead of
     // ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    tessary::keepFreedHeapForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary"));
     QApplication::setOrganizationName(QStringLiteral("Tessary"));

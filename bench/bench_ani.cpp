@@ -68,6 +68,22 @@ void BM_ReadAni4095(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAni4095)->Unit(benchmark::kMillisecond);
 
+// The viewer's Open, again and again on the same file: read, decode, and the frames handed
+// to the live pointer in place of the last opening's.
+void BM_ViewerReopensAni4095(benchmark::State& state) {
+    const QString path = writtenAni();
+    QWidget window;
+    QtPointer pointer(&window);
+    AnimatedPointerTest test(pointer);
+    if (!test.start(path)) std::abort(); // the first opening
+    test.stop();
+    for (auto _ : state) {
+        if (!test.start(path)) state.SkipWithError("open failed");
+        test.stop();
+    }
+}
+BENCHMARK(BM_ViewerReopensAni4095)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_PointerFrameSwitch(benchmark::State& state) {
     const auto frames = loadAnimatedPointer(writtenAni());
     if (!frames.ok()) std::abort();

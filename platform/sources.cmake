@@ -13,4 +13,5 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/FileAccess.h platform/FileAccess.cpp
   platform/PngChunks.h platform/PngChunks.cpp
   platform/AreaScale.h platform/AreaScale.cpp
+  platform/HeapReuse.h platform/HeapReuse.cpp
 )
