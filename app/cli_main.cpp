@@ -1,11 +1,5 @@
 // tessary-cli: the program's file conversions without its window, for scripts and batch
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
-#include "workflows/FileIcon.h"
-#include "workflows/FitPicture.h"
-#include "workflows/IconSet.h"
-#include "workflows/ImportPreview.h"
-#include "workflows/PointerTheme.h"
-#include "workflows/XcursorConversion.h"
 #include "formats/AlphaIconFormat.h"
 #include "formats/AniFormat.h"
 #include "formats/FileIO.h"
@@ -15,6 +9,12 @@
 #include "formats/XcursorFormat.h"
 #include "platform/MessageLog.h"
 #include "platform/Surface.h"
+#include "workflows/FileIcon.h"
+#include "workflows/FitPicture.h"
+#include "workflows/IconSet.h"
+#include "workflows/ImportPreview.h"
+#include "workflows/PointerTheme.h"
+#include "workflows/XcursorConversion.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,3 @@
-#include "windows/MainWindow.h"
 #include "platform/HeapReuse.h"
 #include "platform/MessageLog.h"
 #include "platform/qt/QtClipboard.h"
@@ -6,6 +5,7 @@
 #include "platform/qt/QtPointer.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <QIcon>

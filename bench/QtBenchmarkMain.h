@@ -8,7 +8,7 @@
 
 #define TESSARY_QT_BENCHMARK_MAIN()                                                                \
     int main(int argc, char** argv) {                                                              \
-        tessary::keepFreedHeapForReuse(); /* as the program does */                               \
+        tessary::keepFreedHeapForReuse(); /* as the program does */                                \
         QApplication app(argc, argv);                                                              \
         benchmark::Initialize(&argc, argv);                                                        \
         benchmark::RunSpecifiedBenchmarks();                                                       \

@@ -4,11 +4,11 @@
 // work), and xcb, where scripts/run-benchmarks.sh also runs it in an Xvfb of its own, for
 // the whole cost with the X server's cursors.
 #include "bench/QtBenchmarkMain.h"
-#include "workflows/AniBuilder.h"
-#include "workflows/AniPlayback.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "platform/qt/QtPointer.h"
+#include "workflows/AniBuilder.h"
+#include "workflows/AniPlayback.h"
 
 #include <QFile>
 #include <QTemporaryDir>

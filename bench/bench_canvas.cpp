@@ -2,12 +2,12 @@
 // rebuild of the enlarged view after every other edit, through the real window. Each
 // comes twice: the model's step alone, and with the repaint the user waits for (the
 // window's paint events processed, offscreen).
-#include "windows/MainWindow.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPointer.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
+#include "windows/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The large-picture import: a 6000 x 4000 photo read and shown in the import window, a
 // drag and a scroll over it, and the previews of a 4000 x 4000 area. Run headless.
-#include "workflows/ImportPreview.h"
-#include "windows/ImportWindow.h"
 #include "formats/PictureLoader.h"
-#include "platform/qt/QtDialogs.h"
 #include "platform/Surface.h"
+#include "platform/qt/QtDialogs.h"
+#include "windows/ImportWindow.h"
+#include "workflows/ImportPreview.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,11 +1,11 @@
 #include "windows/AniBuilderWindow.h"
 
+#include "formats/FileIO.h"
+#include "platform/Settings.h"
+#include "platform/qt/ImageView.h"
 #include "workflows/AniBuilder.h"
 #include "workflows/AniPlayback.h"
 #include "workflows/FileIcon.h"
-#include "formats/FileIO.h"
-#include "platform/qt/ImageView.h"
-#include "platform/Settings.h"
 
 #include <QDir>
 #include <QFileSystemModel>

@@ -2,10 +2,10 @@
 // "Create Animated Cursor": a folder tree and the folder's .cur files, a frame list built
 // from them, the interval, and "Create ANI && Test", which writes the .ani file and plays
 // it as the mouse pointer, the mouse grabbed, until the next click.
-#include "workflows/AniPlayback.h"
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
 #include "platform/Surface.h"
+#include "workflows/AniPlayback.h"
 
 #include <QDialog>
 

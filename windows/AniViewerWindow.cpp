@@ -1,7 +1,7 @@
 #include "windows/AniViewerWindow.h"
 
-#include "workflows/AniPlayback.h"
 #include "platform/RememberedFileDialog.h"
+#include "workflows/AniPlayback.h"
 
 #include <QGridLayout>
 #include <QLabel>

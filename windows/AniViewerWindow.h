@@ -1,9 +1,9 @@
 #pragma once
 // "View .ani Files": opens an animated cursor and plays it as the mouse pointer, the
 // mouse grabbed, until the next click.
-#include "workflows/AniPlayback.h"
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
+#include "workflows/AniPlayback.h"
 
 #include <QDialog>
 

@@ -16,7 +16,8 @@
 
 namespace tessary {
 
-CursorHotspotDialog::CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget* parent)
+CursorHotspotDialog::CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, QString tempIconPath,
+                                         QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), cursorPath_(std::move(cursorPath)),
       tempIconPath_(std::move(tempIconPath)) {
     setObjectName(QStringLiteral("Form3"));

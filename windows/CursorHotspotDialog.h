@@ -19,7 +19,8 @@ class CursorHotspotDialog : public QDialog {
     Q_OBJECT
   public:
     // cursorPath is where the cursor is written; tempIconPath the icon it is made from.
-    CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, QString tempIconPath, QWidget* parent);
+    CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, QString tempIconPath,
+                        QWidget* parent);
 
     // Reads the temporary icon. An error means the dialog must not open.
     Status ReadTempIcon();

@@ -15,7 +15,8 @@ FontSpec DrawTextDialog::defaultFont() {
     return font;
 }
 
-DrawTextDialog::DrawTextDialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+DrawTextDialog::DrawTextDialog(Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Draw Text"));
     setModal(true);

@@ -1,9 +1,9 @@
 #include "windows/IconSetWindow.h"
 
-#include "workflows/IconSet.h"
 #include "formats/AlphaIconFormat.h"
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
+#include "workflows/IconSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "windows/ImportWindow.h"
 
-#include "workflows/FitPicture.h"
-#include "workflows/ImportPreview.h"
 #include "formats/PictureLoader.h"
 #include "platform/Color.h"
 #include "platform/Surface.h"
+#include "workflows/FitPicture.h"
+#include "workflows/ImportPreview.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -149,9 +149,11 @@ void ImportWindow::buildScrollingView() {
             [this](int v) { scrollTo(-v * hUnit_, picInner->y()); });
     connect(vbarScroller, &QScrollBar::valueChanged, this,
             [this](int v) { scrollTo(picInner->x(), -v * vUnit_); });
-    connect(picInner, &importing::PictureLayer::pressed, this, &ImportWindow::pictureLayer_MouseDown);
+    connect(picInner, &importing::PictureLayer::pressed, this,
+            &ImportWindow::pictureLayer_MouseDown);
     connect(picInner, &importing::PictureLayer::moved, this, &ImportWindow::pictureLayer_MouseMove);
-    connect(picInner, &importing::PictureLayer::released, this, &ImportWindow::pictureLayer_MouseUp);
+    connect(picInner, &importing::PictureLayer::released, this,
+            &ImportWindow::pictureLayer_MouseUp);
 }
 
 void ImportWindow::buildOptionStrip() {
@@ -307,8 +309,7 @@ void ImportWindow::drawPreviews() {
 
 void ImportWindow::Command1_Click() {
     if (!AreaSelected) {
-        dialogs_.message(QStringLiteral("Select an Area to Import."), ProgramTitle,
-                         Buttons::OK);
+        dialogs_.message(QStringLiteral("Select an Area to Import."), ProgramTitle, Buttons::OK);
         return;
     }
     frmSelect->setCursor(Qt::WaitCursor);

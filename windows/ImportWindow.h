@@ -6,9 +6,9 @@
 #include "platform/Dialogs.h"
 
 #include <QImage>
-#include <optional>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QGroupBox;

@@ -1,15 +1,15 @@
 #include "windows/MainWindow.h"
 
-#include "windows/DrawTextDialog.h"
-#include "windows/ImageButton.h"
 #include "editing/Paste.h"
 #include "editing/Selection.h"
 #include "editing/ViewGeometry.h"
-#include "windows/IconDepthDialog.h"
 #include "formats/IconFormat.h"
-#include "platform/qt/PixelLayout.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
+#include "platform/qt/PixelLayout.h"
+#include "windows/DrawTextDialog.h"
+#include "windows/IconDepthDialog.h"
+#include "windows/ImageButton.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,9 +122,10 @@ void MainWindow::createViews() {
             [this](int button, int shift, double x, double y) {
                 editor_.MouseMove(button, shift, x, y);
             });
-    connect(
-        picContainer, &ExpandedView::released, this,
-        [this](int button, int shift, double x, double y) { editor_.MouseUp(button, shift, x, y); });
+    connect(picContainer, &ExpandedView::released, this,
+            [this](int button, int shift, double x, double y) {
+                editor_.MouseUp(button, shift, x, y);
+            });
 
     placedLabel(client, QStringLiteral("Edit View of Image"), 246, 3, true);
     placedLabel(client, QStringLiteral("编辑扩展视图"), 250, 389, true);
@@ -165,8 +166,8 @@ void MainWindow::createMenus() {
     mnuSave = mnuFile->addAction(QStringLiteral("另存为"), this, &MainWindow::SaveAs);
     mnuFile->addSeparator();
     mnuExit = mnuFile->addAction(QStringLiteral("退出"), this, &MainWindow::Exit);
-    mnuExportSet =
-        mnuFile->addAction(QStringLiteral("Export Icon Set..."), this, &MainWindow::openIconSetExport);
+    mnuExportSet = mnuFile->addAction(QStringLiteral("Export Icon Set..."), this,
+                                      &MainWindow::openIconSetExport);
 
     MnuEdit = menuBar()->addMenu(QStringLiteral("编辑"));
     const char* captions[10] = {"撤销", "重做", "-",    "剪切", "复制",
@@ -204,7 +205,8 @@ void MainWindow::createMenus() {
 
     // The selection's pop-up menu, shown only over a completed selection.
     mnuPopUp = new QMenu(QStringLiteral("弹出菜单"), this);
-    mnuPopCut = mnuPopUp->addAction(QStringLiteral("剪切"), this, [this] { CutSelection(editor_); });
+    mnuPopCut =
+        mnuPopUp->addAction(QStringLiteral("剪切"), this, [this] { CutSelection(editor_); });
     mnuPopCopy =
         mnuPopUp->addAction(QStringLiteral("复制"), this, [this] { CopySelection(editor_); });
     mnuPopUp->addSeparator();
@@ -216,10 +218,10 @@ void MainWindow::createMenus() {
     nmuEffects = menuBar()->addMenu(QStringLiteral("参数"));
     mnuHorz = nmuEffects->addAction(QStringLiteral("翻转水平"), this, &MainWindow::mnuHorz_Click);
     mnuVert = nmuEffects->addAction(QStringLiteral("翻转垂直"), this, &MainWindow::mnuVert_Click);
-    mnuRotateRight =
-        nmuEffects->addAction(QStringLiteral("向右旋转90度"), this, &MainWindow::mnuRotateRight_Click);
-    mnuRotateLeft =
-        nmuEffects->addAction(QStringLiteral("向左旋转90度"), this, &MainWindow::mnuRotateLeft_Click);
+    mnuRotateRight = nmuEffects->addAction(QStringLiteral("向右旋转90度"), this,
+                                           &MainWindow::mnuRotateRight_Click);
+    mnuRotateLeft = nmuEffects->addAction(QStringLiteral("向左旋转90度"), this,
+                                          &MainWindow::mnuRotateLeft_Click);
 
     mnuOther = menuBar()->addMenu(QStringLiteral("其他选项"));
     mnuChgPix = mnuOther->addAction(QStringLiteral("改变透明"), this, &MainWindow::mnuChgPix_Click);
@@ -227,8 +229,8 @@ void MainWindow::createMenus() {
     nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"), this, &MainWindow::openAniViewer);
     mnuExtract =
         mnuOther->addAction(QStringLiteral("从文件解压图标"), this, &MainWindow::extractFileIcon);
-    mnuAssoc =
-        mnuOther->addAction(QStringLiteral("最近项目文件"), this, &MainWindow::askAssociateIcoFiles);
+    mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"), this,
+                                   &MainWindow::askAssociateIcoFiles);
     mnuPointerTheme =
         mnuOther->addAction(QStringLiteral("Pointer Theme"), this, &MainWindow::openPointerTheme);
 

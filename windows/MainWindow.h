@@ -9,12 +9,12 @@
 // (tools bar), MainWindow_Palette.cpp (colours), MainWindow_Canvas.cpp (the views and what
 // the editor reports), MainWindow_Extract.cpp (icon extraction and the .ico association),
 // MainWindow_Animation.cpp (animated cursors, pointer themes and icon sets).
-#include "windows/ExpandedView.h"
 #include "editing/Editor.h"
 #include "platform/Dialogs.h"
-#include "platform/qt/ImageView.h"
 #include "platform/RememberedFileDialog.h"
 #include "platform/Services.h"
+#include "platform/qt/ImageView.h"
+#include "windows/ExpandedView.h"
 #include "workflows/DocumentFile.h"
 
 #include <QLabel>
@@ -245,7 +245,7 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
 
     bool closedByUser_ = false;
     std::unique_ptr<IconDepthDialog> form2_; // kept from OK to OK, so the depth chosen is kept
-    std::unique_ptr<DrawTextDialog> form4_; // kept until its close box, with its text and font
+    std::unique_ptr<DrawTextDialog> form4_;  // kept until its close box, with its text and font
 };
 
 } // namespace tessary

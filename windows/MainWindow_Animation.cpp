@@ -1,12 +1,12 @@
 // The other-options menu's animated cursors and pointer themes: the builder, the viewer and
 // the pointer theme window, each shown in place of the main window; and the File menu's
 // icon set export beside it.
-#include "windows/MainWindow.h"
-#include "windows/IconSetWindow.h"
-#include "windows/PointerThemeWindow.h"
-#include "windows/AniViewerWindow.h"
-#include "windows/AniBuilderWindow.h"
 #include "formats/AlphaIconFormat.h"
+#include "windows/AniBuilderWindow.h"
+#include "windows/AniViewerWindow.h"
+#include "windows/IconSetWindow.h"
+#include "windows/MainWindow.h"
+#include "windows/PointerThemeWindow.h"
 
 #include <QDir>
 #include <QStandardPaths>

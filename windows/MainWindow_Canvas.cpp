@@ -1,11 +1,11 @@
 // The views' side of editing: what the editor model reports becomes repaints, readouts,
 // the pointer over the enlarged view, the history buttons and the colour swatches; the
 // effects menu and the transparent-colour change hand their commands to the model.
-#include "windows/Artwork.h"
-#include "windows/MainWindow.h"
-#include "windows/DrawTextDialog.h"
 #include "editing/Transform.h"
 #include "editing/TransparentChange.h"
+#include "windows/Artwork.h"
+#include "windows/DrawTextDialog.h"
+#include "windows/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -1,8 +1,8 @@
 // The current colours and the ways of choosing them: the 16 named and 48 basic colours,
 // the transparent swatch, the colour dialog and the picker, and the colour readout.
+#include "platform/qt/PixelLayout.h"
 #include "windows/Artwork.h"
 #include "windows/MainWindow.h"
-#include "platform/qt/PixelLayout.h"
 
 #include <QApplication>
 

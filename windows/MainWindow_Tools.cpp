@@ -1,8 +1,8 @@
 // The tools bar: ten tool buttons that set the tool flags, the highlight shSel, the
 // reset of all tool state, and the New / Open / Save As image buttons.
 #include "windows/Artwork.h"
-#include "windows/MainWindow.h"
 #include "windows/ImageButton.h"
+#include "windows/MainWindow.h"
 
 #include <QPainter>
 
@@ -56,8 +56,10 @@ void MainWindow::createToolsBar() {
         {&cmdFlood, "Flood", 30, 87, ToolPicture::Flood, &MainWindow::cmdFlood_Click},
         {&cmdFillCircleDraw, "Filled Ellipse", 3, 114, ToolPicture::FilledEllipse,
          &MainWindow::cmdFillCircleDraw_Click},
-        {&cmdCircleDraw, "Ellipse", 30, 114, ToolPicture::Ellipse, &MainWindow::cmdCircleDraw_Click},
-        {&cmdFillBox, "Filled Rectangle", 3, 141, ToolPicture::FilledBox, &MainWindow::cmdFillBox_Click},
+        {&cmdCircleDraw, "Ellipse", 30, 114, ToolPicture::Ellipse,
+         &MainWindow::cmdCircleDraw_Click},
+        {&cmdFillBox, "Filled Rectangle", 3, 141, ToolPicture::FilledBox,
+         &MainWindow::cmdFillBox_Click},
         {&cmdRect, "Rectangle", 30, 141, ToolPicture::Box, &MainWindow::cmdRect_Click},
         {&cmdText, "Text", 3, 168, ToolPicture::Paint, &MainWindow::cmdText_Click},
         {&cmdRegion, "Select Region & Clipboard Functions", 30, 168, ToolPicture::Region,
@@ -92,11 +94,12 @@ void MainWindow::createToolsBar() {
         });
         return b;
     };
-    imgNewButton = makeImageButton(art::ImagePicture::New, 6, QStringLiteral("New"), &MainWindow::New);
+    imgNewButton =
+        makeImageButton(art::ImagePicture::New, 6, QStringLiteral("New"), &MainWindow::New);
     imgOpenButton =
         makeImageButton(art::ImagePicture::Open, 32, QStringLiteral("Open"), &MainWindow::Open);
-    imgSaveButton =
-        makeImageButton(art::ImagePicture::Save, 58, QStringLiteral("Save As"), &MainWindow::SaveAs);
+    imgSaveButton = makeImageButton(art::ImagePicture::Save, 58, QStringLiteral("Save As"),
+                                    &MainWindow::SaveAs);
     for (ImageButton* b : {imgNewButton, imgOpenButton, imgSaveButton}) {
         b->onHover = [this, b] {
             for (ImageButton* other : {imgNewButton, imgOpenButton, imgSaveButton})

@@ -1,7 +1,7 @@
 #include "windows/PointerThemeWindow.h"
 
-#include "workflows/XcursorConversion.h"
 #include "formats/FileIO.h"
+#include "workflows/XcursorConversion.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 // "Pointer Theme": the fifteen roles of a Windows cursor scheme, each with its cursor file
 // (chosen one by one, or all from a cursor pack's Install.inf) and a live preview, the
 // theme's name, Install (into the user's icon folder) and Use as my pointer.
-#include "workflows/PointerTheme.h"
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
+#include "workflows/PointerTheme.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -206,7 +206,8 @@ void DocumentFile::placePicture(const QString& path, QImage picture) {
     // so that it stays in memory once.
     fileDialog_.fileName = path;
     editor_.doc.image.setEmptyPicture();
-    if (const std::optional<QImage> chosen = questions_.importLargePicture(path, std::move(picture)))
+    if (const std::optional<QImage> chosen =
+            questions_.importLargePicture(path, std::move(picture)))
         // The chosen picture's transparent-colour parts become the icon's transparent pixels.
         copyImage(editor_.doc.image.image(), QPoint(0, 0), *chosen);
 }

@@ -18,8 +18,8 @@ namespace tessary {
 class DocumentFile {
   public:
     // fileDialog is the shared file and colour dialog object, whose properties last the run.
-    DocumentFile(Editor& editor, Dialogs& dialogs, DocumentQuestions& questions,
-                 Desktop& desktop, CommonDialog& fileDialog);
+    DocumentFile(Editor& editor, Dialogs& dialogs, DocumentQuestions& questions, Desktop& desktop,
+                 CommonDialog& fileDialog);
 
     // Start-up: the empty image on the standard grid, then the file the command line
     // names, if any.

@@ -1,7 +1,7 @@
 #include "workflows/FitPicture.h"
 
-#include "workflows/ImportPreview.h"
 #include "platform/Surface.h"
+#include "workflows/ImportPreview.h"
 
 namespace tessary {
 

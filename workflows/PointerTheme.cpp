@@ -1,7 +1,7 @@
 #include "workflows/PointerTheme.h"
 
-#include "workflows/XcursorConversion.h"
 #include "formats/FileIO.h"
+#include "workflows/XcursorConversion.h"
 
 #include <QDir>
 #include <QFile>

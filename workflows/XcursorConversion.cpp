@@ -1,10 +1,10 @@
 #include "workflows/XcursorConversion.h"
 
-#include "workflows/AniPlayback.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/AreaScale.h"
+#include "workflows/AniPlayback.h"
 
 #include <QStringList>
 #include <cmath>

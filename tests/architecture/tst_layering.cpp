@@ -53,7 +53,8 @@ QStringList sourceFiles() {
     for (const QString& folder : Allowed.keys()) {
         QDirIterator it(sourceDir() + '/' + folder, {"*.h", "*.cpp"}, QDir::Files,
                         QDirIterator::Subdirectories);
-        while (it.hasNext()) files << QDir(sourceDir()).relativeFilePath(it.next());
+        while (it.hasNext())
+            files << QDir(sourceDir()).relativeFilePath(it.next());
     }
     return files;
 }
@@ -137,8 +138,8 @@ class LayeringTest : public QObject {
         for (const QString& file : ui)
             if (libraryOf(file) != Library::Ui) wrong << file + " listed in the widget library";
         for (const QString& file : sourceFiles())
-            if (libraryOf(file) != Library::Programs && !core.contains(file) && !ui.contains(file)
-                && !file.startsWith("formats/wmf/"))
+            if (libraryOf(file) != Library::Programs && !core.contains(file) &&
+                !ui.contains(file) && !file.startsWith("formats/wmf/"))
                 wrong << file + " in no library";
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }

@@ -2,11 +2,11 @@
 // clipboard is the desktop's, and xclip plays the other program; headless, the checks
 // that need another program are skipped.
 #include "editing/Selection.h"
-#include "windows/ImportWindow.h"
 #include "support/Fixtures.h"
-#include "support/MainWindowHarness.h"
 #include "support/HostileFiles.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
+#include "windows/ImportWindow.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -170,7 +170,8 @@ class ClipboardWindowTest : public QObject {
         bool shown = false;
         auto closeIt = std::make_shared<std::function<void()>>();
         *closeIt = [&, closeIt] {
-            if (ImportWindow* window = w.f.findChild<ImportWindow*>(); window && window->isVisible()) {
+            if (ImportWindow* window = w.f.findChild<ImportWindow*>();
+                window && window->isVisible()) {
                 shown = true;
                 window->close();
                 *closeIt = nullptr;

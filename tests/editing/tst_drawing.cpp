@@ -1,8 +1,8 @@
 // Drawing on the enlarged view with real mouse events at exact view coordinates.
-#include "windows/Artwork.h"
 #include "editing/ViewGeometry.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
+#include "windows/Artwork.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -150,7 +150,9 @@ class DrawingTest : public QObject {
         QFETCH(double, ry);
         MainWindowHarness h;
         MainWindow& f = h.start();
-        (filled ? named<QPushButton>(f, "cmdFillCircleDraw") : named<QPushButton>(f, "cmdCircleDraw"))->click();
+        (filled ? named<QPushButton>(f, "cmdFillCircleDraw")
+                : named<QPushButton>(f, "cmdCircleDraw"))
+            ->click();
         drag(named<ExpandedView>(f, "picContainer"), {155, 155}, to);
         Surface expected(32, 32, TransparentKey);
         expected.ellipse(QPointF(15, 15), rx, ry, Red, filled ? std::optional(Red) : std::nullopt);
@@ -178,7 +180,10 @@ class DrawingTest : public QObject {
         named<QPushButton>(f, "cmdRect")->click();
         press(named<ExpandedView>(f, "picContainer"), 50, 50, 2);
         move(named<ExpandedView>(f, "picContainer"), 120, 90, 2);
-        const QImage shown = named<ExpandedView>(f, "picContainer")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = named<ExpandedView>(f, "picContainer")
+                                 ->grab()
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         const QRgb yellow = qRgb(255, 255, 0);
         for (QPoint corner : {QPoint(50, 50), QPoint(119, 50), QPoint(50, 89), QPoint(119, 89)})
             QCOMPARE(shown.pixel(corner), yellow);
@@ -193,7 +198,8 @@ class DrawingTest : public QObject {
         const QImage before = f.editor().view.surface.image();
         named<QPushButton>(f, "cmdFillBox")->click();
         press(named<ExpandedView>(f, "picContainer"), 50, 50);
-        move(named<ExpandedView>(f, "picContainer"), 120, 90, 2); // both buttons as the right one: RightColor
+        move(named<ExpandedView>(f, "picContainer"), 120, 90,
+             2); // both buttons as the right one: RightColor
         QVERIFY(f.editor().view.Shape1.visible);
         QCOMPARE(f.editor().view.Shape1.bounds, QRectF(50, 50, 70, 40));
         QCOMPARE(f.editor().view.Shape1.colour, QColor(255, 255, 0));
@@ -228,10 +234,12 @@ class DrawingTest : public QObject {
         QCOMPARE(pixelsOf(f.editor().doc.image, Red).size(), 31 * 32 / 2);
         QCOMPARE(f.editor().doc.image.pixel(5, 20), TransparentKey);
         QCOMPARE(f.editor().history.undoCount(), 3);
-        press(named<ExpandedView>(f, "picContainer"), 205, 55); // the same colour again: no change, one snapshot
+        press(named<ExpandedView>(f, "picContainer"), 205,
+              55); // the same colour again: no change, one snapshot
         QCOMPARE(pixelsOf(f.editor().doc.image, Red).size(), 31 * 32 / 2);
         QCOMPARE(f.editor().history.undoCount(), 4);
-        press(named<ExpandedView>(f, "picContainer"), 320, 55); // the last grid line: outside the image
+        press(named<ExpandedView>(f, "picContainer"), 320,
+              55); // the last grid line: outside the image
         QCOMPARE(pixelsOf(f.editor().doc.image, Red).size(), 31 * 32 / 2);
         QCOMPARE(f.editor().history.undoCount(), 5);
     }
@@ -268,12 +276,15 @@ class DrawingTest : public QObject {
         paint(5);  // A
         paint(15); // B
         QCOMPARE(f.editor().history.undoCount(), 3);
-        QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible() && named<QPushButton>(f, "cmdRedo")->isHidden());
+        QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible() &&
+                named<QPushButton>(f, "cmdRedo")->isHidden());
         QTest::mouseClick(named<QPushButton>(f, "cmdUndo"), Qt::LeftButton);
         QCOMPARE(pixelsOf(f.editor().doc.image, Red), QSet<QPoint>({{0, 0}}));
         QCOMPARE(f.editor().view.surface.pixel(15, 5), TransparentKey);
-        QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible() && named<QPushButton>(f, "cmdRedo")->isVisible());
-        emit named<QMenu>(f, "MnuEdit")->aboutToShow(); // the menu works out its entries as it opens
+        QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible() &&
+                named<QPushButton>(f, "cmdRedo")->isVisible());
+        emit named<QMenu>(f, "MnuEdit")
+            ->aboutToShow(); // the menu works out its entries as it opens
         QVERIFY(editEntry(f, 0)->isEnabled() && editEntry(f, 1)->isEnabled());
         paint(25); // C: recording keeps the redo list
         QVERIFY(named<QPushButton>(f, "cmdRedo")->isVisible());

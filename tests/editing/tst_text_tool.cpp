@@ -1,10 +1,10 @@
 // The text tool: where and how the line is drawn, the snapshot whatever the dialog's
 // outcome, and the Draw Text dialog in the real window.
-#include "windows/DrawTextDialog.h"
 #include "editing/TextTool.h"
 #include "support/EditorHarness.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
+#include "windows/DrawTextDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>

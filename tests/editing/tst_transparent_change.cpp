@@ -192,7 +192,8 @@ class TransparentChangeTest : public QObject {
         QCOMPARE(f.editor().doc.image.pixel(1, 1), TransparentKey);
         QCOMPARE(f.editor().doc.image.pixel(2, 1), NearRed);
         QVERIFY(f.editor().tools.PixelPaintMode);
-        QCOMPARE(named<QWidget>(f, "shSel")->pos(), named<QPushButton>(f, "cmdPaint")->pos() - QPoint(2, 2));
+        QCOMPARE(named<QWidget>(f, "shSel")->pos(),
+                 named<QPushButton>(f, "cmdPaint")->pos() - QPoint(2, 2));
         QCOMPARE(h.dialogs.texts().mid(1), // after the start-up notice
                  (QStringList{"Click On Pixel Color In Expanded View To Be Made Transparent. ",
                               "Click on pixel in Expanded View"}));
@@ -205,7 +206,8 @@ class TransparentChangeTest : public QObject {
         f.editor().doc.ImageModified = false;
         h.dialogs.answer(Answer::OK);
         QTimer::singleShot(10, [&] { f.close(); });
-        named<QAction>(f, "mnuChgPix")->trigger(); // returns: the wait does not hold the closing window
+        named<QAction>(f, "mnuChgPix")
+            ->trigger(); // returns: the wait does not hold the closing window
         QVERIFY(f.closedByUser());
         QCOMPARE(f.editor().doc.image.image(), testPicture());
     }

@@ -1,7 +1,7 @@
 // The real clipboard, pointer and file-type registry behind their seams.
+#include "platform/Surface.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPointer.h"
-#include "platform/Surface.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"

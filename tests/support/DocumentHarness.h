@@ -2,7 +2,7 @@
 // The document's life cycle on the editor model, without a window: scripted dialogs, a
 // desktop that records what it was asked, and scripted answers to the document's questions.
 #include "support/EditorHarness.h"
-#include "support/MainWindowHarness.h"
+#include "support/ScriptedServices.h"
 #include "workflows/DocumentFile.h"
 
 #include <QApplication>
@@ -13,10 +13,10 @@ namespace tessary::test {
 class ScriptedQuestions : public DocumentQuestions {
   public:
     // The answers, set by the test before the step that asks.
-    bool saveFirst = false;                     // "Save Current Edited Icon?"
+    bool saveFirst = false;                      // "Save Current Edited Icon?"
     SaveChoice onClosing = SaveChoice::DontSave; // "Do you wish to save current image?"
-    bool colourCursor = true;                   // "Color or B-W?"
-    std::optional<int> depth = 24;              // "Save As Options"
+    bool colourCursor = true;                    // "Color or B-W?"
+    std::optional<int> depth = 24;               // "Save As Options"
     // "Set Cursor Hotspots": by default, writes the cursor from the temporary icon with
     // the hotspot (0,0) as the dialog's OK does.
     std::function<Result<HotspotOutcome>(const QString& cursorPath, const QString& tempIcon)>

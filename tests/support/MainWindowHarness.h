@@ -5,6 +5,7 @@
 #include "platform/qt/QtPointer.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedServices.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>
@@ -15,29 +16,6 @@
 #include <memory>
 
 namespace tessary::test {
-
-class FakeDesktop : public Desktop {
-  public:
-    QStringList openedUrls;
-    QSize screen{1280, 1024};
-    int depth = 24;
-    QImage icon; // what fileTypeIcon gives
-    QStringList iconRequests;
-    QImage namedIcon; // what themeIcon gives
-    QStringList namedIconRequests;
-
-    void openUrl(const QString& address) override { openedUrls << address; }
-    QImage fileTypeIcon(const QString& path) override {
-        iconRequests << path;
-        return icon;
-    }
-    QImage themeIcon(const QString& nameOrPath) override {
-        namedIconRequests << nameOrPath;
-        return namedIcon;
-    }
-    QSize screenSize() override { return screen; }
-    int screenDepth() override { return depth; }
-};
 
 // The window with the real clipboard, pointer and file-type registry, unless a test puts
 // a recording one in place before start.
@@ -63,7 +41,8 @@ struct MainWindowHarness {
         return *form;
     }
     ~MainWindowHarness() {
-        if (form) form->editor().doc.ImageModified = false; // no closing question when the test ends
+        if (form)
+            form->editor().doc.ImageModified = false; // no closing question when the test ends
     }
 };
 

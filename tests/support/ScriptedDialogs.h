@@ -37,10 +37,10 @@ class ScriptedDialogs : public Dialogs {
     bool allUsed() const { return steps_.empty(); }
     QStringList texts() const;
 
-    QList<Shown> shown;              // every message, in order
-    QList<CommonDialog> fileDialogs; // each file dialog as it was when shown
+    QList<Shown> shown;                // every message, in order
+    QList<CommonDialog> fileDialogs;   // each file dialog as it was when shown
     QList<CommonDialog> colourDialogs; // each colour dialog as it was when shown
-    QStringList unexpected;          // what nobody scripted
+    QStringList unexpected;            // what nobody scripted
 
     Answer message(const QString& text, const QString& title, Buttons buttons,
                    MsgIcon icon) override;

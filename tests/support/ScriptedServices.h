@@ -1,13 +1,38 @@
 #pragma once
-// Stand-ins for the clipboard, the application pointer and the file-type registry that
-// keep what the program gave them, for tests to look at.
+// Stand-ins for the desktop, the clipboard, the application pointer and the file-type
+// registry that keep what the program gave them (or asked), for tests to look at.
 #include "platform/Clipboard.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/PointerControl.h"
+#include "platform/Services.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace tessary::test {
+
+class FakeDesktop : public Desktop {
+  public:
+    QStringList openedUrls;
+    QSize screen{1280, 1024};
+    int depth = 24;
+    QImage icon; // what fileTypeIcon gives
+    QStringList iconRequests;
+    QImage namedIcon; // what themeIcon gives
+    QStringList namedIconRequests;
+
+    void openUrl(const QString& address) override { openedUrls << address; }
+    QImage fileTypeIcon(const QString& path) override {
+        iconRequests << path;
+        return icon;
+    }
+    QImage themeIcon(const QString& nameOrPath) override {
+        namedIconRequests << nameOrPath;
+        return namedIcon;
+    }
+    QSize screenSize() override { return screen; }
+    int screenDepth() override { return depth; }
+};
 
 class FakeClipboard : public Clipboard {
   public:

@@ -1,13 +1,13 @@
 // The animated-cursor builder: browsing for .cur files, the frame list, the interval and
 // its messages, the save dialog and its folder setting, the file on disk, and the test
 // that plays it as the pointer until a click. Opened from the main window's menu.
-#include "windows/AniBuilderWindow.h"
 #include "platform/ByteStream.h"
 #include "platform/Settings.h"
 #include "support/AniFixtures.h"
 #include "support/MainWindowHarness.h"
 #include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
+#include "windows/AniBuilderWindow.h"
 
 #include <QDir>
 #include <QFile>

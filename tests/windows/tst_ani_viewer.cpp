@@ -1,13 +1,13 @@
 // The animated-cursor viewer: its open dialog and the two settings it remembers, the
 // file played as the grabbed pointer in its sequence and at its rates until a click,
 // and a file that cannot be played. Opened from the main window's menu.
-#include "windows/AniViewerWindow.h"
 #include "platform/Settings.h"
 #include "support/AniFixtures.h"
-#include "support/MainWindowHarness.h"
 #include "support/HostileFiles.h"
+#include "support/MainWindowHarness.h"
 #include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
+#include "windows/AniViewerWindow.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,5 @@
 // The other-options menu of the real main window: the extraction entry, and the .ico
 // association with its question.
-#include "workflows/IcoAssociation.h"
 #include "formats/IconFormat.h"
 #include "platform/Settings.h"
 #include "support/CraftedPe.h"
@@ -8,6 +7,7 @@
 #include "support/MainWindowHarness.h"
 #include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
+#include "workflows/IcoAssociation.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -44,8 +44,6 @@ class ExtractTest : public QObject {
             WriteDialogSetting(key, QString());
     }
 
-
-
     // The menu entry runs the extraction, asking its save question as a message box.
     void extractionMenu() {
         MainWindowHarness h;
@@ -62,7 +60,8 @@ class ExtractTest : public QObject {
         QCOMPARE(f.editor().doc.image.pixel(0, 0), RGB(0, 0, 255));
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden());
-        QCOMPARE(named<QWidget>(f, "shSel")->pos(), named<QPushButton>(f, "cmdPaint")->pos() - QPoint(2, 2));
+        QCOMPARE(named<QWidget>(f, "shSel")->pos(),
+                 named<QPushButton>(f, "cmdPaint")->pos() - QPoint(2, 2));
     }
 
     void associationAsksFirst_data() {

@@ -47,7 +47,6 @@ class FileMenuTest : public QObject {
         QCOMPARE(f.editor().history.undoCount(), 1);
         QVERIFY(!f.editor().doc.ImageModified);
     }
-
 };
 
 TESSARY_TEST(FileMenuTest)

@@ -1,12 +1,12 @@
 // The Export Icon Set window: the current image or a picture file, the sizes, .ico, .cur
 // with its hotspot at every size and hicolor folders written; Cancel during the work and
 // a failed write leave the file that was there; opened from the end of the File menu.
-#include "windows/IconSetWindow.h"
 #include "formats/IconFormat.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
+#include "windows/IconSetWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

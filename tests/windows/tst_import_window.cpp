@@ -1,13 +1,13 @@
 // The import window itself, driven by real mouse events on the picture layer: dragging,
 // the previews, Import with and without a selection, closing without importing, in file
 // mode and paste mode, and the caller's wait through RunLargeImport.
-#include "workflows/ImportPreview.h"
-#include "windows/ImportWindow.h"
 #include "platform/Color.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
+#include "windows/ImportWindow.h"
+#include "workflows/ImportPreview.h"
 
 #include <QBuffer>
 #include <QGroupBox>
@@ -187,7 +187,7 @@ class ImportWindowTest : public QObject {
 
     void closeWithoutImport() {
         Opening o;
-                ImportWindow& w = o.openFile(coordinateImage(300, 200));
+        ImportWindow& w = o.openFile(coordinateImage(300, 200));
         drag(w.picInner, {10, 10}, {100, 100});
         w.close();
         QVERIFY(o.finished());

@@ -4,14 +4,14 @@
 // ends the test and the frames are gone, and between two frames the desktop's arrow never
 // shows. Runs only on an X server (the window tests under
 // Xvfb).
-#include "windows/AniViewerWindow.h"
-#include "workflows/PointerTheme.h"
-#include "windows/AniBuilderWindow.h"
 #include "platform/qt/QtPointer.h"
 #include "support/AniFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ServerCursor.h"
 #include "support/TestRegistry.h"
+#include "windows/AniBuilderWindow.h"
+#include "windows/AniViewerWindow.h"
+#include "workflows/PointerTheme.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -212,8 +212,7 @@ class LivePointerTest : public QObject {
             const std::optional<ServerCursor> now = serverCursor();
             int frame = -1;
             for (int i = 0; now && now->image.size() == QSize(48, 48) && i < frames.size(); ++i)
-                if (now->image.pixel(24, 24) == (toQRgb(frames[i].colour) | 0xFF000000u))
-                    frame = i;
+                if (now->image.pixel(24, 24) == (toQRgb(frames[i].colour) | 0xFF000000u)) frame = i;
             if (seen.isEmpty() || seen.last() != frame) seen << frame;
         }
         QProcess::execute("xsetroot", {"-def"});

@@ -3,12 +3,12 @@
 // after the user agrees; Use as my pointer through gsettings or the default theme's
 // index.theme, saying which; opened from the other-options menu in place of the main
 // window.
-#include "windows/PointerThemeWindow.h"
 #include "formats/IconFormat.h"
 #include "support/AniFixtures.h"
 #include "support/MainWindowHarness.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
+#include "windows/PointerThemeWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,7 +159,8 @@ class PointerThemeWindowTest : public QObject {
         QVERIFY(window);
         QVERIFY(window->isVisible() && !f.isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Pointer Theme"));
-        QCOMPARE(named<QMenu>(f, "mnuOther")->actions().last(), named<QAction>(f, "mnuPointerTheme"));
+        QCOMPARE(named<QMenu>(f, "mnuOther")->actions().last(),
+                 named<QAction>(f, "mnuPointerTheme"));
         window->cmdClose->click();
         QTRY_VERIFY(!f.findChild<PointerThemeWindow*>());
         QVERIFY(f.isVisible());

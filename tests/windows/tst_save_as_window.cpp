@@ -1,15 +1,15 @@
 // Save As through the real main window and its dialogs: the options dialog keeping its
 // choice, the hotspot dialog's clicks and test area, cancelling or closing each dialog.
 #include "formats/FileIO.h"
-#include "windows/IconDepthDialog.h"
-#include "windows/CursorHotspotDialog.h"
 #include "formats/IconFormat.h"
-#include "platform/qt/ImageView.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
+#include "platform/qt/ImageView.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
+#include "windows/CursorHotspotDialog.h"
+#include "windows/IconDepthDialog.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -184,7 +184,8 @@ class SaveAsWindowTest : public QObject {
         QVERIFY(!QFile::exists(folder + "/e.ico"));
         h.dialogs.chooseFile(folder + "/e.cur", 3);
         h.dialogs.answer(Answer::No);
-        whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        whenModal<CursorHotspotDialog>(
+            [](CursorHotspotDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
         f.SaveAs();
         QVERIFY(!QFile::exists(folder + "/e.cur"));
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
@@ -237,7 +238,8 @@ class SaveAsWindowTest : public QObject {
     // of it; the fixed layout above it stays.
     void hotspotNoteShowsWhole() {
         ScriptedDialogs dialogs;
-        CursorHotspotDialog hotspots(dialogs, scratchFolder() + "/n.cur", scratchFolder() + "/none.ico", nullptr);
+        CursorHotspotDialog hotspots(dialogs, scratchFolder() + "/n.cur",
+                                     scratchFolder() + "/none.ico", nullptr);
         const auto* note = hotspots.findChild<QLabel*>("lblNote");
         QVERIFY(note);
         QVERIFY(note->height() >= note->heightForWidth(note->width()));
@@ -252,14 +254,14 @@ class SaveAsWindowTest : public QObject {
         MainWindow& f = h.start();
         h.dialogs.chooseFile(scratchFolder() + "/q.cur", 3);
         h.dialogs.answer(Answer::No);
-        whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
+        whenModal<CursorHotspotDialog>(
+            [](CursorHotspotDialog& d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); });
         f.SaveAs();
         QCOMPARE(h.dialogs.shown.last().text,
                  QStringLiteral("Do you wish to save in Color to be used in creating an animated "
                                 "(.ani) cursor file later?"));
         QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNo);
     }
-
 };
 
 TESSARY_TEST(SaveAsWindowTest)

@@ -54,7 +54,8 @@ class StartupTest : public QObject {
         QCOMPARE(f.editor().frameColour, Black);
 
         QCOMPARE(f.editor().history.undoCount(), 1);
-        QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden() && named<QPushButton>(f, "cmdRedo")->isHidden());
+        QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden() &&
+                named<QPushButton>(f, "cmdRedo")->isHidden());
         QVERIFY(f.editor().tools.PixelPaintMode);
         QVERIFY(!f.editor().tools.EraserMode && !f.editor().tools.LineMode &&
                 !f.editor().tools.RegionMode);
@@ -70,7 +71,8 @@ class StartupTest : public QObject {
         MainWindow& f = h.start();
         named<QAction>(f, "mnuAbout")->trigger();
         QTest::mouseClick(named<QLabel>(f, "Label6"), Qt::LeftButton);
-        QTest::mouseClick(named<QLabel>(f, "Label6"), Qt::RightButton); // only a left click opens it
+        QTest::mouseClick(named<QLabel>(f, "Label6"),
+                          Qt::RightButton); // only a left click opens it
         WriteSetting(AppName, SupportSection, SupportPageSetting, QString());
         QCOMPARE(h.desktop.openedUrls,
                  QStringList({"https://example.org/help", "https://example.org/help",
@@ -143,7 +145,8 @@ class StartupTest : public QObject {
         QCOMPARE(f.editor().view.surface.pixel(45, 45), TransparentKey);
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
         QCOMPARE(f.editor().history.undoCount(), 1);
-        QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden() && named<QPushButton>(f, "cmdRedo")->isHidden());
+        QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden() &&
+                named<QPushButton>(f, "cmdRedo")->isHidden());
         QVERIFY(f.editor().tools.PixelPaintMode && !f.editor().tools.EraserMode);
         QVERIFY(!f.editor().doc.ImageModified);
         emit named<QMenu>(f, "MnuEdit")->aboutToShow();

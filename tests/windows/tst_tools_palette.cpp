@@ -1,7 +1,7 @@
 // The tools bar and the colour choosers through the real window.
-#include "windows/ImageButton.h"
 #include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
+#include "windows/ImageButton.h"
 
 #include <QtTest>
 #include <map>
@@ -67,16 +67,17 @@ class ToolsPaletteTest : public QObject {
         QFETCH(QString, tooltip);
         MainWindowHarness h;
         MainWindow& f = h.start();
-        const std::map<QString, QPushButton*> buttons = {{"cmdPaint", named<QPushButton>(f, "cmdPaint")},
-                                                         {"cmdErase", named<QPushButton>(f, "cmdErase")},
-                                                         {"cmdLine", named<QPushButton>(f, "cmdLine")},
-                                                         {"cmdFlood", named<QPushButton>(f, "cmdFlood")},
-                                                         {"cmdFillCircleDraw", named<QPushButton>(f, "cmdFillCircleDraw")},
-                                                         {"cmdCircleDraw", named<QPushButton>(f, "cmdCircleDraw")},
-                                                         {"cmdFillBox", named<QPushButton>(f, "cmdFillBox")},
-                                                         {"cmdRect", named<QPushButton>(f, "cmdRect")},
-                                                         {"cmdText", named<QPushButton>(f, "cmdText")},
-                                                         {"cmdRegion", named<QPushButton>(f, "cmdRegion")}};
+        const std::map<QString, QPushButton*> buttons = {
+            {"cmdPaint", named<QPushButton>(f, "cmdPaint")},
+            {"cmdErase", named<QPushButton>(f, "cmdErase")},
+            {"cmdLine", named<QPushButton>(f, "cmdLine")},
+            {"cmdFlood", named<QPushButton>(f, "cmdFlood")},
+            {"cmdFillCircleDraw", named<QPushButton>(f, "cmdFillCircleDraw")},
+            {"cmdCircleDraw", named<QPushButton>(f, "cmdCircleDraw")},
+            {"cmdFillBox", named<QPushButton>(f, "cmdFillBox")},
+            {"cmdRect", named<QPushButton>(f, "cmdRect")},
+            {"cmdText", named<QPushButton>(f, "cmdText")},
+            {"cmdRegion", named<QPushButton>(f, "cmdRegion")}};
         QPushButton* b = buttons.at(button);
         f.editor().tools.PickColorMode = true; // lives across tool changes
         QTest::mouseClick(b, Qt::LeftButton);
@@ -140,7 +141,8 @@ class ToolsPaletteTest : public QObject {
         QFETCH(ColorRef, colour);
         MainWindowHarness h;
         MainWindow& f = h.start();
-        QWidget* palette = basic ? named<ImageView>(f, "picBasicView") : named<ImageView>(f, "pic16ColorView");
+        QWidget* palette =
+            basic ? named<ImageView>(f, "picBasicView") : named<ImageView>(f, "pic16ColorView");
         named<QPushButton>(f, "cmdErase")->click();
         press(palette, at.x(), at.y(), 1);
         QCOMPARE(f.editor().LeftColor(), colour);

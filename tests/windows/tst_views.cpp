@@ -69,15 +69,16 @@ class ViewsTest : public QObject {
             counter.watch(named(f, name));
         f.editor().chooseTool(ToolButton::Flood);
         QApplication::processEvents();
-        for (auto& count : counter.paints) count = 0;
+        for (auto& count : counter.paints)
+            count = 0;
         f.editor().MouseDown(1, 0, 155, 155);
         f.editor().MouseUp(1, 0, 155, 155);
         f.editor().UndoStep();
         QApplication::processEvents();
         QVERIFY(counter.paints["picContainer"] >= 1);
         QVERIFY(counter.paints["picReal"] >= 1);
-        for (const char* name : {"pic16ColorView", "picBasicView", "cmdPaint", "lblPath",
-                                 "PicMseColorView"})
+        for (const char* name :
+             {"pic16ColorView", "picBasicView", "cmdPaint", "lblPath", "PicMseColorView"})
             QVERIFY2(counter.paints[name] == 0, name);
     }
 
@@ -126,7 +127,8 @@ class ViewsTest : public QObject {
         QCOMPARE(named<ExpandedView>(f, "picContainer")->geometry(), QRect(69, 57, 321, 321));
         QCOMPARE(named<ImageView>(f, "picReal16")->geometry(), QRect(188, 6, 16, 16));
         QCOMPARE(named<QLabel>(f, "lblPath")->pos(), QPoint(64, 424));
-        QCOMPARE(named<ImageView>(f, "picReal")->toolTip(), QStringLiteral("Dbl Clik for 16x16 view"));
+        QCOMPARE(named<ImageView>(f, "picReal")->toolTip(),
+                 QStringLiteral("Dbl Clik for 16x16 view"));
         // The frame around picReal and Shape2 around the enlarged view, on screen.
         const QImage shot = named<QWidget>(f, "client")->grab().toImage();
         QCOMPARE(QColor(shot.pixel(210, 5)), QColor(0, 0, 0));

@@ -136,7 +136,6 @@ class DocumentExtractTest : public QObject {
         QCOMPARE(h.editor.doc.image.image().size(), QSize(32, 32));
         QCOMPARE(h.listener.path, path);
     }
-
 };
 
 TESSARY_TEST(DocumentExtractTest)

@@ -166,7 +166,6 @@ class DocumentStartupTest : public QObject {
         QCOMPARE(h.editor.frameColour, Black);
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
     }
-
 };
 
 TESSARY_TEST(DocumentStartupTest)

@@ -1,13 +1,13 @@
 // The icon a file shows: icon and cursor files are their own icon, Windows programs show
 // the icon in their resources, desktop entries the icon they name, other files ask the
 // desktop for their type's icon.
-#include "workflows/FileIcon.h"
 #include "formats/IconFormat.h"
 #include "support/CraftedPe.h"
 #include "support/Fixtures.h"
-#include "support/MainWindowHarness.h"
 #include "support/HostileFiles.h"
+#include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
+#include "workflows/FileIcon.h"
 
 #include <QtTest>
 

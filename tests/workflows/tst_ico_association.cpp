@@ -2,11 +2,11 @@
 // folders point at a temporary folder, xdg-mime reads back the default application, gio
 // starts the program through the entry (under X, the real program, whose window then shows
 // the icon), and the thumbnailer entry's command turns an icon into a PNG.
-#include "workflows/IcoAssociation.h"
 #include "formats/IconFormat.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
+#include "workflows/IcoAssociation.h"
 
 #include <QDir>
 #include <QDirIterator>

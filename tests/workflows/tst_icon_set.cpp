@@ -1,12 +1,12 @@
 // Icon sets from one picture: the filter against values worked out by hand from sRGB's
 // curve, the pixel-art rule, proportions and centring, the hotspot, the presets, and the
 // files read back by icoutils, ImageMagick and gdk-pixbuf entry by entry.
-#include "workflows/IconSet.h"
 #include "formats/AlphaIconFormat.h"
 #include "platform/AreaScale.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
+#include "workflows/IconSet.h"
 
 #include <QDir>
 #include <QFileInfo>

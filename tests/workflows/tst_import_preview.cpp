@@ -1,10 +1,10 @@
 // The import window's arithmetic: letterbox examples, what each preview holds, the paste
 // picture built from the non-transparent pixels, the scroll-bar rules and the band.
-#include "workflows/ImportPreview.h"
 #include "platform/Color.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
+#include "workflows/ImportPreview.h"
 
 #include <QTest>
 

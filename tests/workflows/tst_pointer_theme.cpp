@@ -2,13 +2,13 @@
 // (a table worked out by hand), .cur and .ani to Xcursor and back, and pointer themes:
 // every alias resolves, the aliases agree with an icon theme we did not write (Adwaita),
 // a cursor pack's Install.inf, and a theme replaced only when asked.
-#include "workflows/PointerTheme.h"
-#include "workflows/XcursorConversion.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
+#include "workflows/PointerTheme.h"
+#include "workflows/XcursorConversion.h"
 
 #include <QDir>
 #include <QFile>

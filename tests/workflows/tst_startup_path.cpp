@@ -1,8 +1,8 @@
 // The command line as the path to open: the "/open " prefix, proper case, and the
 // components spelled as they are stored on disk.
-#include "workflows/StartupPath.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
+#include "workflows/StartupPath.h"
 
 #include <QDir>
 #include <QFile>
