@@ -89,6 +89,17 @@ QString writeScratchFile(const QString& name, const QByteArray& bytes) {
     return path;
 }
 
+QString writeBmp(const QString& name, const QImage& picture) {
+    return writeScratchFile(name, encodeBmp(picture));
+}
+
+bool allPixels(const Surface& surface, QRect area, ColorRef colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (surface.pixel(x, y) != colour) return false;
+    return true;
+}
+
 QByteArray fileContents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: isolated user files, pictures to load, paths of the source tree.
 #include "platform/Color.h"
+#include "platform/Surface.h"
 
 #include <QImage>
 #include <QString>
@@ -20,6 +21,10 @@ QImage coordinateImage(int width, int height);
 int keyPixels(const QImage& image);
 // Writes bytes to a file in the scratch folder and gives its path.
 QString writeScratchFile(const QString& name, const QByteArray& bytes);
+// Writes a picture as a bitmap file in the scratch folder and gives its path.
+QString writeBmp(const QString& name, const QImage& picture);
+// Whether every pixel of the rectangle of a surface is the colour.
+bool allPixels(const Surface& surface, QRect area, ColorRef colour);
 // A file's bytes; empty when it cannot be read.
 QByteArray fileContents(const QString& path);
 // A PNG whose header claims a size (any, even 0 or 2^31); its pixel data is a few bytes of

@@ -15,25 +15,6 @@
 using namespace tessary;
 using namespace tessary::test;
 
-namespace {
-
-// 32 x 32 blue with a transparent pixel at (1, 1).
-QImage bluePicture() {
-    QImage picture = solidImage(32, 32, RGB(0, 0, 255));
-    picture.setPixel(1, 1, toQRgb(TransparentKey));
-    return picture;
-}
-
-// Draws over the document and marks it edited, with a drawing tool chosen.
-void editSomething(MainWindow& f) {
-    f.editor().doc.image.setPixel(31, 31, Black);
-    f.editor().RecordUndoState();
-    f.editor().doc.ImageModified = true;
-    named<QPushButton>(f, "cmdLine")->click();
-}
-
-} // namespace
-
 Q_DECLARE_METATYPE(Answer)
 
 class ExtractTest : public QObject {
@@ -49,8 +30,11 @@ class ExtractTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         h.dialogs.shown.clear(); // the start-up notice
-        editSomething(f);
-        const QString path = writeScratchFile("blue.ico", WriteIconFile(bluePicture(), 24));
+        f.editor().doc.image.setPixel(31, 31, Black);
+        f.editor().doc.ImageModified = true;
+        named<QPushButton>(f, "cmdLine")->click();
+        const QString path =
+            writeScratchFile("blue.ico", WriteIconFile(solidImage(32, 32, RGB(0, 0, 255)), 24));
         h.dialogs.answer(Answer::No);
         h.dialogs.chooseFile(path, 1);
         named<QAction>(f, "mnuExtract")->trigger();

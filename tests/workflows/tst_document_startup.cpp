@@ -12,21 +12,6 @@
 using namespace tessary;
 using namespace tessary::test;
 
-namespace {
-
-QString writeBmp(const QString& name, const QImage& image) {
-    return writeScratchFile(name, encodeBmp(image));
-}
-
-bool allPixels(const Surface& s, QRect r, ColorRef c) {
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (s.pixel(x, y) != c) return false;
-    return true;
-}
-
-} // namespace
-
 class DocumentStartupTest : public QObject {
     Q_OBJECT
   private slots:
