@@ -7,6 +7,7 @@
 #include "extras/ViewAni.h"
 #include "extras/frmAni.h"
 #include "formats/AlphaIconFormat.h"
+#include "formats/CodecsQImage.h"
 
 #include <QDir>
 #include <QStandardPaths>

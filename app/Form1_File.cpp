@@ -6,6 +6,7 @@
 #include "extras/MDIForm1.h"
 #include "formats/PictureLoader.h"
 #include "platform/BusyPointer.h"
+#include "platform/PixelsQImage.h"
 #include "platform/RememberedFileDialog.h"
 
 #include <QFileInfo>
@@ -52,7 +53,9 @@ Result<QImage> Form1::loadWithBusyPointer(const QString& path) {
     // Only the reading is busy: messages and the import window that follow are used with
     // the normal pointer.
     BusyPointer busy;
-    return LoadPicture(path);
+    const Result<Pixels> picture = LoadPicture(path);
+    if (!picture) return picture.error();
+    return toQImage(*picture);
 }
 
 void Form1::placePicture(const QString& path, QImage picture) {

@@ -4,6 +4,7 @@
 // previous file as it was.
 #include "app/Form1.h"
 #include "app/ImageButton.h"
+#include "formats/CodecsQImage.h"
 #include "formats/FileIO.h"
 #include "formats/Form2.h"
 #include "formats/Form3.h"
@@ -151,12 +152,12 @@ bool Form1::saveCursor(const QString& path) {
 
 bool Form1::reloadSaved(const QByteArray& savedFile) {
     editor.doc.image.setBackground(TransparentKey);
-    const Result<QImage> reloaded = reloadedImage(savedFile);
+    const Result<Pixels> reloaded = reloadedImage(savedFile);
     if (!reloaded) {
         showError(reloaded.error());
         return false;
     }
-    editor.doc.setPicture(*reloaded);
+    editor.doc.setPicture(toQImage(*reloaded));
     editor.PaintDown();
     editor.refresh();
     return true;

@@ -1,7 +1,7 @@
 // tessary-cli: the program's file conversions without its window, for scripts and batch
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
-#include "extras/FileIcon.h"
 #include "extras/FitPicture.h"
+#include "extras/IconChoice.h"
 #include "extras/IconSet.h"
 #include "extras/ImportPreview.h"
 #include "extras/PointerTheme.h"
@@ -14,7 +14,9 @@
 #include "formats/SaveOutput.h"
 #include "formats/XcursorFormat.h"
 #include "platform/MessageLog.h"
-#include "platform/Surface.h"
+#include "platform/PixelOps.h"
+#include "platform/PixelsQImage.h"
+#include "platform/PngCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,7 +138,7 @@ struct ConvertOptions {
 // import window does with the whole picture selected, or refused without --fit. The size
 // comes from the header, so a refused picture is never decoded, and a metafile is drawn
 // straight at the size the fit gives it.
-Result<QImage> iconPicture(QByteArrayView bytes, QSize size, std::optional<FitMode> fit) {
+Result<Pixels> iconPicture(QByteArrayView bytes, QSize size, std::optional<FitMode> fit) {
     if (size.width() <= 32 && size.height() <= 32) return decodePicture(bytes);
     if (!fit)
         return AppError{ErrorNumber::InvalidPicture,
@@ -325,7 +327,7 @@ std::optional<Failure> convertOne(const QString& in, const QString& out, Convert
     }
     const auto picture = iconPicture(input.value(), size.value(), o.fit);
     if (!picture.ok()) return Failure{in, picture.error()};
-    const QImage image = documentImageFrom(picture.value());
+    const Pixels image = documentImageFrom(picture.value());
 
     QByteArray bytes;
     switch (o.kind) {
@@ -489,7 +491,7 @@ bool takeFlag(QStringList& args, const QString& flag) {
 }
 
 // The source picture of a set, at its own size.
-Result<QImage> setSource(const QString& in) {
+Result<Pixels> setSource(const QString& in) {
     const auto bytes = readPictureFile(in);
     if (!bytes.ok()) return bytes.error();
     return decodePicture(bytes.value());
@@ -675,10 +677,10 @@ int thumbnail(const QString& in, const QString& out, const QString& sizeText) tr
     DecodeBudget budget;
     const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return failed(in, icon.error());
-    QImage image = NearestIconImage(icon.value(), size).image;
+    QImage image = toQImage(NearestIconImage(icon.value(), size).image);
     if (image.width() > size || image.height() > size)
         image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QByteArray png = encodePng(image);
+    const QByteArray png = encodePng(toPixels(image));
     if (png.isEmpty())
         return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
     const Status written = writeWholeFile(out, png);

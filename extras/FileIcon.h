@@ -3,6 +3,7 @@
 // icon or cursor file is its own icon, a Windows program or library shows the icon in its
 // resources, a desktop entry the icon its Icon= key names; anything else shows its file
 // type's icon from the desktop.
+#include "extras/IconChoice.h"
 #include "formats/IconFormat.h"
 #include "platform/Services.h"
 
@@ -13,9 +14,6 @@ namespace tessary {
 // At most 32 x 32, with transparency; a null image when there is none.
 QImage FileIcon(Desktop& desktop, const QString& path);
 
-// The image to show at side x side pixels: the deepest of that size, otherwise the one
-// nearest in size, the larger of two equally near. The icon has at least one image.
-const IconImage& NearestIconImage(const IconFile& icon, int side);
 // The image shown at the large icon size, 32 x 32: the nearest, scaled when it is not.
 QImage LargeIconImage(const IconFile& icon);
 

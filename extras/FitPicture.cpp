@@ -1,16 +1,16 @@
 #include "extras/FitPicture.h"
 
 #include "extras/ImportPreview.h"
-#include "platform/Surface.h"
+#include "platform/PixelOps.h"
 
 namespace tessary {
 
-QImage plainBitmap(QImage picture) {
-    return keyedBitmap(std::move(picture), TransparentKey);
+Pixels plainBitmap(Pixels picture) {
+    return keyedPixels(std::move(picture), TransparentKey);
 }
 
-QImage fitWholePicture(const QImage& picture, FitMode mode) {
-    const QImage source = plainBitmap(picture);
+Pixels fitWholePicture(const Pixels& picture, FitMode mode) {
+    const Pixels source = plainBitmap(picture);
     return mode == FitMode::AspectRatio ? importing::ratioPreviewFileMode(source, source.rect())
                                         : importing::fillPreview(source, source.rect());
 }

@@ -1,4 +1,5 @@
 #include "extras/MDIForm1.h"
+#include "platform/PixelsQImage.h"
 
 #include "extras/FitPicture.h"
 #include "extras/ImportPreview.h"
@@ -201,19 +202,20 @@ void MDIForm1::buildOptionStrip() {
 }
 
 void MDIForm1::loadPicture(const QString& path, QImage preloaded) {
-    QImage picture;
+    Pixels picture;
     if (pasteMode_) {
-        picture = picCB_;
+        picture = toPixels(picCB_);
     } else if (!preloaded.isNull()) {
-        picture = std::move(preloaded);
+        picture = toPixels(preloaded);
+        preloaded = QImage();
     } else {
-        const Result<QImage> read = LoadPicture(path);
+        Result<Pixels> read = LoadPicture(path);
         if (!read) {
             dialogs_.message(read.error().message(), ApplicationTitle, Buttons::OK);
             finish();
             return;
         }
-        picture = *read;
+        picture = std::move(*read);
     }
     if (picture.isNull()) {
         finish();
@@ -221,7 +223,7 @@ void MDIForm1::loadPicture(const QString& path, QImage preloaded) {
     }
     // Converted once per opening; every preview after this reads it in place.
     clipSource_ = plainBitmap(std::move(picture));
-    picInner->setPicture(clipSource_);
+    picInner->setPicture(toQImage(clipSource_));
     const QSize strip = frmSelect->sizeHint();
     frmScroll->setGeometry(0, 0, width(), std::max(0, height() - strip.height()));
     layoutScrollingView();
@@ -312,9 +314,9 @@ void MDIForm1::pictureLayer_MouseUp(QPointF) {
 }
 
 void MDIForm1::drawPreviews() {
-    picRatio->setImage(pasteMode_ ? importing::ratioPreviewPasteMode(clipSource_, clip_)
-                                  : importing::ratioPreviewFileMode(clipSource_, clip_));
-    picFill->setImage(importing::fillPreview(clipSource_, clip_));
+    picRatio->setImage(toQImage(pasteMode_ ? importing::ratioPreviewPasteMode(clipSource_, clip_)
+                                           : importing::ratioPreviewFileMode(clipSource_, clip_)));
+    picFill->setImage(toQImage(importing::fillPreview(clipSource_, clip_)));
 }
 
 void MDIForm1::Command1_Click() {
@@ -329,7 +331,7 @@ void MDIForm1::Command1_Click() {
         // The preview's transparent-colour parts become the icon's transparent pixels.
         copyImage(documentImage_, QPoint(0, 0), ratio ? picRatio->image() : picFill->image());
     } else if (ratio) {
-        picCB_ = importing::pastePicture(picRatio->image());
+        picCB_ = toQImage(importing::pastePicture(toPixels(picRatio->image())));
     } else {
         picCB_ = picFill->image().copy();
     }

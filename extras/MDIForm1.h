@@ -4,6 +4,7 @@
 // "Import", which writes the chosen preview to the document (file mode) or to the
 // clipboard picture (paste mode). The caller waits for it with RunLargeImport.
 #include "platform/Dialogs.h"
+#include "platform/Pixels.h"
 
 #include <QImage>
 #include <QPointer>
@@ -134,7 +135,7 @@ class MDIForm1 : public QWidget {
     bool& ImportFinished_;
     bool& ImportForPaste_;
     bool pasteMode_;
-    QImage clipSource_;
+    Pixels clipSource_;
     bool dragging_ = false;
     QPointF press_, current_;
     QRect clip_;

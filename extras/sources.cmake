@@ -1,6 +1,8 @@
 list(APPEND TESSARY_CORE_SOURCES
   extras/AniBuilder.h extras/AniBuilder.cpp
+  extras/AniSteps.h extras/AniSteps.cpp
   extras/AniPlayback.h extras/AniPlayback.cpp
+  extras/IconChoice.h extras/IconChoice.cpp
   extras/FitPicture.h extras/FitPicture.cpp
   extras/FileIcon.h extras/FileIcon.cpp
   extras/IcoAssociation.h extras/IcoAssociation.cpp

@@ -5,7 +5,9 @@
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
+#include "platform/PixelsQImage.h"
 #include "platform/PngChunks.h"
+#include "platform/PngCodec.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -32,6 +34,7 @@ constexpr int ReaderAllocationLimitMB = 512;
 constexpr qint64 MaxFileBytes = 512LL * 1024 * 1024;
 // A metafile's helper gets this long to turn it into pixels.
 constexpr int MetafileTimeoutMs = 8000;
+constexpr int PngMaxSide = 1'000'000;
 
 AppError tooLarge(QSize size) {
     return {ErrorNumber::InvalidPicture,
@@ -211,44 +214,50 @@ class CheckedReader {
     QImageReader reader_;
 };
 
-Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format, Promise promise = {}) {
+Result<Pixels> decodeWithQt(QByteArrayView bytes, const char* format, Promise promise = {}) {
     CheckedReader reader(bytes, format);
     if (const auto size = reader.size(promise); !size.ok()) return size.error();
-    return reader.read();
+    const Result<QImage> image = reader.read();
+    if (!image) return image.error();
+    return toPixels(*image);
 }
 
 // A PNG goes to Qt's reader with the chunks that make its picture and nothing else.
-Result<QByteArray> pngForReader(QByteArrayView bytes) {
+Result<PngPicture> pngWithinLimit(QByteArrayView bytes) {
     Result<PngPicture> png = pngPictureChunks(bytes, MaxFileBytes);
     if (!png) return png.error();
-    return std::move(png.value().stream);
+    // libpng takes at most a million pixels a side.
+    if (png->size.isEmpty() || png->size.width() > PngMaxSide || png->size.height() > PngMaxSide)
+        return invalidPicture();
+    if (!fitsLimit(png->size)) return tooLarge(png->size);
+    return png;
 }
 
-Result<QImage> decodePng(QByteArrayView bytes) {
-    const Result<QByteArray> png = pngForReader(bytes);
+Result<Pixels> decodePng(QByteArrayView bytes) {
+    const Result<PngPicture> png = pngWithinLimit(bytes);
     if (!png) return png.error();
-    return decodeWithQt(*png, "png");
+    return decodePngStream(png->stream, png->size);
 }
 
 Result<QSize> pngSize(QByteArrayView bytes) {
-    const Result<QByteArray> png = pngForReader(bytes);
+    const Result<PngPicture> png = pngWithinLimit(bytes);
     if (!png) return png.error();
-    return CheckedReader(*png, "png").size({});
+    return png->size;
 }
 
-Result<QImage> decodeIconFile(QByteArrayView bytes) {
+Result<Pixels> decodeIconFile(QByteArrayView bytes) {
     DecodeBudget budget;
     auto icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return icon.error();
     if (icon->images.isEmpty()) return invalidPicture();
-    QImage image = icon->preferred().image;
+    const Pixels& image = icon->preferred().image;
     if (image.isNull()) return invalidPicture();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image.withAlpha();
 }
 
 // A Linux pointer is opened as a cursor is: its first frame at the 32 size, or the
 // nearest size there is.
-Result<QImage> decodeXcursorPicture(QByteArrayView bytes) {
+Result<Pixels> decodeXcursorPicture(QByteArrayView bytes) {
     DecodeBudget budget;
     const Result<QList<XcursorImage>> images = decodeXcursor(bytes, budget);
     if (!images) return images.error();
@@ -256,7 +265,7 @@ Result<QImage> decodeXcursorPicture(QByteArrayView bytes) {
 }
 
 Result<QSize> xcursorSize(QByteArrayView bytes) {
-    const Result<QImage> picture = decodeXcursorPicture(bytes);
+    const Result<Pixels> picture = decodeXcursorPicture(bytes);
     if (!picture) return picture.error();
     return picture->size();
 }
@@ -311,7 +320,7 @@ bool readExactly(QProcess& process, char* to, qint64 size, const QDeadlineTimer&
 // picture here. The helper draws at the size asked for (the picture's own, or the few
 // pixels an icon needs) and sends the pixels raw: an 8-byte size, then the rows,
 // premultiplied.
-Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
+Result<Pixels> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
     const QSize own = placeableSize(bytes);
     if (own.isValid() && !own.isEmpty() && !fitsLimit(own)) return tooLarge(own);
     const QSize size = renderSize.isEmpty() ? own : renderSize;
@@ -325,7 +334,7 @@ Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
         {QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    auto fail = [&process]() -> Result<QImage> {
+    auto fail = [&process]() -> Result<Pixels> {
         process.kill();
         process.waitForFinished(1000);
         return invalidPicture();
@@ -338,8 +347,8 @@ Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
     if (!readExactly(process, header, 8, deadline)) return fail();
     ByteReader head(QByteArrayView(header, 8));
     if (QSize(int(head.u32(0)), int(head.u32(4))) != size) return fail();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return fail();
+    // The helper sends premultiplied ARGB words in this machine's byte order.
+    Pixels image(size, Pixels::Alpha::Straight);
     for (int y = 0; y < size.height(); ++y)
         if (!readExactly(process, reinterpret_cast<char*>(image.scanLine(y)),
                          qint64(size.width()) * 4, deadline))
@@ -347,7 +356,12 @@ Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
     if (!process.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())))) return fail();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return invalidPicture();
-    image.convertTo(QImage::Format_ARGB32); // in place: no second copy of a large picture
+    // In place: no second copy of a large picture.
+    for (int y = 0; y < image.height(); ++y) {
+        Argb* line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = unpremultiplied(line[x]);
+    }
     return image;
 }
 
@@ -368,7 +382,7 @@ Result<QSize> metafileSize(QByteArrayView bytes) {
 
 } // namespace
 
-Result<QImage> decodePicture(QByteArrayView bytes, QSize metafileSize) {
+Result<Pixels> decodePicture(QByteArrayView bytes, QSize metafileSize) {
     switch (detect(bytes)) {
     case Kind::Icon:
         return decodeIconFile(bytes);
@@ -416,7 +430,7 @@ Result<QByteArray> readPictureFile(const QString& path) {
     return readWholeFile(path, MaxFileBytes);
 }
 
-Result<QImage> LoadPicture(const QString& path) {
+Result<Pixels> LoadPicture(const QString& path) {
     auto bytes = readPictureFile(path);
     if (!bytes.ok()) return bytes.error();
     return decodePicture(bytes.value());

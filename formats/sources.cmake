@@ -8,6 +8,7 @@ list(APPEND TESSARY_CORE_SOURCES
   formats/FileIO.h formats/FileIO.cpp
   formats/SaveOutput.h formats/SaveOutput.cpp
   formats/PictureLoader.h formats/PictureLoader.cpp
+  formats/CodecsQImage.h
 )
 list(APPEND TESSARY_UI_SOURCES
   formats/Form2.h formats/Form2.cpp

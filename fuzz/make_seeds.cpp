@@ -2,6 +2,7 @@
 // other layouts the decoder reads (32-bit with and without a mask, 16-bit 5-5-5 and
 // 5-6-5, PNG entries, several entries in one file), and the structures of hostile files.
 //   make_seeds <folder>
+#include "formats/CodecsQImage.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
@@ -178,10 +179,10 @@ int main(int argc, char** argv) {
         all.append({"shared-large-entries.ani", aniOfSharedLargeEntries(20, 16, 64)});
         // Xcursor files: a still one at two sizes, and an animated one.
         QImage small = smallPicture().scaled(16, 16);
-        all.append({"still.xcur",
-                    writeXcursor({{16, small, {3, 4}, 0}, {32, smallPicture(), {6, 8}, 0}})});
-        all.append({"animated.xcur",
-                    writeXcursor({{16, small, {0, 0}, 50}, {16, small.mirrored(), {15, 15}, 70}})});
+        all.append({"still.xcur", writeXcursor({{16, toPixels(small), {3, 4}, 0},
+                                                {32, toPixels(smallPicture()), {6, 8}, 0}})});
+        all.append({"animated.xcur", writeXcursor({{16, toPixels(small), {0, 0}, 50},
+                                                   {16, toPixels(small.mirrored()), {15, 15}, 70}})});
     }
     for (const auto& [name, bytes] : all) {
         QFile f(folder + '/' + name);

@@ -13,6 +13,10 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/FileAccess.h platform/FileAccess.cpp
   platform/PngChunks.h platform/PngChunks.cpp
   platform/AreaScale.h platform/AreaScale.cpp
+  platform/Pixels.h platform/Pixels.cpp
+  platform/PixelOps.h platform/PixelOps.cpp
+  platform/PngCodec.h platform/PngCodec.cpp
+  platform/PixelsQImage.h platform/PixelsQImage.cpp
 )
 list(APPEND TESSARY_UI_SOURCES
   platform/BusyPointer.h platform/PixelLayout.h

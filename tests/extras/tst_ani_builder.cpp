@@ -8,6 +8,7 @@
 #include "support/FormHarness.h"
 #include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,6 +7,7 @@
 #include "platform/XdgFileTypeRegistry.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QDir>
 #include <QDirIterator>

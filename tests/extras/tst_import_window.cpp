@@ -8,6 +8,7 @@
 #include "support/Fixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QBuffer>
 #include <QGroupBox>

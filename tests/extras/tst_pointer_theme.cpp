@@ -9,6 +9,7 @@
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QDir>
 #include <QFile>

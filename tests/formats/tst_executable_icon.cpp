@@ -6,6 +6,7 @@
 #include "support/CraftedPe.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QDir>
 #include <QFile>

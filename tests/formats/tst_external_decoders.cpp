@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 #include "support/Palettes.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QDir>
 #include <QFileInfo>

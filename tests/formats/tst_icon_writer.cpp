@@ -5,6 +5,7 @@
 #include "platform/Surface.h"
 #include "support/Palettes.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QTest>
 #include <QtEndian>

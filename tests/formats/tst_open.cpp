@@ -5,6 +5,7 @@
 #include "support/Fixtures.h"
 #include "support/FormHarness.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QBuffer>
 #include <QRadioButton>

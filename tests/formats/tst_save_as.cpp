@@ -10,6 +10,7 @@
 #include "support/Fixtures.h"
 #include "support/FormHarness.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QFile>
 #include <QGroupBox>

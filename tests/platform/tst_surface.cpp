@@ -4,6 +4,7 @@
 #include "platform/Surface.h"
 #include "support/Palettes.h"
 #include "support/TestRegistry.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -4,6 +4,7 @@
 #include "formats/IconFormat.h"
 #include "platform/ByteStream.h"
 #include "support/Fixtures.h"
+#include "tests/support/QImageAdapters.h"
 
 #include <QList>
 #include <initializer_list>
