@@ -13,9 +13,9 @@
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
 #include "formats/XcursorFormat.h"
+#include "platform/AreaScale.h"
 #include "platform/MessageLog.h"
 #include "platform/PixelOps.h"
-#include "platform/PixelsQImage.h"
 #include "platform/PngCodec.h"
 
 #include <QCoreApplication>
@@ -677,10 +677,14 @@ int thumbnail(const QString& in, const QString& out, const QString& sizeText) tr
     DecodeBudget budget;
     const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return failed(in, icon.error());
-    QImage image = toQImage(NearestIconImage(icon.value(), size).image);
-    if (image.width() > size || image.height() > size)
-        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QByteArray png = encodePng(toPixels(image));
+    Pixels image = NearestIconImage(icon.value(), size).image;
+    if (image.width() > size || image.height() > size) {
+        // The longer side becomes SIZE, the other in proportion (at least 1 pixel), by the
+        // icon sets' area averaging.
+        const QSize to = image.size().scaled(size, size, Qt::KeepAspectRatio);
+        image = areaScaled(image, std::max(1, to.width()), std::max(1, to.height()));
+    }
+    const QByteArray png = encodePng(image);
     if (png.isEmpty())
         return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
     const Status written = writeWholeFile(out, png);

@@ -2,19 +2,17 @@
 
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
+#include "formats/RasterReaders.h"
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
-#include "platform/PixelsQImage.h"
 #include "platform/PngChunks.h"
 #include "platform/PngCodec.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
@@ -29,7 +27,6 @@ namespace {
 // keeping one decoded picture (4 bytes a pixel) under half a gigabyte.
 constexpr qint64 MaxPixels = 100'000'000;
 // Decoded pixels may take 4 bytes each; Qt's readers count in megabytes.
-constexpr int ReaderAllocationLimitMB = 512;
 // A file larger than this is not a picture the program can use.
 constexpr qint64 MaxFileBytes = 512LL * 1024 * 1024;
 // A metafile's helper gets this long to turn it into pixels.
@@ -74,23 +71,6 @@ Kind detect(QByteArrayView b) {
     return Kind::Unknown;
 }
 
-void raiseReaderLimit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (QImageReader::allocationLimit() < ReaderAllocationLimitMB)
-            QImageReader::setAllocationLimit(ReaderAllocationLimitMB);
-    });
-}
-
-QImage asWorkingFormat(QImage image) {
-    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
-        return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                         : QImage::Format_RGB32);
-}
-
-// What a header promises, read by us: Qt's readers give up silently on sizes they find
-// absurd, and read cut-off files as far as they go and call that success.
 struct Promise {
     QSize size;            // invalid when the header does not tell
     bool cutShort = false; // the file ends before what the header promises
@@ -177,52 +157,22 @@ Promise gifPromise(QByteArrayView b) {
 
 // A Qt image reader over bytes that answers from the header first: nothing is decoded
 // before the size and the file's promise have been checked.
-class CheckedReader {
-  public:
-    CheckedReader(QByteArrayView bytes, const char* format)
-        // The reader only reads: a const view of the caller's bytes is enough.
-        : data_(QByteArray::fromRawData(bytes.data(), bytes.size())), buffer_(&data_) {
-        raiseReaderLimit();
-        buffer_.open(QIODevice::ReadOnly);
-        reader_.setDevice(&buffer_);
-        reader_.setFormat(format);
-        reader_.setAutoDetectImageFormat(false);
-        reader_.setAutoTransform(false);
-    }
-
-    Result<QSize> size(Promise promise) {
-        if (promise.size.isValid() && !fitsLimit(promise.size)) return tooLarge(promise.size);
-        const StandardErrorCatcher readerTalk;
-        if (!reader_.canRead()) return invalidPicture();
-        const QSize size = reader_.size();
-        if (!size.isValid() || size.isEmpty()) return invalidPicture();
-        if (!fitsLimit(size)) return tooLarge(size);
-        if (promise.cutShort) return invalidPicture();
-        return size;
-    }
-
-    Result<QImage> read() {
-        const StandardErrorCatcher readerTalk;
-        QImage image;
-        if (!reader_.read(&image) || image.isNull()) return invalidPicture();
-        return asWorkingFormat(std::move(image));
-    }
-
-  private:
-    QByteArray data_;
-    QBuffer buffer_;
-    QImageReader reader_;
-};
-
-Result<Pixels> decodeWithQt(QByteArrayView bytes, const char* format, Promise promise = {}) {
-    CheckedReader reader(bytes, format);
-    if (const auto size = reader.size(promise); !size.ok()) return size.error();
-    const Result<QImage> image = reader.read();
-    if (!image) return image.error();
-    return toPixels(*image);
+// The size a reader finds, judged with what the header promised.
+Result<QSize> checkedSize(const Result<QSize>& found, Promise promise) {
+    if (promise.size.isValid() && !fitsLimit(promise.size)) return tooLarge(promise.size);
+    if (!found || found->isEmpty()) return invalidPicture();
+    if (!fitsLimit(*found)) return tooLarge(*found);
+    if (promise.cutShort) return invalidPicture();
+    return *found;
 }
 
-// A PNG goes to Qt's reader with the chunks that make its picture and nothing else.
+Result<Pixels> decodeChecked(const Result<QSize>& found, Promise promise,
+                             Result<Pixels> (*decode)(QByteArrayView, qint64),
+                             QByteArrayView bytes) {
+    if (const Result<QSize> size = checkedSize(found, promise); !size) return size.error();
+    return decode(bytes, MaxPixels);
+}
+
 Result<PngPicture> pngWithinLimit(QByteArrayView bytes) {
     Result<PngPicture> png = pngPictureChunks(bytes, MaxFileBytes);
     if (!png) return png.error();
@@ -387,11 +337,11 @@ Result<Pixels> decodePicture(QByteArrayView bytes, QSize metafileSize) {
     case Kind::Icon:
         return decodeIconFile(bytes);
     case Kind::Bmp:
-        return decodeWithQt(bytes, "bmp", bitmapPromise(bytes));
+        return decodeChecked(bmpSize(bytes), bitmapPromise(bytes), decodeBmp, bytes);
     case Kind::Jpeg:
-        return decodeWithQt(bytes, "jpeg", jpegPromise(bytes));
+        return decodeChecked(jpegSize(bytes), jpegPromise(bytes), decodeJpeg, bytes);
     case Kind::Gif:
-        return decodeWithQt(bytes, "gif", gifPromise(bytes));
+        return decodeChecked(gifSize(bytes), gifPromise(bytes), decodeGif, bytes);
     case Kind::Png:
         return decodePng(bytes);
     case Kind::Metafile:
@@ -409,11 +359,11 @@ Result<QSize> pictureSize(QByteArrayView bytes) {
     case Kind::Icon:
         return iconSize(bytes);
     case Kind::Bmp:
-        return CheckedReader(bytes, "bmp").size(bitmapPromise(bytes));
+        return checkedSize(bmpSize(bytes), bitmapPromise(bytes));
     case Kind::Jpeg:
-        return CheckedReader(bytes, "jpeg").size(jpegPromise(bytes));
+        return checkedSize(jpegSize(bytes), jpegPromise(bytes));
     case Kind::Gif:
-        return CheckedReader(bytes, "gif").size(gifPromise(bytes));
+        return checkedSize(gifSize(bytes), gifPromise(bytes));
     case Kind::Png:
         return pngSize(bytes);
     case Kind::Metafile:

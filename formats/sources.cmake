@@ -1,4 +1,12 @@
 list(APPEND TESSARY_CORE_SOURCES
+  formats/CodecsQImage.h
+)
+list(APPEND TESSARY_UI_SOURCES
+  formats/Form2.h formats/Form2.cpp
+  formats/Form3.h formats/Form3.cpp
+)
+# The codecs: no Qt GUI.
+list(APPEND TESSARY_CODEC_SOURCES
   formats/IconFormat.h formats/IconWriter.cpp formats/IconDecoder.cpp
   formats/AniFormat.h formats/AniWriter.cpp formats/AniDecoder.cpp
   formats/XcursorFormat.h formats/XcursorCodec.cpp
@@ -8,9 +16,5 @@ list(APPEND TESSARY_CORE_SOURCES
   formats/FileIO.h formats/FileIO.cpp
   formats/SaveOutput.h formats/SaveOutput.cpp
   formats/PictureLoader.h formats/PictureLoader.cpp
-  formats/CodecsQImage.h
-)
-list(APPEND TESSARY_UI_SOURCES
-  formats/Form2.h formats/Form2.cpp
-  formats/Form3.h formats/Form3.cpp
+  formats/RasterReaders.h formats/JpegReader.cpp formats/GifReader.cpp formats/BmpReader.cpp
 )

@@ -1,7 +1,8 @@
 // The folders' dependency rule, read from the sources themselves: platform calls nothing
 // of ours, editing uses platform, formats and extras use platform and editing (extras
-// also formats), app wires everything; and no file of the widget-free core library
-// includes a QtWidgets header.
+// also formats), app wires everything; no file of the widget-free core library includes
+// a QtWidgets header; and no file of the codec library (what tessary-cli links) includes
+// a QtGui header or a file of ours outside that library.
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -35,17 +36,27 @@ QStringList includesOf(const QString& path, const QRegularExpression& pattern) {
     return found;
 }
 
-// The files a folder's sources.cmake lists for the core library.
-QStringList coreFiles(const QString& folder) {
+// The files a folder's sources.cmake lists for one library, in every list of it.
+QStringList listedFiles(const QString& folder, const QString& variable) {
     QFile file(sourceDir() + '/' + folder + "/sources.cmake");
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(file.readAll());
-    const qsizetype start = text.indexOf("TESSARY_CORE_SOURCES");
-    const qsizetype end = text.indexOf(')', start);
-    if (start < 0 || end < 0) return {};
-    return text.mid(start, end - start)
-        .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
-        .filter(QRegularExpression("\\.(h|cpp)$"));
+    QStringList files;
+    for (qsizetype start = text.indexOf(variable); start >= 0;
+         start = text.indexOf(variable, start + 1)) {
+        const qsizetype end = text.indexOf(')', start);
+        if (end < 0) break;
+        files << text.mid(start, end - start)
+                     .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)
+                     .filter(QRegularExpression("\\.(h|cpp)$"));
+    }
+    return files;
+}
+
+// The widget-free core library is both lists: the codecs and the rest of the core.
+QStringList coreFiles(const QString& folder) {
+    return listedFiles(folder, "TESSARY_CORE_SOURCES") +
+           listedFiles(folder, "TESSARY_CODEC_SOURCES");
 }
 
 } // namespace
@@ -88,6 +99,27 @@ class LayeringTest : public QObject {
             }
         }
         QVERIFY(checked > 20);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    }
+
+    // tessary-cli links the codec library alone, so that it starts without Qt GUI.
+    void codecsHaveNoQtGui() {
+        const QDir gui(qEnvironmentVariable("TESSARY_QT_GUI_DIR"));
+        QVERIFY2(gui.exists("QImage"), "TESSARY_QT_GUI_DIR");
+        QStringList codecs;
+        for (const QString& folder : Allowed.keys())
+            codecs << listedFiles(folder, "TESSARY_CODEC_SOURCES");
+        const QRegularExpression qtHeader("^\\s*#\\s*include\\s+<(?:QtGui/)?(Q\\w+)>");
+        const QRegularExpression ours(
+            "^\\s*#\\s*include\\s+\"((?:platform|editing|formats|extras|app)/[^\"]+)\"");
+        QStringList wrong;
+        for (const QString& file : std::as_const(codecs)) {
+            for (const QString& header : includesOf(sourceDir() + '/' + file, qtHeader))
+                if (gui.exists(header)) wrong << file + " includes " + header;
+            for (const QString& header : includesOf(sourceDir() + '/' + file, ours))
+                if (!codecs.contains(header)) wrong << file + " includes " + header;
+        }
+        QVERIFY(codecs.size() > 30);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }
 };
