@@ -44,7 +44,8 @@ class Pixels {
     Pixels() = default;
     // Every pixel 0: black for an opaque picture, transparent for one with alpha.
     Pixels(int width, int height, Alpha alpha = Alpha::None);
-    Pixels(QSize size, Alpha alpha = Alpha::None) : Pixels(size.width(), size.height(), alpha) {}
+    explicit Pixels(QSize size, Alpha alpha = Alpha::None)
+        : Pixels(size.width(), size.height(), alpha) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
