@@ -1,6 +1,7 @@
 # tessary-cli: converts pictures to icons, cursors and bitmaps for scripts and batch work.
 add_executable(tessary-cli app/cli_main.cpp)
-target_link_libraries(tessary-cli PRIVATE tessary_core)
+# It links the codecs alone: no Qt GUI, so that it starts in a few milliseconds.
+target_link_libraries(tessary-cli PRIVATE tessary_codecs)
 target_compile_options(tessary-cli PRIVATE -Wall -Wextra)
 
 # The formats tests run this binary; build it with them. The test folders are added after

@@ -7,10 +7,12 @@
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
 #include "formats/XcursorFormat.h"
+#include "platform/AreaScale.h"
 #include "platform/MessageLog.h"
-#include "platform/Surface.h"
-#include "workflows/FileIcon.h"
+#include "platform/PixelOps.h"
+#include "platform/PngCodec.h"
 #include "workflows/FitPicture.h"
+#include "workflows/IconChoice.h"
 #include "workflows/IconSet.h"
 #include "workflows/ImportPreview.h"
 #include "workflows/PointerTheme.h"
@@ -136,7 +138,7 @@ struct ConvertOptions {
 // import window does with the whole picture selected, or refused without --fit. The size
 // comes from the header, so a refused picture is never decoded, and a metafile is drawn
 // straight at the size the fit gives it.
-Result<QImage> iconPicture(QByteArrayView bytes, QSize size, std::optional<FitMode> fit) {
+Result<Pixels> iconPicture(QByteArrayView bytes, QSize size, std::optional<FitMode> fit) {
     if (size.width() <= 32 && size.height() <= 32) return decodePicture(bytes);
     if (!fit)
         return AppError{ErrorNumber::InvalidPicture,
@@ -325,7 +327,7 @@ std::optional<Failure> convertOne(const QString& in, const QString& out, Convert
     }
     const auto picture = iconPicture(input.value(), size.value(), o.fit);
     if (!picture.ok()) return Failure{in, picture.error()};
-    const QImage image = documentImageFrom(picture.value());
+    const Pixels image = documentImageFrom(picture.value());
 
     QByteArray bytes;
     switch (o.kind) {
@@ -489,7 +491,7 @@ bool takeFlag(QStringList& args, const QString& flag) {
 }
 
 // The source picture of a set, at its own size.
-Result<QImage> setSource(const QString& in) {
+Result<Pixels> setSource(const QString& in) {
     const auto bytes = readPictureFile(in);
     if (!bytes.ok()) return bytes.error();
     return decodePicture(bytes.value());
@@ -675,9 +677,13 @@ int thumbnail(const QString& in, const QString& out, const QString& sizeText) tr
     DecodeBudget budget;
     const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return failed(in, icon.error());
-    QImage image = NearestIconImage(icon.value(), size).image;
-    if (image.width() > size || image.height() > size)
-        image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    Pixels image = NearestIconImage(icon.value(), size).image;
+    if (image.width() > size || image.height() > size) {
+        // The longer side becomes SIZE, the other in proportion (at least 1 pixel), by the
+        // icon sets' area averaging.
+        const QSize to = image.size().scaled(size, size, Qt::KeepAspectRatio);
+        image = areaScaled(image, std::max(1, to.width()), std::max(1, to.height()));
+    }
     const QByteArray png = encodePng(image);
     if (png.isEmpty())
         return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});

@@ -5,6 +5,7 @@
 // the whole cost with the X server's cursors.
 #include "bench/QtBenchmarkMain.h"
 #include "formats/AniFormat.h"
+#include "formats/CodecsQImage.h"
 #include "formats/IconFormat.h"
 #include "platform/qt/QtPointer.h"
 #include "workflows/AniBuilder.h"

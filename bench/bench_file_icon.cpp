@@ -2,6 +2,7 @@
 // icon (read from the file, the resources walked, the group decoded) and a text file's
 // icon from the icon theme.
 #include "bench/QtBenchmarkMain.h"
+#include "formats/CodecsQImage.h"
 #include "formats/IconFormat.h"
 #include "platform/qt/QtServices.h"
 #include "tests/support/CraftedPe.h"

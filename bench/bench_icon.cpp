@@ -1,5 +1,6 @@
 // Writing and reading one 32 x 32 icon at each depth, and the whole 24-bit Save As output
 // (write, decode, rewrite).
+#include "formats/CodecsQImage.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/Surface.h"

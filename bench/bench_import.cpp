@@ -1,6 +1,7 @@
 // The large-picture import: a 6000 x 4000 photo read and shown in the import window, a
 // drag and a scroll over it, and the previews of a 4000 x 4000 area. Run headless.
 #include "formats/PictureLoader.h"
+#include "platform/PixelsQImage.h"
 #include "platform/Surface.h"
 #include "platform/qt/QtDialogs.h"
 #include "windows/ImportWindow.h"
@@ -83,7 +84,7 @@ BENCHMARK(OpenLargeJpegInImportWindow)->Unit(benchmark::kMillisecond);
 
 struct OpenWindow {
     QtDialogs dialogs;
-    ImportWindow window{dialogs, ImportMode::File, QString(), photo(6000, 4000)};
+    ImportWindow window{dialogs, ImportMode::File, QString(), toPixels(photo(6000, 4000))};
     OpenWindow() {
         window.show();
         settle();
@@ -248,7 +249,7 @@ BENCHMARK(OpenLargeMetafileInImportWindow)->Unit(benchmark::kMillisecond)->Itera
 
 // The release of a drag over a 4000 x 4000 area: both previews.
 void PreviewsOf4000Area(benchmark::State& state) {
-    const QImage source = photo(6000, 4000);
+    const Pixels source = toPixels(photo(6000, 4000));
     const QRect area(1000, 0, 4000, 4000);
     for (auto _ : state) {
         benchmark::DoNotOptimize(importing::ratioPreviewFileMode(source, area));

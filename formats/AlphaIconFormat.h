@@ -2,8 +2,8 @@
 // Icons and cursors as Windows has drawn them since XP: 32 bits with 8-bit alpha, any
 // size, several sizes in one file. Codecs are pure functions over bytes, like the classic
 // 32 x 32 writer beside them (IconFormat.h), whose byte-exact layouts they leave alone.
+#include "platform/Pixels.h"
 #include <QByteArray>
-#include <QImage>
 #include <QList>
 #include <QPoint>
 
@@ -12,7 +12,7 @@ namespace tessary {
 // One image of the file: its picture (any size from 1 to 1024, with alpha) and, in a
 // cursor, its hotspot.
 struct AlphaIconEntry {
-    QImage image;
+    Pixels image;
     QPoint hotspot;
 };
 
@@ -29,6 +29,6 @@ QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type = 1);
 
 // The editor's 32 x 32 image as a 32-bit picture: alpha 0 for the transparent colour, 255
 // for every other pixel.
-QImage alphaFromKey(const QImage& documentImage);
+Pixels alphaFromKey(const Pixels& documentImage);
 
 } // namespace tessary

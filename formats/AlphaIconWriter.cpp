@@ -6,7 +6,8 @@
 
 #include "platform/ByteStream.h"
 #include "platform/Color.h"
-#include "platform/Surface.h"
+#include "platform/PixelOps.h"
+#include "platform/PngCodec.h"
 
 namespace tessary {
 
@@ -18,14 +19,14 @@ constexpr int BitmapHeaderSize = 40;
 constexpr int MaxSide = 1024;
 
 bool writable(const AlphaIconEntry& e, int type) {
-    const QImage& p = e.image;
+    const Pixels& p = e.image;
     if (p.isNull() || p.width() > MaxSide || p.height() > MaxSide) return false;
     return type != 2 || (e.hotspot.x() >= 0 && e.hotspot.y() >= 0 && e.hotspot.x() < p.width() &&
                          e.hotspot.y() < p.height());
 }
 
 // BITMAPINFOHEADER, the BGRA rows and the AND mask, both bottom-up.
-QByteArray bitmapOf(const QImage& picture) {
+QByteArray bitmapOf(const Pixels& picture) {
     const int width = picture.width(), height = picture.height();
     const int maskStride = ((width + 31) / 32) * 4;
     ByteWriter out(BitmapHeaderSize + 4 * width * height + maskStride * height);
@@ -38,20 +39,20 @@ QByteArray bitmapOf(const QImage& picture) {
     out.u32(quint32(4 * width * height + maskStride * height));
     out.zeros(16); // resolution, colours used, colours important
     for (int y = height - 1; y >= 0; --y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const auto* line = picture.constScanLine(y);
         for (int x = 0; x < width; ++x) {
-            const QRgb p = qAlpha(line[x]) == 0 ? 0 : line[x];
-            out.u8(quint8(qBlue(p)));
-            out.u8(quint8(qGreen(p)));
-            out.u8(quint8(qRed(p)));
-            out.u8(quint8(qAlpha(p)));
+            const Argb p = argbAlpha(line[x]) == 0 ? 0 : line[x];
+            out.u8(quint8(argbBlue(p)));
+            out.u8(quint8(argbGreen(p)));
+            out.u8(quint8(argbRed(p)));
+            out.u8(quint8(argbAlpha(p)));
         }
     }
     for (int y = height - 1; y >= 0; --y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const auto* line = picture.constScanLine(y);
         QByteArray row(maskStride, '\0');
         for (int x = 0; x < width; ++x)
-            if (qAlpha(line[x]) < 128) row[x / 8] = char(quint8(row[x / 8]) | (0x80 >> (x % 8)));
+            if (argbAlpha(line[x]) < 128) row[x / 8] = char(quint8(row[x / 8]) | (0x80 >> (x % 8)));
         out.raw(row);
     }
     return out.take();
@@ -64,7 +65,7 @@ QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type) {
     QList<QByteArray> data;
     for (const AlphaIconEntry& e : entries) {
         if (!writable(e, type)) return {};
-        const QImage picture = e.image.convertToFormat(QImage::Format_ARGB32);
+        const Pixels picture = e.image.withAlpha();
         const bool png =
             picture.width() >= AlphaIconPngSide || picture.height() >= AlphaIconPngSide;
         data << (png ? encodePng(picture) : bitmapOf(picture));
@@ -75,7 +76,7 @@ QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type) {
     out.u16(quint16(entries.size()));
     quint32 offset = quint32(DirectoryHeaderSize + DirectoryEntrySize * entries.size());
     for (int i = 0; i < entries.size(); ++i) {
-        const QImage& p = entries[i].image;
+        const Pixels& p = entries[i].image;
         out.u8(quint8(p.width() >= 256 ? 0 : p.width()));
         out.u8(quint8(p.height() >= 256 ? 0 : p.height()));
         out.u8(0); // no colour table
@@ -96,11 +97,11 @@ QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type) {
     return out.take();
 }
 
-QImage alphaFromKey(const QImage& documentImage) {
-    QImage out = documentImage.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = toQRgb(TransparentKey) & 0x00FFFFFF;
+Pixels alphaFromKey(const Pixels& documentImage) {
+    Pixels out = documentImage.withAlpha();
+    const Argb key = toQRgb(TransparentKey) & 0x00FFFFFF;
     for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        auto* line = out.scanLine(y);
         for (int x = 0; x < out.width(); ++x)
             line[x] = (line[x] & 0x00FFFFFF) == key ? 0u : (line[x] | 0xFF000000u);
     }

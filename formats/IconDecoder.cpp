@@ -6,6 +6,7 @@
 #include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
 #include "platform/PngChunks.h"
+#include "platform/PngCodec.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -56,14 +57,14 @@ struct Bitfields {
     Channel red, green, blue, alpha;
 };
 
-IconImage fromMaskedColour(QImage colour, QImage mask, int bitCount) {
+IconImage fromMaskedColour(Pixels colour, Pixels mask, int bitCount) {
     IconImage out;
     out.bitCount = bitCount;
-    out.image = QImage(colour.size(), QImage::Format_ARGB32);
+    out.image = Pixels(colour.size(), Pixels::Alpha::Straight);
     for (int y = 0; y < colour.height(); ++y) {
-        const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
-        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        auto* o = reinterpret_cast<QRgb*>(out.image.scanLine(y));
+        const auto* c = colour.constScanLine(y);
+        const auto* m = mask.constScanLine(y);
+        auto* o = out.image.scanLine(y);
         for (int x = 0; x < colour.width(); ++x)
             o[x] = (m[x] & 0x00FFFFFF) ? (c[x] & 0x00FFFFFF) : (c[x] | 0xFF000000);
     }
@@ -75,8 +76,8 @@ IconImage fromMaskedColour(QImage colour, QImage mask, int bitCount) {
 // The image with its colour and mask planes, or without them when only its picture is used.
 IconImage withPlanes(IconImage image, IconPlanes planes) {
     if (planes == IconPlanes::PictureOnly) {
-        image.colour = QImage();
-        image.mask = QImage();
+        image.colour = Pixels();
+        image.mask = Pixels();
     }
     return image;
 }
@@ -103,25 +104,20 @@ Result<IconImage> decodePng(QByteArrayView block, DecodeBudget& budget, IconPlan
                          : png->colourType == 6 ? 4
                                                 : 1;
 
-    QImage decoded;
-    {
-        const StandardErrorCatcher readerTalk;
-        decoded = QImage::fromData(png->stream, "PNG");
-    }
-    if (decoded.isNull() || decoded.width() != int(width) || decoded.height() != int(height))
-        return invalidPicture("damaged PNG image");
+    const Result<Pixels> decoded = decodePngStream(png->stream, QSize(int(width), int(height)));
+    if (!decoded.ok()) return decoded.error();
     IconImage out;
     out.png = true;
     out.bitCount = png->bitDepth * channels;
-    out.image = decoded.convertToFormat(QImage::Format_ARGB32);
+    out.image = decoded->withAlpha();
     if (planes == IconPlanes::PictureOnly) return out;
-    out.colour = out.image.convertToFormat(QImage::Format_RGB32);
-    out.mask = QImage(out.image.size(), QImage::Format_RGB32);
+    out.colour = out.image.opaque();
+    out.mask = Pixels(out.image.size());
     for (int y = 0; y < out.image.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(out.image.constScanLine(y));
-        auto* m = reinterpret_cast<QRgb*>(out.mask.scanLine(y));
+        const auto* a = out.image.constScanLine(y);
+        auto* m = out.mask.scanLine(y);
         for (int x = 0; x < out.image.width(); ++x)
-            m[x] = qAlpha(a[x]) == 0 ? 0xFFFFFFFF : 0xFF000000;
+            m[x] = argbAlpha(a[x]) == 0 ? 0xFFFFFFFF : 0xFF000000;
     }
     return out;
 }
@@ -178,16 +174,16 @@ Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconP
     if (bitCount <= 8 && tableEntries == 0) tableEntries = 1u << bitCount;
     if (offset + qint64(tableEntries) * 4 > block.size())
         return invalidPicture("colour table cut short");
-    QVector<QRgb> table;
+    QList<Argb> table;
     if (bitCount <= 8) {
         table.reserve(1 << bitCount);
         for (quint32 i = 0; i < tableEntries; ++i) {
             const auto* e = reinterpret_cast<const uchar*>(block.data() + offset + 4 * i);
-            table.append(qRgb(e[2], e[1], e[0]));
+            table.append(makeArgb(e[2], e[1], e[0]));
         }
         // Indices past a short table show black.
         while (table.size() < (1 << bitCount))
-            table.append(qRgb(0, 0, 0));
+            table.append(makeArgb(0, 0, 0));
     }
     offset += qint64(tableEntries) * 4;
 
@@ -201,23 +197,19 @@ Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconP
     if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
 
     const auto* bytes = reinterpret_cast<const uchar*>(block.data());
-    QImage colour(width, height, QImage::Format_RGB32);
-    QImage mask(width, height, QImage::Format_RGB32);
+    Pixels colour(width, height);
+    Pixels mask(width, height);
     if (colour.isNull() || mask.isNull())
         return AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
-    QImage alpha; // 32 bits only
+    std::vector<uchar> alpha; // 32 bits only: one byte a pixel
     bool anyAlpha = false;
-    if (bitCount == 32) {
-        alpha = QImage(width, height, QImage::Format_Alpha8);
-        if (alpha.isNull())
-            return AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
-    }
+    if (bitCount == 32) alpha.assign(std::size_t(width) * std::size_t(height), 0);
 
     for (int y = 0; y < height; ++y) {
         // Rows are stored bottom-up.
         const uchar* row = bytes + colourOffset + (height - 1 - y) * colourStride;
-        auto* out = reinterpret_cast<QRgb*>(colour.scanLine(y));
-        uchar* a = bitCount == 32 ? alpha.scanLine(y) : nullptr;
+        auto* out = colour.scanLine(y);
+        uchar* a = bitCount == 32 ? alpha.data() + std::size_t(y) * width : nullptr;
         for (int x = 0; x < width; ++x) {
             switch (bitCount) {
             case 1:
@@ -231,29 +223,29 @@ Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconP
             }
             case 16: {
                 const quint32 p = quint32(row[2 * x]) | quint32(row[2 * x + 1]) << 8;
-                out[x] = qRgb(fields.red.value(p), fields.green.value(p), fields.blue.value(p));
+                out[x] = makeArgb(fields.red.value(p), fields.green.value(p), fields.blue.value(p));
                 break;
             }
             case 24:
-                out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+                out[x] = makeArgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
                 break;
             case 32: {
                 const quint32 p = qFromLittleEndian<quint32>(row + 4 * x);
-                out[x] = qRgb(fields.red.value(p), fields.green.value(p), fields.blue.value(p));
+                out[x] = makeArgb(fields.red.value(p), fields.green.value(p), fields.blue.value(p));
                 a[x] = uchar(fields.alpha.mask ? fields.alpha.value(p) : 255);
                 anyAlpha = anyAlpha || a[x] != 0;
                 break;
             }
             }
         }
-        auto* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        auto* m = mask.scanLine(y);
         if (hasMask) {
             const uchar* mrow = bytes + maskOffset + (height - 1 - y) * maskStride;
             for (int x = 0; x < width; ++x)
                 m[x] = (mrow[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFF : 0xFF000000;
         } else {
             for (int x = 0; x < width; ++x)
-                m[x] = alpha.constScanLine(y)[x] == 0 ? 0xFFFFFFFF : 0xFF000000;
+                m[x] = alpha[std::size_t(y) * width + x] == 0 ? 0xFFFFFFFF : 0xFF000000;
         }
     }
 
@@ -265,13 +257,13 @@ Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconP
     }
     IconImage out;
     out.bitCount = bitCount;
-    out.image = QImage(width, height, QImage::Format_ARGB32);
+    out.image = Pixels(width, height, Pixels::Alpha::Straight);
     for (int y = 0; y < height; ++y) {
-        const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
-        const uchar* a = alpha.constScanLine(y);
-        auto* o = reinterpret_cast<QRgb*>(out.image.scanLine(y));
+        const auto* c = colour.constScanLine(y);
+        const uchar* a = alpha.data() + std::size_t(y) * width;
+        auto* o = out.image.scanLine(y);
         for (int x = 0; x < width; ++x)
-            o[x] = (c[x] & 0x00FFFFFF) | (QRgb(a[x]) << 24);
+            o[x] = (c[x] & 0x00FFFFFF) | (Argb(a[x]) << 24);
     }
     out.colour = std::move(colour);
     out.mask = std::move(mask);

@@ -6,9 +6,9 @@
 #include "platform/Color.h"
 #include "platform/ErrorInfo.h"
 
+#include "platform/Pixels.h"
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QImage>
 #include <QPoint>
 #include <QVector>
 
@@ -33,16 +33,16 @@ IconHeader InitIconHeader();
 
 // The whole .ico file for a 32 x 32 picture at 1, 4, 8 or 24 bits per pixel; pixels of
 // exactly TransparentKey become transparent. Any other depth gives an empty array.
-QByteArray WriteIconFile(const QImage& source, int depth);
+QByteArray WriteIconFile(const Pixels& source, int depth);
 
 // Copies the width x height area at (x, y) of source to (x, y) of destination, with
 // every pixel equal to keyColor replaced by newColor. False when the area is empty.
-bool ChangePixels(const QImage& source, int x, int y, int width, int height, ColorRef keyColor,
-                  ColorRef newColor, QImage& destination);
+bool ChangePixels(const Pixels& source, int x, int y, int width, int height, ColorRef keyColor,
+                  ColorRef newColor, Pixels& destination);
 
 // The 3262-byte 24-bit icon written pixel by pixel from a colour picture and a mask
 // picture (white where transparent), with the default header of InitIconHeader.
-QByteArray SaveImageFile(const QImage& picImage, const QImage& picMask);
+QByteArray SaveImageFile(const Pixels& picImage, const Pixels& picMask);
 
 // "10000000" -> 128: eight characters "0" or "1", most significant bit first.
 quint8 BitStringToByte(const QString& bits);
@@ -53,9 +53,9 @@ QByteArray CursorFromIcon(QByteArrayView iconFile, QPoint hotspot);
 
 // One image of an icon or cursor file.
 struct IconImage {
-    QImage image;  // ARGB32: transparent pixels have alpha 0
-    QImage colour; // RGB32: the colour bits as stored (the XOR image)
-    QImage mask;   // RGB32: white where the AND mask is 1, black elsewhere
+    Pixels image;  // ARGB32: transparent pixels have alpha 0
+    Pixels colour; // RGB32: the colour bits as stored (the XOR image)
+    Pixels mask;   // RGB32: white where the AND mask is 1, black elsewhere
     int bitCount = 0;
     bool png = false;
     QPoint hotspot; // cursors only

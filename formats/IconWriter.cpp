@@ -5,7 +5,7 @@
 #include "formats/IconFormat.h"
 
 #include "platform/ByteStream.h"
-#include "platform/Surface.h"
+#include "platform/PixelOps.h"
 
 #include <array>
 
@@ -72,11 +72,11 @@ void writeBitmapHeader(ByteWriter& out, const IconHeader& h) {
 // The AND mask: 1-bit rows, bottom row first, bit 7 of a row's first byte leftmost;
 // 1 where the picture holds exactly the key colour.
 // picture is the 32 x 32 RGB32 surface asIconSurface gives.
-QByteArray keyMaskBits(const QImage& picture) {
-    const QRgb key = toQRgb(TransparentKey) & 0x00FFFFFF;
+QByteArray keyMaskBits(const Pixels& picture) {
+    const Argb key = toQRgb(TransparentKey) & 0x00FFFFFF;
     QByteArray bits(MaskBytes, '\0');
     for (int y = 0; y < IconSide; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const auto* in = picture.constScanLine(y);
         auto* row = reinterpret_cast<uchar*>(bits.data()) + (IconSide - 1 - y) * 4;
         for (int x = 0; x < IconSide; ++x)
             if ((in[x] & 0x00FFFFFF) == key) row[x / 8] |= uchar(0x80 >> (x % 8));
@@ -86,18 +86,17 @@ QByteArray keyMaskBits(const QImage& picture) {
 
 // The picture as a 32 x 32 surface; a picture of another size is cut off or padded
 // with the key colour, so the padding comes out transparent.
-QImage asIconSurface(const QImage& source) {
-    if (source.size() == QSize(IconSide, IconSide) && source.format() == QImage::Format_RGB32)
+Pixels asIconSurface(const Pixels& source) {
+    if (source.size() == QSize(IconSide, IconSide) && source.hasAlphaChannel() == false)
         return source;
-    QImage surface = filledImage(QSize(IconSide, IconSide), TransparentKey);
-    if (!source.isNull())
-        copyImage(surface, QPoint(0, 0), source.convertToFormat(QImage::Format_RGB32));
+    Pixels surface = filledPixels(QSize(IconSide, IconSide), TransparentKey);
+    if (!source.isNull()) copyPixels(surface, QPoint(0, 0), source.opaque());
     return surface;
 }
 
 // Reads a pixel the way SaveImageFile expects: 24-bit value, red in the low byte; a
 // pixel outside the picture reads as black.
-ColorRef colourAt(const QImage& image, int x, int y) {
+ColorRef colourAt(const Pixels& image, int x, int y) {
     if (x >= image.width() || y >= image.height()) return Black;
     return fromQRgb(image.pixel(x, y));
 }
@@ -131,36 +130,33 @@ IconHeader InitIconHeader() {
     return h;
 }
 
-bool ChangePixels(const QImage& source, int x, int y, int width, int height, ColorRef keyColor,
-                  ColorRef newColor, QImage& destination) {
+bool ChangePixels(const Pixels& source, int x, int y, int width, int height, ColorRef keyColor,
+                  ColorRef newColor, Pixels& destination) {
     if (width <= 0 || height <= 0 || source.isNull() || destination.isNull()) return false;
-    if (destination.format() != QImage::Format_RGB32)
-        destination = destination.convertToFormat(QImage::Format_RGB32);
-    const QImage src = source.format() == QImage::Format_RGB32
-                           ? source
-                           : source.convertToFormat(QImage::Format_RGB32);
-    const QRgb key = toQRgb(keyColor) & 0x00FFFFFF;
-    const QRgb replacement = toQRgb(newColor);
+    if (destination.hasAlphaChannel()) destination = destination.opaque();
+    const Pixels src = source.hasAlphaChannel() == false ? source : source.opaque();
+    const Argb key = toQRgb(keyColor) & 0x00FFFFFF;
+    const Argb replacement = toQRgb(newColor);
     // Only the part of the area that lies on both pictures is copied.
     const QRect area =
         QRect(x, y, width, height).intersected(src.rect()).intersected(destination.rect());
     for (int py = area.top(); py <= area.bottom(); ++py) {
-        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(py));
-        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(py));
+        const auto* in = src.constScanLine(py);
+        auto* out = destination.scanLine(py);
         for (int px = area.left(); px <= area.right(); ++px)
             out[px] = (in[px] & 0x00FFFFFF) == key ? replacement : (in[px] | 0xFF000000);
     }
     return true;
 }
 
-QByteArray WriteIconFile(const QImage& source, int depth) {
+QByteArray WriteIconFile(const Pixels& source, int depth) {
     const DepthLayout* layout = layoutFor(depth);
     if (!layout) return {};
-    const QImage picture = asIconSurface(source);
+    const Pixels picture = asIconSurface(source);
 
     // Key pixels are written black under a mask bit of 1: mask 1 over any other colour
     // would invert the screen behind the icon instead of showing it.
-    QImage colour = filledImage(QSize(IconSide, IconSide), Black);
+    Pixels colour = filledPixels(QSize(IconSide, IconSide), Black);
     ChangePixels(picture, 0, 0, IconSide, IconSide, TransparentKey, Black, colour);
 
     IconHeader h;
@@ -180,10 +176,10 @@ QByteArray WriteIconFile(const QImage& source, int depth) {
     if (depth == 24) {
         out.u32(0x20202020);
     } else {
-        for (QRgb c : bits.palette) {
-            out.u8(quint8(qBlue(c)));
-            out.u8(quint8(qGreen(c)));
-            out.u8(quint8(qRed(c)));
+        for (Argb c : bits.palette) {
+            out.u8(quint8(argbBlue(c)));
+            out.u8(quint8(argbGreen(c)));
+            out.u8(quint8(argbRed(c)));
             out.u8(0);
         }
     }
@@ -192,7 +188,7 @@ QByteArray WriteIconFile(const QImage& source, int depth) {
     return out.take();
 }
 
-QByteArray SaveImageFile(const QImage& picImage, const QImage& picMask) {
+QByteArray SaveImageFile(const Pixels& picImage, const Pixels& picMask) {
     const IconHeader h = InitIconHeader();
     ByteWriter out(3262);
     writeDirectory(out, h);

@@ -2,17 +2,17 @@
 
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
+#include "formats/RasterReaders.h"
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
 #include "platform/PngChunks.h"
+#include "platform/PngCodec.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
@@ -27,11 +27,11 @@ namespace {
 // keeping one decoded picture (4 bytes a pixel) under half a gigabyte.
 constexpr qint64 MaxPixels = 100'000'000;
 // Decoded pixels may take 4 bytes each; Qt's readers count in megabytes.
-constexpr int ReaderAllocationLimitMB = 512;
 // A file larger than this is not a picture the program can use.
 constexpr qint64 MaxFileBytes = 512LL * 1024 * 1024;
 // A metafile's helper gets this long to turn it into pixels.
 constexpr int MetafileTimeoutMs = 8000;
+constexpr int PngMaxSide = 1'000'000;
 
 AppError tooLarge(QSize size) {
     return {ErrorNumber::InvalidPicture,
@@ -71,23 +71,6 @@ Kind detect(QByteArrayView b) {
     return Kind::Unknown;
 }
 
-void raiseReaderLimit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (QImageReader::allocationLimit() < ReaderAllocationLimitMB)
-            QImageReader::setAllocationLimit(ReaderAllocationLimitMB);
-    });
-}
-
-QImage asWorkingFormat(QImage image) {
-    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32)
-        return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                         : QImage::Format_RGB32);
-}
-
-// What a header promises, read by us: Qt's readers give up silently on sizes they find
-// absurd, and read cut-off files as far as they go and call that success.
 struct Promise {
     QSize size;            // invalid when the header does not tell
     bool cutShort = false; // the file ends before what the header promises
@@ -174,81 +157,57 @@ Promise gifPromise(QByteArrayView b) {
 
 // A Qt image reader over bytes that answers from the header first: nothing is decoded
 // before the size and the file's promise have been checked.
-class CheckedReader {
-  public:
-    CheckedReader(QByteArrayView bytes, const char* format)
-        // The reader only reads: a const view of the caller's bytes is enough.
-        : data_(QByteArray::fromRawData(bytes.data(), bytes.size())), buffer_(&data_) {
-        raiseReaderLimit();
-        buffer_.open(QIODevice::ReadOnly);
-        reader_.setDevice(&buffer_);
-        reader_.setFormat(format);
-        reader_.setAutoDetectImageFormat(false);
-        reader_.setAutoTransform(false);
-    }
-
-    Result<QSize> size(Promise promise) {
-        if (promise.size.isValid() && !fitsLimit(promise.size)) return tooLarge(promise.size);
-        const StandardErrorCatcher readerTalk;
-        if (!reader_.canRead()) return invalidPicture();
-        const QSize size = reader_.size();
-        if (!size.isValid() || size.isEmpty()) return invalidPicture();
-        if (!fitsLimit(size)) return tooLarge(size);
-        if (promise.cutShort) return invalidPicture();
-        return size;
-    }
-
-    Result<QImage> read() {
-        const StandardErrorCatcher readerTalk;
-        QImage image;
-        if (!reader_.read(&image) || image.isNull()) return invalidPicture();
-        return asWorkingFormat(std::move(image));
-    }
-
-  private:
-    QByteArray data_;
-    QBuffer buffer_;
-    QImageReader reader_;
-};
-
-Result<QImage> decodeWithQt(QByteArrayView bytes, const char* format, Promise promise = {}) {
-    CheckedReader reader(bytes, format);
-    if (const auto size = reader.size(promise); !size.ok()) return size.error();
-    return reader.read();
+// The size a reader finds, judged with what the header promised.
+Result<QSize> checkedSize(const Result<QSize>& found, Promise promise) {
+    if (promise.size.isValid() && !fitsLimit(promise.size)) return tooLarge(promise.size);
+    if (!found || found->isEmpty()) return invalidPicture();
+    if (!fitsLimit(*found)) return tooLarge(*found);
+    if (promise.cutShort) return invalidPicture();
+    return *found;
 }
 
-// A PNG goes to Qt's reader with the chunks that make its picture and nothing else.
-Result<QByteArray> pngForReader(QByteArrayView bytes) {
+Result<Pixels> decodeChecked(const Result<QSize>& found, Promise promise,
+                             Result<Pixels> (*decode)(QByteArrayView, qint64),
+                             QByteArrayView bytes) {
+    if (const Result<QSize> size = checkedSize(found, promise); !size) return size.error();
+    return decode(bytes, MaxPixels);
+}
+
+Result<PngPicture> pngWithinLimit(QByteArrayView bytes) {
     Result<PngPicture> png = pngPictureChunks(bytes, MaxFileBytes);
     if (!png) return png.error();
-    return std::move(png.value().stream);
+    // libpng takes at most a million pixels a side.
+    if (png->size.isEmpty() || png->size.width() > PngMaxSide || png->size.height() > PngMaxSide)
+        return invalidPicture();
+    if (!fitsLimit(png->size)) return tooLarge(png->size);
+    return png;
 }
 
-Result<QImage> decodePng(QByteArrayView bytes) {
-    const Result<QByteArray> png = pngForReader(bytes);
+Result<Pixels> decodePng(QByteArrayView bytes) {
+    const Result<PngPicture> png = pngWithinLimit(bytes);
     if (!png) return png.error();
-    return decodeWithQt(*png, "png");
+    return decodePngStream(png->stream, png->size);
 }
 
 Result<QSize> pngSize(QByteArrayView bytes) {
-    const Result<QByteArray> png = pngForReader(bytes);
+    const Result<PngPicture> png = pngWithinLimit(bytes);
     if (!png) return png.error();
-    return CheckedReader(*png, "png").size({});
+    return png->size;
 }
 
-Result<QImage> decodeIconFile(QByteArrayView bytes) {
+Result<Pixels> decodeIconFile(QByteArrayView bytes) {
     DecodeBudget budget;
     auto icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return icon.error();
     if (icon->images.isEmpty()) return invalidPicture();
-    QImage image = icon->preferred().image;
+    const Pixels& image = icon->preferred().image;
     if (image.isNull()) return invalidPicture();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image.withAlpha();
 }
 
 // A Linux pointer is opened as a cursor is: its first frame at the 32 size, or the
 // nearest size there is.
-Result<QImage> decodeXcursorPicture(QByteArrayView bytes) {
+Result<Pixels> decodeXcursorPicture(QByteArrayView bytes) {
     DecodeBudget budget;
     const Result<QList<XcursorImage>> images = decodeXcursor(bytes, budget);
     if (!images) return images.error();
@@ -256,7 +215,7 @@ Result<QImage> decodeXcursorPicture(QByteArrayView bytes) {
 }
 
 Result<QSize> xcursorSize(QByteArrayView bytes) {
-    const Result<QImage> picture = decodeXcursorPicture(bytes);
+    const Result<Pixels> picture = decodeXcursorPicture(bytes);
     if (!picture) return picture.error();
     return picture->size();
 }
@@ -311,7 +270,7 @@ bool readExactly(QProcess& process, char* to, qint64 size, const QDeadlineTimer&
 // picture here. The helper draws at the size asked for (the picture's own, or the few
 // pixels an icon needs) and sends the pixels raw: an 8-byte size, then the rows,
 // premultiplied.
-Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
+Result<Pixels> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
     const QSize own = placeableSize(bytes);
     if (own.isValid() && !own.isEmpty() && !fitsLimit(own)) return tooLarge(own);
     const QSize size = renderSize.isEmpty() ? own : renderSize;
@@ -325,7 +284,7 @@ Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
         {QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    auto fail = [&process]() -> Result<QImage> {
+    auto fail = [&process]() -> Result<Pixels> {
         process.kill();
         process.waitForFinished(1000);
         return invalidPicture();
@@ -338,8 +297,8 @@ Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
     if (!readExactly(process, header, 8, deadline)) return fail();
     ByteReader head(QByteArrayView(header, 8));
     if (QSize(int(head.u32(0)), int(head.u32(4))) != size) return fail();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return fail();
+    // The helper sends premultiplied ARGB words in this machine's byte order.
+    Pixels image(size, Pixels::Alpha::Straight);
     for (int y = 0; y < size.height(); ++y)
         if (!readExactly(process, reinterpret_cast<char*>(image.scanLine(y)),
                          qint64(size.width()) * 4, deadline))
@@ -347,7 +306,12 @@ Result<QImage> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
     if (!process.waitForFinished(int(std::max<qint64>(1, deadline.remainingTime())))) return fail();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return invalidPicture();
-    image.convertTo(QImage::Format_ARGB32); // in place: no second copy of a large picture
+    // In place: no second copy of a large picture.
+    for (int y = 0; y < image.height(); ++y) {
+        Argb* line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = unpremultiplied(line[x]);
+    }
     return image;
 }
 
@@ -368,16 +332,16 @@ Result<QSize> metafileSize(QByteArrayView bytes) {
 
 } // namespace
 
-Result<QImage> decodePicture(QByteArrayView bytes, QSize metafileSize) {
+Result<Pixels> decodePicture(QByteArrayView bytes, QSize metafileSize) {
     switch (detect(bytes)) {
     case Kind::Icon:
         return decodeIconFile(bytes);
     case Kind::Bmp:
-        return decodeWithQt(bytes, "bmp", bitmapPromise(bytes));
+        return decodeChecked(bmpSize(bytes), bitmapPromise(bytes), decodeBmp, bytes);
     case Kind::Jpeg:
-        return decodeWithQt(bytes, "jpeg", jpegPromise(bytes));
+        return decodeChecked(jpegSize(bytes), jpegPromise(bytes), decodeJpeg, bytes);
     case Kind::Gif:
-        return decodeWithQt(bytes, "gif", gifPromise(bytes));
+        return decodeChecked(gifSize(bytes), gifPromise(bytes), decodeGif, bytes);
     case Kind::Png:
         return decodePng(bytes);
     case Kind::Metafile:
@@ -395,11 +359,11 @@ Result<QSize> pictureSize(QByteArrayView bytes) {
     case Kind::Icon:
         return iconSize(bytes);
     case Kind::Bmp:
-        return CheckedReader(bytes, "bmp").size(bitmapPromise(bytes));
+        return checkedSize(bmpSize(bytes), bitmapPromise(bytes));
     case Kind::Jpeg:
-        return CheckedReader(bytes, "jpeg").size(jpegPromise(bytes));
+        return checkedSize(jpegSize(bytes), jpegPromise(bytes));
     case Kind::Gif:
-        return CheckedReader(bytes, "gif").size(gifPromise(bytes));
+        return checkedSize(gifSize(bytes), gifPromise(bytes));
     case Kind::Png:
         return pngSize(bytes);
     case Kind::Metafile:
@@ -416,7 +380,7 @@ Result<QByteArray> readPictureFile(const QString& path) {
     return readWholeFile(path, MaxFileBytes);
 }
 
-Result<QImage> LoadPicture(const QString& path) {
+Result<Pixels> LoadPicture(const QString& path) {
     auto bytes = readPictureFile(path);
     if (!bytes.ok()) return bytes.error();
     return decodePicture(bytes.value());

@@ -6,20 +6,20 @@
 // extension.
 #include "platform/ErrorInfo.h"
 
+#include "platform/Pixels.h"
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QImage>
 #include <QSize>
 #include <QString>
 
 namespace tessary {
 
 // ARGB32 picture, transparent where an icon or cursor is transparent.
-Result<QImage> LoadPicture(const QString& path);
+Result<Pixels> LoadPicture(const QString& path);
 // The same from bytes already read (what the fuzzer drives). A metafile is drawn at
 // metafileSize when one is given, instead of at its own size: a picture that is to become
 // 32 x 32 pixels need not be drawn at 9,000 x 9,000 first. Other formats ignore it.
-Result<QImage> decodePicture(QByteArrayView bytes, QSize metafileSize = {});
+Result<Pixels> decodePicture(QByteArrayView bytes, QSize metafileSize = {});
 
 // The picture's size from its header, without decoding its pixels (an icon or cursor,
 // which is small, is decoded), with the errors decodePicture gives for a file it refuses

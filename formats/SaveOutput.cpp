@@ -2,17 +2,15 @@
 
 #include "formats/IconFormat.h"
 #include "platform/Color.h"
-#include "platform/Surface.h"
+#include "platform/PixelOps.h"
 
 namespace tessary {
 
-QImage documentImageFrom(const QImage& picture) {
-    Surface surface(32, 32, TransparentKey);
-    surface.setPicture(picture);
-    return surface.image();
+Pixels documentImageFrom(const Pixels& picture) {
+    return documentPixelsFrom(picture);
 }
 
-QByteArray iconFileAsSaved(const QImage& image, int depth) {
+QByteArray iconFileAsSaved(const Pixels& image, int depth) {
     const QByteArray written = WriteIconFile(image, depth);
     if (depth != 24 || written.isEmpty()) return written;
     // Our own file always decodes; should it ever not, the first write is what stays on
@@ -23,7 +21,7 @@ QByteArray iconFileAsSaved(const QImage& image, int depth) {
     return SaveImageFile(icon.colour, icon.mask);
 }
 
-QByteArray cursorTempIcon(const QImage& image, int depth) {
+QByteArray cursorTempIcon(const Pixels& image, int depth) {
     if (depth != 1 && depth != 24) return {};
     return WriteIconFile(image, depth);
 }
@@ -36,7 +34,7 @@ Result<QByteArray> cursorFileFromTempIcon(QByteArrayView tempIcon, QPoint hotspo
     return cursor;
 }
 
-Result<QImage> reloadedImage(QByteArrayView savedFile) {
+Result<Pixels> reloadedImage(QByteArrayView savedFile) {
     const auto decoded = decodeIcon(savedFile);
     if (!decoded.ok()) return decoded.error();
     return documentImageFrom(decoded->preferred().image);

@@ -5,9 +5,9 @@
 // same file.
 #include "platform/ErrorInfo.h"
 
+#include "platform/Pixels.h"
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QImage>
 #include <QPoint>
 
 namespace tessary {
@@ -15,17 +15,17 @@ namespace tessary {
 // A picture as the document holds it: 32 x 32 of TransparentKey with the picture drawn at
 // the top left at its own size (its transparent parts keep the key, parts beyond 32 x 32
 // are cut off). This is how an opened or reloaded picture becomes the image.
-QImage documentImageFrom(const QImage& picture);
+Pixels documentImageFrom(const Pixels& picture);
 
 // What an icon save at depth 1, 4 or 8 leaves on disk: the WriteIconFile layout (326,
 // 766 or 2238 bytes). At 24 bits the save writes, decodes the file again and rewrites it
 // from the decoded colour image and mask with SaveImageFile: the 3262-byte layout.
 // Empty for any other depth.
-QByteArray iconFileAsSaved(const QImage& image, int depth);
+QByteArray iconFileAsSaved(const Pixels& image, int depth);
 
 // The temporary icon a cursor save starts from: WriteIconFile at 1 bit (black and
 // white) or 24 bits (colour). Empty for any other depth.
-QByteArray cursorTempIcon(const QImage& image, int depth);
+QByteArray cursorTempIcon(const Pixels& image, int depth);
 
 // The cursor file the hotspot dialog writes from the temporary icon's bytes: the icon
 // with idType 2 and the hotspot (326 bytes at 1 bit, 3266 at 24). Invalid picture when
@@ -34,6 +34,6 @@ Result<QByteArray> cursorFileFromTempIcon(QByteArrayView tempIcon, QPoint hotspo
 
 // What the editor shows after a save: the saved icon or cursor decoded and drawn over
 // TransparentKey as documentImageFrom does. The decoder's error when it cannot be read.
-Result<QImage> reloadedImage(QByteArrayView savedFile);
+Result<Pixels> reloadedImage(QByteArrayView savedFile);
 
 } // namespace tessary

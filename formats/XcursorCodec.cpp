@@ -22,7 +22,7 @@ constexpr quint32 ImageVersion = 1;
 constexpr char Magic[] = "Xcur";
 
 bool writable(const XcursorImage& i) {
-    const QImage& p = i.image;
+    const Pixels& p = i.image;
     return !p.isNull() && p.width() <= MaxXcursorSide && p.height() <= MaxXcursorSide &&
            i.hotspot.x() >= 0 && i.hotspot.y() >= 0 && i.hotspot.x() < p.width() &&
            i.hotspot.y() < p.height();
@@ -63,16 +63,12 @@ QByteArray writeXcursor(const QList<XcursorImage>& images) {
         out.u32(i.delayMs);
         // The X server blends premultiplied colours. A row of 32-bit ARGB words in memory
         // is the file's little-endian words on a little-endian machine.
-        const QImage premultiplied = i.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < premultiplied.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
-            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-                out.raw(QByteArrayView(reinterpret_cast<const char*>(line),
-                                       qsizetype(premultiplied.width()) * 4));
-            } else {
-                for (int x = 0; x < premultiplied.width(); ++x)
-                    out.u32(line[x]);
-            }
+        // The X server blends premultiplied colours.
+        const Pixels straight = i.image.withAlpha();
+        for (int y = 0; y < straight.height(); ++y) {
+            const Argb* line = straight.constScanLine(y);
+            for (int x = 0; x < straight.width(); ++x)
+                out.u32(premultiplied(line[x]));
         }
     }
     return out.take();
@@ -113,22 +109,20 @@ Result<QList<XcursorImage>> decodeXcursor(QByteArrayView data, DecodeBudget& bud
             return invalidPicture("Xcursor pixels cut short");
         if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
 
-        QImage premultiplied(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-        if (premultiplied.isNull())
-            return AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
+        Pixels image(int(width), int(height), Pixels::Alpha::Straight);
         for (int y = 0; y < int(height); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(premultiplied.scanLine(y));
+            Argb* line = image.scanLine(y);
             for (int x = 0; x < int(width); ++x) {
-                QRgb p = in.u32(pixels + 4 * (qint64(y) * width + x));
+                Argb p = in.u32(pixels + 4 * (qint64(y) * width + x));
                 // A colour brighter than its alpha allows is damage; clamp it so that the
                 // image stays a valid premultiplied one.
-                const int a = qAlpha(p);
-                p = qRgba(std::min(qRed(p), a), std::min(qGreen(p), a), std::min(qBlue(p), a), a);
-                line[x] = p;
+                const int a = argbAlpha(p);
+                p = makeArgb(std::min(argbRed(p), a), std::min(argbGreen(p), a),
+                             std::min(argbBlue(p), a), a);
+                line[x] = unpremultiplied(p);
             }
         }
-        images.append({nominal, premultiplied.convertToFormat(QImage::Format_ARGB32),
-                       QPoint(int(xhot), int(yhot)), delay});
+        images.append({nominal, std::move(image), QPoint(int(xhot), int(yhot)), delay});
     }
     if (images.isEmpty()) return invalidPicture("no images in the Xcursor file");
     return images;

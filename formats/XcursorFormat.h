@@ -7,9 +7,9 @@
 #include "formats/DecodeBudget.h"
 #include "platform/ErrorInfo.h"
 
+#include "platform/Pixels.h"
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QImage>
 #include <QList>
 #include <QPoint>
 
@@ -17,7 +17,7 @@ namespace tessary {
 
 struct XcursorImage {
     quint32 nominalSize = 0;
-    QImage image;   // ARGB32, not premultiplied
+    Pixels image;   // ARGB32, not premultiplied
     QPoint hotspot; // within the image
     quint32 delayMs = 0;
 };

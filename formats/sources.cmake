@@ -1,4 +1,5 @@
-list(APPEND TESSARY_CORE_SOURCES
+# The codecs: no Qt GUI (tests/architecture checks it); the windows convert at their edge.
+list(APPEND TESSARY_CODEC_SOURCES
   formats/IconFormat.h formats/IconWriter.cpp formats/IconDecoder.cpp
   formats/AniFormat.h formats/AniWriter.cpp formats/AniDecoder.cpp
   formats/XcursorFormat.h formats/XcursorCodec.cpp
@@ -8,4 +9,8 @@ list(APPEND TESSARY_CORE_SOURCES
   formats/FileIO.h formats/FileIO.cpp
   formats/SaveOutput.h formats/SaveOutput.cpp
   formats/PictureLoader.h formats/PictureLoader.cpp
+  formats/RasterReaders.h formats/JpegReader.cpp formats/GifReader.cpp formats/BmpReader.cpp
+)
+list(APPEND TESSARY_CORE_SOURCES
+  formats/CodecsQImage.h
 )

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const tessary::IconImage& image = decoded->preferred();
         // Touch every pixel so that a wrongly sized image shows up under ASan.
         quint32 sum = 0;
-        for (const QImage* picture : {&image.image, &image.colour, &image.mask})
+        for (const tessary::Pixels* picture : {&image.image, &image.colour, &image.mask})
             for (int y = 0; y < picture->height(); ++y)
                 for (int x = 0; x < picture->width(); ++x)
                     sum += picture->pixel(x, y);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (icon.ok() && !icon->isEmpty()) {
         const auto decoded = tessary::decodeIcon(*icon);
         if (decoded.ok()) {
-            const QImage& image = decoded->preferred().image;
+            const tessary::Pixels& image = decoded->preferred().image;
             // Touch every pixel so that a wrongly sized image shows up under ASan.
             quint32 sum = 0;
             for (int y = 0; y < image.height(); ++y)

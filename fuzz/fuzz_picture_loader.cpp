@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto picture = tessary::decodePicture(bytes);
     if (picture.ok()) {
-        const QImage& image = *picture;
+        const tessary::Pixels& image = *picture;
         if (image.isNull() || qint64(image.width()) * image.height() > 100'000'000)
             __builtin_trap();
-        if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+        if (image.data().size() != std::size_t(image.width()) * std::size_t(image.height()))
             __builtin_trap();
         // The first and last rows must be there in full.
         volatile quint32 sum = 0;

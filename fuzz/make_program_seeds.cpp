@@ -1,6 +1,7 @@
 // Writes the seeds of the program-icon fuzz target: small PE32 and PE32+ programs whose
 // icon group holds one image of each depth we write, and one whose directories loop.
 //   make_program_seeds <folder>
+#include "formats/CodecsQImage.h"
 #include "formats/IconFormat.h"
 #include "support/CraftedPe.h"
 #include "support/HostileFiles.h"

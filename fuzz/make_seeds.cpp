@@ -3,6 +3,7 @@
 // 5-6-5, PNG entries, several entries in one file), and the structures of hostile files.
 //   make_seeds <folder>
 #include "formats/AniFormat.h"
+#include "formats/CodecsQImage.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "formats/XcursorFormat.h"
@@ -178,10 +179,11 @@ int main(int argc, char** argv) {
         all.append({"shared-large-entries.ani", aniOfSharedLargeEntries(20, 16, 64)});
         // Xcursor files: a still one at two sizes, and an animated one.
         QImage small = smallPicture().scaled(16, 16);
-        all.append({"still.xcur",
-                    writeXcursor({{16, small, {3, 4}, 0}, {32, smallPicture(), {6, 8}, 0}})});
-        all.append({"animated.xcur",
-                    writeXcursor({{16, small, {0, 0}, 50}, {16, small.mirrored(), {15, 15}, 70}})});
+        all.append({"still.xcur", writeXcursor({{16, toPixels(small), {3, 4}, 0},
+                                                {32, toPixels(smallPicture()), {6, 8}, 0}})});
+        all.append(
+            {"animated.xcur", writeXcursor({{16, toPixels(small), {0, 0}, 50},
+                                            {16, toPixels(small.mirrored()), {15, 15}, 70}})});
     }
     for (const auto& [name, bytes] : all) {
         QFile f(folder + '/' + name);

@@ -54,25 +54,24 @@ using Plane = std::vector<std::array<double, 4>>;
 
 } // namespace
 
-QImage nearestScaled(const QImage& picture, int width, int height) {
+Pixels nearestScaled(const Pixels& picture, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
-    QImage out(width, height, QImage::Format_ARGB32);
+    const Pixels source = picture.withAlpha();
+    Pixels out(width, height, Pixels::Alpha::Straight);
     for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(
-            source.constScanLine(int(qint64(y) * source.height() / height)));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const Argb* in = source.constScanLine(int(qint64(y) * source.height() / height));
+        auto* line = out.scanLine(y);
         for (int x = 0; x < width; ++x)
             line[x] = in[qint64(x) * source.width() / width];
     }
     return out;
 }
 
-QImage areaScaled(const QImage& picture, int width, int height) {
+Pixels areaScaled(const Pixels& picture, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
+    const Pixels source = picture.withAlpha();
     const int sw = source.width(), sh = source.height();
     const auto& linear = linearTable();
 
@@ -80,25 +79,25 @@ QImage areaScaled(const QImage& picture, int width, int height) {
     const std::vector<Span> across = spans(sw, width), down = spans(sh, height);
     Plane rows(std::size_t(sh) * width);
     for (int y = 0; y < sh; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        const auto* line = source.constScanLine(y);
         for (int x = 0; x < width; ++x) {
             std::array<double, 4> sum{};
             const Span& s = across[x];
             for (std::size_t k = 0; k < s.weights.size(); ++k) {
-                const QRgb p = line[s.first + int(k)];
-                const double a = qAlpha(p) / 255.0 * s.weights[k];
-                sum[0] += linear[qRed(p)] * a;
-                sum[1] += linear[qGreen(p)] * a;
-                sum[2] += linear[qBlue(p)] * a;
+                const Argb p = line[s.first + int(k)];
+                const double a = argbAlpha(p) / 255.0 * s.weights[k];
+                sum[0] += linear[argbRed(p)] * a;
+                sum[1] += linear[argbGreen(p)] * a;
+                sum[2] += linear[argbBlue(p)] * a;
                 sum[3] += a;
             }
             rows[std::size_t(y) * width + x] = sum;
         }
     }
-    QImage out(width, height, QImage::Format_ARGB32);
+    Pixels out(width, height, Pixels::Alpha::Straight);
     const double area = (double(sw) / width) * (double(sh) / height);
     for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        auto* line = out.scanLine(y);
         const Span& s = down[y];
         for (int x = 0; x < width; ++x) {
             std::array<double, 4> sum{};
@@ -113,8 +112,8 @@ QImage areaScaled(const QImage& picture, int width, int height) {
                 continue;
             }
             line[x] =
-                qRgba(toSrgb(sum[0] / sum[3]), toSrgb(sum[1] / sum[3]), toSrgb(sum[2] / sum[3]),
-                      std::clamp(int(std::lround(alpha * 255.0)), 0, 255));
+                makeArgb(toSrgb(sum[0] / sum[3]), toSrgb(sum[1] / sum[3]), toSrgb(sum[2] / sum[3]),
+                         std::clamp(int(std::lround(alpha * 255.0)), 0, 255));
         }
     }
     return out;

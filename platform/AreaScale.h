@@ -4,17 +4,17 @@
 // source pixel lies inside, taken in linear light (sRGB undone, then done again) and
 // weighted by alpha, so that dark and light edges and transparent parts blend as light
 // does. No blur beyond the area itself. The same input gives the same bytes every time.
-#include <QImage>
+#include "platform/Pixels.h"
 
 namespace tessary {
 
 // The picture scaled to width x height (each at least 1) by area averaging; ARGB32, not
 // premultiplied. Enlarging gives each result pixel the colour of the source pixel under
 // it, blended only where a source pixel edge crosses it.
-QImage areaScaled(const QImage& picture, int width, int height);
+Pixels areaScaled(const Pixels& picture, int width, int height);
 
 // The picture scaled to width x height by nearest neighbour, as pixel art wants it: every
 // result pixel takes the source pixel under its top-left corner. ARGB32.
-QImage nearestScaled(const QImage& picture, int width, int height);
+Pixels nearestScaled(const Pixels& picture, int width, int height);
 
 } // namespace tessary

@@ -1,7 +1,7 @@
 #pragma once
 // Colours as the program passes them around: one integer, red in the low byte,
 // green in the middle byte, blue in the high byte. A pixel read outside a surface is -1.
-#include <QRgb>
+#include "platform/Pixels.h"
 
 namespace tessary {
 
@@ -29,11 +29,12 @@ constexpr ColorRef TransparentKey = RGB(197, 197, 197);
 // What the colour dialog gives instead of the key, so a chosen colour is never transparent.
 constexpr ColorRef NearTransparentKey = RGB(196, 196, 196);
 
-constexpr QRgb toQRgb(ColorRef c) {
-    return qRgb(redOf(c), greenOf(c), blueOf(c));
+// The same colour as a 32-bit pixel (opaque) and back; the windows' QRgb is this pixel.
+constexpr Argb toQRgb(ColorRef c) {
+    return makeArgb(redOf(c), greenOf(c), blueOf(c));
 }
-constexpr ColorRef fromQRgb(QRgb c) {
-    return RGB(qRed(c), qGreen(c), qBlue(c));
+constexpr ColorRef fromQRgb(Argb c) {
+    return RGB(argbRed(c), argbGreen(c), argbBlue(c));
 }
 
 } // namespace tessary

@@ -3,6 +3,7 @@
 // It has a background colour, a committed picture drawn over the background, and the
 // working drawing on top. Every view, buffer and swatch of the program is one.
 #include "platform/Color.h"
+#include "platform/PixelOps.h"
 
 #include <QFont>
 #include <QImage>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace tessary {
-
-enum class RasterOp { Copy, And, Or };
 
 struct FontSpec {
     QString name;
@@ -107,24 +106,6 @@ QImage maskByColour(const QImage& src, ColorRef key);
 
 // A rectangle of a picture as a new picture; parts outside read as black.
 QImage cutOut(const QImage& src, QRect r);
-
-// The fixed palette used when a surface is read out at 1, 4 or 8 bits per pixel.
-// Each contains black at index 0; white is the last entry.
-const QVector<QRgb>& fixedPalette(int depth);
-// Index of the palette entry nearest to the colour (smallest RGB distance, first wins).
-int nearestPaletteIndex(const QVector<QRgb>& palette, QRgb colour);
-
-struct ReadOut {
-    QVector<QRgb> palette; // empty at 24 bits
-    QByteArray bits;       // rows bottom-up, each padded to a multiple of 4 bytes
-};
-// Reads a picture out as device-independent bits at 1, 4, 8 or 24 bits per pixel.
-ReadOut readOut(const QImage& src, int depth);
-
-// An uncompressed 24-bit BMP file holding the picture's colours exactly.
-QByteArray encodeBmp(const QImage& src);
-// A PNG file of the picture, with its alpha; the same bytes for the same picture.
-QByteArray encodePng(const QImage& src);
 
 // Picture of a given size in the surface pixel format, filled with one colour.
 QImage filledImage(QSize size, ColorRef colour);

@@ -1,17 +1,24 @@
 list(APPEND TESSARY_CORE_SOURCES
-  platform/Color.h
-  platform/ByteStream.h
   platform/Surface.h platform/Surface.cpp
   platform/Settings.h platform/Settings.cpp
   platform/RememberedFileDialog.h platform/RememberedFileDialog.cpp
   platform/Dialogs.h
-  platform/ErrorInfo.h
   platform/Services.h
   platform/Clipboard.h platform/PointerControl.h platform/FileTypeRegistry.h
   platform/UserPaths.h platform/UserPaths.cpp
+  platform/PixelsQImage.h platform/PixelsQImage.cpp
+  platform/HeapReuse.h platform/HeapReuse.cpp
+)
+# What the codecs and the command line need: no Qt GUI (tests/architecture checks it).
+list(APPEND TESSARY_CODEC_SOURCES
+  platform/Color.h
+  platform/ByteStream.h
+  platform/ErrorInfo.h
   platform/MessageLog.h platform/MessageLog.cpp
   platform/FileAccess.h platform/FileAccess.cpp
   platform/PngChunks.h platform/PngChunks.cpp
   platform/AreaScale.h platform/AreaScale.cpp
-  platform/HeapReuse.h platform/HeapReuse.cpp
+  platform/Pixels.h platform/Pixels.cpp
+  platform/PixelOps.h platform/PixelOps.cpp
+  platform/PngCodec.h platform/PngCodec.cpp
 )

@@ -1,4 +1,5 @@
 #include "windows/CursorHotspotDialog.h"
+#include "platform/PixelsQImage.h"
 
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
@@ -90,10 +91,10 @@ Status CursorHotspotDialog::ReadTempIcon() {
     // show: otherwise the dialog does not open.
     if (const Result<QByteArray> cursor = cursorFileFromTempIcon(*bytes, QPoint()); !cursor)
         return cursor.error();
-    const Result<QImage> picture = decodePicture(*bytes);
+    const Result<Pixels> picture = decodePicture(*bytes);
     if (!picture) return picture.error();
     tempIcon_ = *bytes;
-    picIcoSurface.setPicture(*picture);
+    picIcoSurface.setPicture(toQImage(*picture));
     picIco->update();
     return success();
 }
@@ -104,10 +105,11 @@ Status CursorHotspotDialog::WriteCursorFile() {
     if (!cursor) return cursor.error();
     if (Status written = writeWholeFile(cursorPath_, *cursor); !written) return written;
     // The test area's pointer is the cursor just written, with its hotspot.
-    if (const Result<QImage> picture = decodePicture(*cursor)) {
+    if (const Result<Pixels> picture = decodePicture(*cursor)) {
         const QPoint inside(qBound(0, hotspot.x(), picture->width() - 1),
                             qBound(0, hotspot.y(), picture->height() - 1));
-        picTestArea->setCursor(QCursor(QPixmap::fromImage(*picture), inside.x(), inside.y()));
+        picTestArea->setCursor(
+            QCursor(QPixmap::fromImage(toQImage(*picture)), inside.x(), inside.y()));
     }
     return success();
 }

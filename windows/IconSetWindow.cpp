@@ -1,4 +1,5 @@
 #include "windows/IconSetWindow.h"
+#include "platform/PixelsQImage.h"
 
 #include "formats/AlphaIconFormat.h"
 #include "formats/FileIO.h"
@@ -170,9 +171,9 @@ QImage IconSetWindow::source() const {
 }
 
 bool IconSetWindow::setPictureFile(const QString& path) {
-    const Result<QImage> picture = LoadPicture(path);
+    const Result<Pixels> picture = LoadPicture(path);
     if (!picture) return false;
-    file_ = picture->convertToFormat(QImage::Format_ARGB32);
+    file_ = toQImage(picture->withAlpha());
     lblFile->setText(QFileInfo(path).fileName());
     optFile->setChecked(true);
     chkPixelArt->setChecked(looksLikePixelArt(file_.size()));
@@ -200,7 +201,7 @@ QList<QImage> IconSetWindow::images() const {
     const QImage picture = source();
     if (picture.isNull()) return out;
     for (int side : sizes())
-        out << iconAtSize(picture, side, chkPixelArt->isChecked());
+        out << toQImage(iconAtSize(toPixels(picture), side, chkPixelArt->isChecked()));
     return out;
 }
 
@@ -252,7 +253,7 @@ bool IconSetWindow::exportSet() {
             return !shown->wasCanceled();
         };
     }
-    const auto entries = iconSetEntries(picture, sides, chkPixelArt->isChecked(),
+    const auto entries = iconSetEntries(toPixels(picture), sides, chkPixelArt->isChecked(),
                                         QPoint(spnHotX->value(), spnHotY->value()), going);
     if (!entries) return false;
 

@@ -1,4 +1,5 @@
 #include "windows/ImportWindow.h"
+#include "platform/PixelsQImage.h"
 
 #include "formats/PictureLoader.h"
 #include "platform/Color.h"
@@ -110,7 +111,7 @@ void PreviewBox::paintEvent(QPaintEvent*) {
 
 } // namespace importing
 
-ImportWindow::ImportWindow(Dialogs& dialogs, ImportMode mode, const QString& path, QImage picture,
+ImportWindow::ImportWindow(Dialogs& dialogs, ImportMode mode, const QString& path, Pixels picture,
                            QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs), pasteMode_(mode == ImportMode::Paste) {
     setObjectName(QStringLiteral("MDIForm1"));
@@ -195,15 +196,15 @@ void ImportWindow::buildOptionStrip() {
     connect(Command1, &QPushButton::clicked, this, &ImportWindow::Command1_Click);
 }
 
-void ImportWindow::loadPicture(const QString& path, QImage picture) {
+void ImportWindow::loadPicture(const QString& path, Pixels picture) {
     if (!pasteMode_ && picture.isNull()) {
-        const Result<QImage> read = LoadPicture(path);
+        Result<Pixels> read = LoadPicture(path);
         if (!read) {
             dialogs_.message(read.error().message(), ProgramTitle, Buttons::OK);
             finish();
             return;
         }
-        picture = *read;
+        picture = std::move(*read);
     }
     if (picture.isNull()) {
         finish();
@@ -211,7 +212,7 @@ void ImportWindow::loadPicture(const QString& path, QImage picture) {
     }
     // Converted once per opening; every preview after this reads it in place.
     clipSource_ = plainBitmap(std::move(picture));
-    picInner->setPicture(clipSource_);
+    picInner->setPicture(toQImage(clipSource_));
     const QSize strip = frmSelect->sizeHint();
     frmScroll->setGeometry(0, 0, width(), std::max(0, height() - strip.height()));
     layoutScrollingView();
@@ -302,9 +303,9 @@ void ImportWindow::pictureLayer_MouseUp(QPointF) {
 }
 
 void ImportWindow::drawPreviews() {
-    picRatio->setImage(pasteMode_ ? importing::ratioPreviewPasteMode(clipSource_, clip_)
-                                  : importing::ratioPreviewFileMode(clipSource_, clip_));
-    picFill->setImage(importing::fillPreview(clipSource_, clip_));
+    picRatio->setImage(toQImage(pasteMode_ ? importing::ratioPreviewPasteMode(clipSource_, clip_)
+                                           : importing::ratioPreviewFileMode(clipSource_, clip_)));
+    picFill->setImage(toQImage(importing::fillPreview(clipSource_, clip_)));
 }
 
 void ImportWindow::Command1_Click() {
@@ -317,7 +318,7 @@ void ImportWindow::Command1_Click() {
     if (!pasteMode_)
         result_ = (ratio ? picRatio->image() : picFill->image()).copy();
     else if (ratio)
-        result_ = importing::pastePicture(picRatio->image());
+        result_ = toQImage(importing::pastePicture(toPixels(picRatio->image())));
     else
         result_ = picFill->image().copy();
     frmSelect->unsetCursor();
@@ -338,7 +339,7 @@ void ImportWindow::closeEvent(QCloseEvent* event) {
 }
 
 std::optional<QImage> RunLargeImport(Dialogs& dialogs, ImportMode mode, const QString& path,
-                                     QImage picture, QWidget* parent) {
+                                     Pixels picture, QWidget* parent) {
     auto window = std::make_unique<ImportWindow>(dialogs, mode, path, std::move(picture), parent);
     if (!window->isFinished()) {
         QEventLoop wait;

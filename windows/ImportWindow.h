@@ -4,6 +4,7 @@
 // "Import", which writes the chosen preview to the document (file mode) or to the
 // clipboard picture (paste mode). The caller waits for it with RunLargeImport.
 #include "platform/Dialogs.h"
+#include "platform/Pixels.h"
 
 #include <QImage>
 #include <QPointer>
@@ -77,7 +78,7 @@ class ImportWindow : public QWidget {
     // File mode: the picture of the file at path, or picture when the caller has read it
     // already; Import gives the chosen preview for the document. Paste mode: picture is the
     // clipboard picture, and Import gives the picture to paste in its place.
-    ImportWindow(Dialogs& dialogs, ImportMode mode, const QString& path, QImage picture,
+    ImportWindow(Dialogs& dialogs, ImportMode mode, const QString& path, Pixels picture,
                  QWidget* parent = nullptr);
     ~ImportWindow() override;
 
@@ -123,7 +124,7 @@ class ImportWindow : public QWidget {
   private:
     void buildScrollingView();
     void buildOptionStrip();
-    void loadPicture(const QString& path, QImage picture);
+    void loadPicture(const QString& path, Pixels picture);
     void layoutScrollingView();
     void scrollTo(int left, int top);
     void pictureLayer_MouseDown(QPointF at);
@@ -135,7 +136,7 @@ class ImportWindow : public QWidget {
     Dialogs& dialogs_;
     bool pasteMode_;
     std::optional<QImage> result_;
-    QImage clipSource_;
+    Pixels clipSource_;
     bool dragging_ = false;
     QPointF press_, current_;
     QRect clip_;
@@ -149,6 +150,6 @@ class ImportWindow : public QWidget {
 // file mode picture may hold the file's picture already read (it saves reading a large
 // photo twice); otherwise the file at path is read.
 std::optional<QImage> RunLargeImport(Dialogs& dialogs, ImportMode mode, const QString& path,
-                                     QImage picture, QWidget* parent = nullptr);
+                                     Pixels picture, QWidget* parent = nullptr);
 
 } // namespace tessary

@@ -161,7 +161,7 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     std::optional<int> iconDepth() override;
     Result<HotspotOutcome> cursorHotspot(const QString& cursorPath,
                                          const QString& tempIcon) override;
-    std::optional<QImage> importLargePicture(const QString& path, QImage picture) override;
+    std::optional<QImage> importLargePicture(const QString& path, Pixels picture) override;
     void busy(bool working) override;
     // Hides this window while window shows; this one comes back however that one closes.
     void showInstead(QDialog* window);

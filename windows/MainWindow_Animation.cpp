@@ -2,6 +2,7 @@
 // the pointer theme window, each shown in place of the main window; and the File menu's
 // icon set export beside it.
 #include "formats/AlphaIconFormat.h"
+#include "formats/CodecsQImage.h"
 #include "windows/AniBuilderWindow.h"
 #include "windows/AniViewerWindow.h"
 #include "windows/IconSetWindow.h"

@@ -1,5 +1,6 @@
 // The file menu and the image buttons hand their commands to the document's life cycle
 // (DocumentFile); this file answers the questions it asks with the program's dialogs.
+#include "platform/PixelsQImage.h"
 #include "windows/CursorHotspotDialog.h"
 #include "windows/IconDepthDialog.h"
 #include "windows/ImageButton.h"
@@ -77,12 +78,12 @@ Result<HotspotOutcome> MainWindow::cursorHotspot(const QString& cursorPath,
     return hotspots.hotspotSet ? HotspotOutcome::Written : HotspotOutcome::NoHotspot;
 }
 
-std::optional<QImage> MainWindow::importLargePicture(const QString& path, QImage picture) {
+std::optional<QImage> MainWindow::importLargePicture(const QString& path, Pixels picture) {
     return RunLargeImport(dialogs, ImportMode::File, path, std::move(picture), this);
 }
 
 std::optional<QImage> MainWindow::importForPaste(const QImage& picture) {
-    return RunLargeImport(dialogs, ImportMode::Paste, QString(), picture, this);
+    return RunLargeImport(dialogs, ImportMode::Paste, QString(), toPixels(picture), this);
 }
 
 void MainWindow::busy(bool working) {

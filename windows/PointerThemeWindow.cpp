@@ -1,4 +1,5 @@
 #include "windows/PointerThemeWindow.h"
+#include "platform/PixelsQImage.h"
 
 #include "formats/FileIO.h"
 #include "workflows/XcursorConversion.h"
@@ -29,7 +30,7 @@ QPixmap onWhite(const QImage& picture) {
     shown.fill(Qt::white);
     if (!picture.isNull()) {
         QImage scaled = picture.width() > PreviewSide || picture.height() > PreviewSide
-                            ? scaledPixelArt(picture, PreviewSide)
+                            ? toQImage(scaledPixelArt(toPixels(picture), PreviewSide))
                             : picture;
         for (int y = 0; y < scaled.height(); ++y)
             for (int x = 0; x < scaled.width(); ++x)
@@ -137,7 +138,7 @@ bool PointerThemeWindow::setFile(const QString& role, const QString& path) {
     r->frames.clear();
     r->frameDrawn = -2; // drawn again, whatever frame shows
     for (const XcursorImage& i : *images)
-        r->frames << PointerFrame{i.image, i.hotspot, int(i.delayMs)};
+        r->frames << PointerFrame{toQImage(i.image), i.hotspot, int(i.delayMs)};
     r->path->setText(QFileInfo(path).fileName());
     r->path->setToolTip(path);
     showPreviews();

@@ -1,32 +1,14 @@
 #include "workflows/AniPlayback.h"
 
 #include "formats/FileIO.h"
+#include "platform/PixelsQImage.h"
 
 namespace tessary {
 
-int aniRateToMs(quint32 rate) {
-    return int((qint64(rate) * 1000 + 30) / 60);
-}
-
 QList<PointerFrame> pointerFrames(const AniFile& animation) {
-    auto frameAt = [&animation](int step, int durationMs) {
-        const IconFile& frame = animation.frames.at(animation.frameAtStep(step));
-        const IconImage& image = frame.preferred();
-        const QPoint hotspot = frame.type == 2
-                                   ? image.hotspot
-                                   : QPoint(image.image.width() / 2, image.image.height() / 2);
-        return PointerFrame{image.image, hotspot, durationMs};
-    };
     QList<PointerFrame> frames;
-    frames.reserve(animation.stepCount);
-    for (int step = 0; step < int(animation.stepCount); ++step) {
-        // A step of rate 0 is never shown: the frame before it stays until a step that has
-        // a rate, rather than the pointer switching as fast as a timer can fire.
-        const quint32 rate = animation.rateAtStep(step);
-        if (rate > 0) frames.append(frameAt(step, aniRateToMs(rate)));
-    }
-    // Without any rate the first step is shown still.
-    if (frames.isEmpty() && animation.stepCount > 0) frames.append(frameAt(0, 0));
+    for (const AniStep& step : aniSteps(animation))
+        frames.append(PointerFrame{toQImage(step.picture), step.hotspot, step.durationMs});
     return frames;
 }
 

@@ -3,16 +3,12 @@
 // in the file's sequence, each shown for its step's rate.
 #include "formats/AniFormat.h"
 #include "platform/PointerControl.h"
+#include "workflows/AniSteps.h"
 
 namespace tessary {
 
-// Sixtieths of a second (the unit of .ani rates) in whole milliseconds, rounded.
-int aniRateToMs(quint32 rate);
-
-// The steps of the animation. A cursor frame keeps its hotspot; an icon frame is held by
-// its centre. Each frame shows the image the program works with (the deepest 32 x 32).
-// Steps of rate 0 are left out (the frame before stays); when no step has a rate, the
-// first step is the one frame, shown still. Every frame shown lasts at least a jiffy.
+// The steps of the animation (aniSteps) as the pointer's frames. Every frame shown lasts
+// at least a jiffy.
 QList<PointerFrame> pointerFrames(const AniFile& animation);
 
 // Reads and decodes the .ani file at path into its pointer frames.

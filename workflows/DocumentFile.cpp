@@ -1,7 +1,9 @@
 #include "workflows/DocumentFile.h"
+#include "formats/CodecsQImage.h"
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "platform/PixelsQImage.h"
 #include "platform/UserPaths.h"
 #include "workflows/FileIcon.h"
 #include "workflows/StartupPath.h"
@@ -89,7 +91,7 @@ void DocumentFile::Open() {
     const QString path = *chosen;
 
     clearForPicture();
-    Result<QImage> picture = loadPicture(path);
+    Result<Pixels> picture = loadPicture(path);
     if (!picture) {
         editor_.PaintDown();
         editor_.refresh();
@@ -115,7 +117,7 @@ void DocumentFile::OpenStartupFile(const QString& commandLine) {
         return;
     }
     editor_.doc.image.setBackground(TransparentKey);
-    Result<QImage> picture = loadPicture(path);
+    Result<Pixels> picture = loadPicture(path);
     if (!picture) {
         // The program still starts, with the empty image; the path is not that file's.
         editor_.setPath(UntitledPath);
@@ -190,16 +192,16 @@ void DocumentFile::clearForPicture() {
     editor_.doc.image.setBackground(TransparentKey);
 }
 
-Result<QImage> DocumentFile::loadPicture(const QString& path) {
+Result<Pixels> DocumentFile::loadPicture(const QString& path) {
     // Only the reading is busy: messages and the import window that follow are used with
     // the normal pointer.
     Busy busy(questions_);
     return LoadPicture(path);
 }
 
-void DocumentFile::placePicture(const QString& path, QImage picture) {
+void DocumentFile::placePicture(const QString& path, Pixels picture) {
     if (picture.width() <= IconSize && picture.height() <= IconSize) {
-        editor_.doc.setPicture(picture);
+        editor_.doc.setPicture(toQImage(picture));
         return;
     }
     // A large photo is measured, not drawn: the import window shows it, and takes it over
@@ -337,12 +339,12 @@ bool DocumentFile::saveCursor(const QString& path) {
 
 bool DocumentFile::reloadSaved(const QByteArray& savedFile) {
     editor_.doc.image.setBackground(TransparentKey);
-    const Result<QImage> reloaded = reloadedImage(savedFile);
+    const Result<Pixels> reloaded = reloadedImage(savedFile);
     if (!reloaded) {
         showError(reloaded.error());
         return false;
     }
-    editor_.doc.setPicture(*reloaded);
+    editor_.doc.setPicture(toQImage(*reloaded));
     editor_.PaintDown();
     editor_.refresh();
     return true;

@@ -56,10 +56,10 @@ class DocumentFile {
     // The open dialog with the filter, remembering its folder under keys; nothing when
     // cancelled or failed (the failure shown).
     std::optional<QString> chooseFileToOpen(const QString& filter, const DialogSettingKeys& keys);
-    Result<QImage> loadPicture(const QString& path);
+    Result<Pixels> loadPicture(const QString& path);
     // A picture read from path into the image: as it is when it fits, otherwise through
     // the import window (the image stays empty when nothing is imported).
-    void placePicture(const QString& path, QImage picture);
+    void placePicture(const QString& path, Pixels picture);
     // The image emptied, ready for a picture read from a file.
     void clearForPicture();
     bool saveIcon(const QString& path);

@@ -2,6 +2,7 @@
 // What the document's life cycle asks the user beyond messages and file dialogs: the
 // windows answer through their dialogs, tests through a scripted implementation.
 #include "platform/ErrorInfo.h"
+#include "platform/Pixels.h"
 
 #include <QImage>
 #include <QString>
@@ -33,7 +34,7 @@ class DocumentQuestions {
                                                  const QString& tempIcon) = 0;
     // The import window for a picture larger than the icon, read from path: the 32 x 32
     // picture chosen from it, or nothing when the window closed without an import.
-    virtual std::optional<QImage> importLargePicture(const QString& path, QImage picture) = 0;
+    virtual std::optional<QImage> importLargePicture(const QString& path, Pixels picture) = 0;
     // The program reads or writes a file (the hourglass shows), or has finished.
     virtual void busy(bool working) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "formats/ExecutableIcon.h"
 #include "formats/FileIO.h"
+#include "platform/PixelsQImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,26 +31,9 @@ QImage programIcon(const QString& path) {
 
 } // namespace
 
-const IconImage& NearestIconImage(const IconFile& icon, int side) {
-    auto distance = [side](const IconImage& i) {
-        return std::abs(std::max(i.image.width(), i.image.height()) - side);
-    };
-    int best = 0;
-    for (int i = 1; i < icon.images.size(); ++i) {
-        const IconImage& candidate = icon.images[i];
-        const IconImage& chosen = icon.images[best];
-        const int d = distance(candidate), bestD = distance(chosen);
-        const int size = candidate.image.width(), bestSize = chosen.image.width();
-        if (d < bestD || (d == bestD && size > bestSize) ||
-            (d == bestD && size == bestSize && candidate.bitCount > chosen.bitCount))
-            best = i;
-    }
-    return icon.images[best];
-}
-
 QImage LargeIconImage(const IconFile& icon) {
     if (icon.images.isEmpty()) return {};
-    const QImage& image = NearestIconImage(icon, LargeIconSize).image;
+    const QImage image = toQImage(NearestIconImage(icon, LargeIconSize).image);
     if (image.size() == QSize(LargeIconSize, LargeIconSize)) return image;
     return image.scaled(LargeIconSize, LargeIconSize, Qt::IgnoreAspectRatio,
                         Qt::SmoothTransformation);

@@ -5,6 +5,7 @@
 // type's icon from the desktop.
 #include "formats/IconFormat.h"
 #include "platform/Services.h"
+#include "workflows/IconChoice.h"
 
 #include <QImage>
 
@@ -13,9 +14,6 @@ namespace tessary {
 // At most 32 x 32, with transparency; a null image when there is none.
 QImage FileIcon(Desktop& desktop, const QString& path);
 
-// The image to show at side x side pixels: the deepest of that size, otherwise the one
-// nearest in size, the larger of two equally near. The icon has at least one image.
-const IconImage& NearestIconImage(const IconFile& icon, int side);
 // The image shown at the large icon size, 32 x 32: the nearest, scaled when it is not.
 QImage LargeIconImage(const IconFile& icon);
 

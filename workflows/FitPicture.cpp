@@ -1,16 +1,16 @@
 #include "workflows/FitPicture.h"
 
-#include "platform/Surface.h"
+#include "platform/PixelOps.h"
 #include "workflows/ImportPreview.h"
 
 namespace tessary {
 
-QImage plainBitmap(QImage picture) {
-    return keyedBitmap(std::move(picture), TransparentKey);
+Pixels plainBitmap(Pixels picture) {
+    return keyedPixels(std::move(picture), TransparentKey);
 }
 
-QImage fitWholePicture(const QImage& picture, FitMode mode) {
-    const QImage source = plainBitmap(picture);
+Pixels fitWholePicture(const Pixels& picture, FitMode mode) {
+    const Pixels source = plainBitmap(picture);
     return mode == FitMode::AspectRatio ? importing::ratioPreviewFileMode(source, source.rect())
                                         : importing::fillPreview(source, source.rect());
 }

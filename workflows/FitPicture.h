@@ -2,7 +2,7 @@
 // Bringing a whole picture down to the 32 x 32 image the way the import window does when
 // its whole picture is the selected area: the picture becomes a plain bitmap (transparent
 // parts the key colour), then the "Aspect Ratio" or "Fill" preview is the result.
-#include <QImage>
+#include "platform/Pixels.h"
 
 namespace tessary {
 
@@ -13,9 +13,9 @@ enum class FitMode { AspectRatio, Fill };
 // they import as transparent; the others keep their own colour, unblended. Converted in
 // place: a caller that hands its picture over (moves it in) keeps one copy of a large
 // picture in memory, not two.
-QImage plainBitmap(QImage picture);
+Pixels plainBitmap(Pixels picture);
 
 // 32 x 32: the whole picture letterboxed (AspectRatio) or stretched (Fill).
-QImage fitWholePicture(const QImage& picture, FitMode mode);
+Pixels fitWholePicture(const Pixels& picture, FitMode mode);
 
 } // namespace tessary

@@ -2,7 +2,8 @@
 
 #include "formats/FileIO.h"
 #include "platform/AreaScale.h"
-#include "platform/Surface.h"
+#include "platform/PixelOps.h"
+#include "platform/PngCodec.h"
 
 #include <QDir>
 
@@ -51,24 +52,24 @@ bool looksLikePixelArt(QSize source) {
     return source.width() <= PixelArtLimit && source.height() <= PixelArtLimit;
 }
 
-QImage iconAtSize(const QImage& picture, int side, bool pixelArt) {
+Pixels iconAtSize(const Pixels& picture, int side, bool pixelArt) {
     const QRect place = fitted(picture.size(), side);
-    QImage scaled;
+    Pixels scaled;
     const int longer = std::max(picture.width(), picture.height());
     if (pixelArt && side % longer == 0 && place.size() == picture.size() * (side / longer))
         scaled = nearestScaled(picture, place.width(), place.height());
     else
         scaled = areaScaled(picture, place.width(), place.height());
     if (scaled.size() == QSize(side, side)) return scaled;
-    QImage out(side, side, QImage::Format_ARGB32);
-    out.fill(Qt::transparent);
+    Pixels out(side, side, Pixels::Alpha::Straight);
+    out.fill(0);
     for (int y = 0; y < scaled.height(); ++y)
-        std::copy_n(reinterpret_cast<const QRgb*>(scaled.constScanLine(y)), scaled.width(),
-                    reinterpret_cast<QRgb*>(out.scanLine(place.y() + y)) + place.x());
+        std::copy_n(scaled.constScanLine(y), scaled.width(),
+                    reinterpret_cast<Argb*>(out.scanLine(place.y() + y)) + place.x());
     return out;
 }
 
-std::optional<QList<AlphaIconEntry>> iconSetEntries(const QImage& picture, const QList<int>& sides,
+std::optional<QList<AlphaIconEntry>> iconSetEntries(const Pixels& picture, const QList<int>& sides,
                                                     bool pixelArt, QPoint hotspot,
                                                     const std::function<bool(int, int)>& progress) {
     QList<AlphaIconEntry> entries;

@@ -5,7 +5,7 @@
 #include "formats/AlphaIconFormat.h"
 #include "platform/ErrorInfo.h"
 
-#include <QImage>
+#include "platform/Pixels.h"
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -29,13 +29,13 @@ bool looksLikePixelArt(QSize source);
 // transparency. Pixel art is enlarged by a whole multiple with nearest neighbour where the
 // side allows one; everything else (and pixel art made smaller, or by a fraction) by area
 // averaging in linear light.
-QImage iconAtSize(const QImage& picture, int side, bool pixelArt);
+Pixels iconAtSize(const Pixels& picture, int side, bool pixelArt);
 
 // The set's images at each of the sides, with the hotspot (in the picture's pixels) moved
 // to each. progress is asked before each size with how many are done; false stops the
 // work and gives nothing.
 std::optional<QList<AlphaIconEntry>>
-iconSetEntries(const QImage& picture, const QList<int>& sides, bool pixelArt, QPoint hotspot = {},
+iconSetEntries(const Pixels& picture, const QList<int>& sides, bool pixelArt, QPoint hotspot = {},
                const std::function<bool(int done, int total)>& progress = {});
 
 // Writes each image as folder/hicolor/SIZExSIZE/apps/name.png, each file whole or not at

@@ -1,7 +1,7 @@
 #include "workflows/ImportPreview.h"
 
 #include "platform/Color.h"
-#include "platform/Surface.h"
+#include "platform/PixelOps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +29,8 @@ BarRange barRange(int viewport, int picture) {
     return r;
 }
 
-QImage blankPreview() {
-    return filledImage(QSize(PreviewSize, PreviewSize), TransparentKey);
+Pixels blankPreview() {
+    return filledPixels(QSize(PreviewSize, PreviewSize), TransparentKey);
 }
 
 } // namespace
@@ -102,30 +102,30 @@ QRect letterbox(QSize area) {
     return QRect(0, (PreviewSize - n) / 2, PreviewSize, n);
 }
 
-QImage ratioPreviewFileMode(const QImage& source, const QRect& area) {
-    QImage preview = blankPreview();
+Pixels ratioPreviewFileMode(const Pixels& source, const QRect& area) {
+    Pixels preview = blankPreview();
     const QRect target = letterbox(area.size());
     if (!target.isEmpty()) stretchCopy(preview, target, source, area);
     return preview;
 }
 
-QImage ratioPreviewPasteMode(const QImage& source, const QRect& area) {
-    QImage preview = blankPreview();
+Pixels ratioPreviewPasteMode(const Pixels& source, const QRect& area) {
+    Pixels preview = blankPreview();
     if (!area.isEmpty()) stretchCopy(preview, QRect(QPoint(0, 0), area.size()), source, area);
     return preview;
 }
 
-QImage fillPreview(const QImage& source, const QRect& area) {
-    QImage preview = blankPreview();
+Pixels fillPreview(const Pixels& source, const QRect& area) {
+    Pixels preview = blankPreview();
     if (!area.isEmpty()) stretchCopy(preview, preview.rect(), source, area);
     return preview;
 }
 
-QImage pastePicture(const QImage& ratioPreview) {
-    const QImage preview = ratioPreview.convertToFormat(QImage::Format_RGB32);
+Pixels pastePicture(const Pixels& ratioPreview) {
+    const Pixels preview = ratioPreview.opaque();
     const int rows = std::min(preview.height(), PreviewSize);
     const int columns = std::min(preview.width(), PreviewSize);
-    const QRgb key = toQRgb(TransparentKey);
+    const Argb key = toQRgb(TransparentKey);
     auto opaque = [&](int x, int y) { return (preview.pixel(x, y) | 0xFF000000) != key; };
 
     int width = 0, height = 0;
@@ -135,9 +135,9 @@ QImage pastePicture(const QImage& ratioPreview) {
     for (int x = 0; x < columns && height == 0; ++x)
         for (int y = 0; y < rows; ++y)
             height += opaque(x, y);
-    if (width == 0 || height == 0) return QImage();
+    if (width == 0 || height == 0) return Pixels();
 
-    QImage out = filledImage(QSize(width, height), White);
+    Pixels out = filledPixels(QSize(width, height), White);
     for (int y = 0; y < std::min(rows, height); ++y) {
         int to = 0;
         for (int x = 0; x < columns && to < width; ++x) {

@@ -2,7 +2,7 @@
 // The import window's arithmetic, free of widgets: where the scroll bars go and what they
 // range over, where the picture sits, the rubber band and the area it selects, and the
 // two 32 x 32 previews with the pictures an import produces.
-#include <QImage>
+#include "platform/Pixels.h"
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -58,13 +58,13 @@ QRect letterbox(QSize area);
 
 // The previews, 32 x 32 in the surface format. source is the whole picture (the clip
 // source) and area the selected part of it; only the pixels the preview needs are read.
-QImage ratioPreviewFileMode(const QImage& source, const QRect& area);
-QImage ratioPreviewPasteMode(const QImage& source, const QRect& area);
-QImage fillPreview(const QImage& source, const QRect& area);
+Pixels ratioPreviewFileMode(const Pixels& source, const QRect& area);
+Pixels ratioPreviewPasteMode(const Pixels& source, const QRect& area);
+Pixels fillPreview(const Pixels& source, const QRect& area);
 
 // Paste mode, "Aspect Ratio": the picture made of the preview's pixels that are not the
 // transparent colour, row by row, each row's pixels moved to the left. Its width is the
 // count in the topmost row that has any, its height the count in the leftmost such column.
-QImage pastePicture(const QImage& ratioPreview);
+Pixels pastePicture(const Pixels& ratioPreview);
 
 } // namespace tessary::importing

@@ -4,7 +4,7 @@
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
 #include "platform/AreaScale.h"
-#include "workflows/AniPlayback.h"
+#include "workflows/AniSteps.h"
 
 #include <QStringList>
 #include <cmath>
@@ -18,7 +18,7 @@ constexpr int WindowsSide = 32;
 
 // One picture of the pointer: a .cur's image, or a step of an .ani.
 struct Step {
-    QImage picture;
+    Pixels picture;
     QPoint hotspot;
     quint32 delayMs = 0;
 };
@@ -29,7 +29,7 @@ Result<QList<Step>> stepsOf(QByteArrayView file) {
         const Result<AniFile> ani = decodeAni(file);
         if (!ani) return ani.error();
         // The steps as the pointer plays them: a step of rate 0 is held by the one before.
-        for (const PointerFrame& f : pointerFrames(*ani))
+        for (const AniStep& f : aniSteps(*ani))
             steps << Step{f.picture, f.hotspot, quint32(f.durationMs)};
         return steps;
     }
@@ -43,7 +43,7 @@ Result<QList<Step>> stepsOf(QByteArrayView file) {
     return steps;
 }
 
-int longerSide(const QImage& picture) {
+int longerSide(const Pixels& picture) {
     return std::max(picture.width(), picture.height());
 }
 
@@ -66,7 +66,7 @@ std::optional<QList<int>> parseXcursorSizes(const QString& text) {
     return sizes;
 }
 
-QImage scaledPixelArt(const QImage& picture, int side) {
+Pixels scaledPixelArt(const Pixels& picture, int side) {
     const int from = longerSide(picture);
     return nearestScaled(picture, std::max(1, picture.width() * side / from),
                          std::max(1, picture.height() * side / from));
@@ -100,7 +100,7 @@ Result<WindowsCursor> windowsCursorOf(const QList<XcursorImage>& images) {
     QList<QByteArray> cursors;
     QList<quint32> rates;
     for (const XcursorImage& frame : xcursorFramesAt(images, size)) {
-        QImage picture = frame.image;
+        Pixels picture = frame.image;
         QPoint hotspot = frame.hotspot;
         const int from = longerSide(picture);
         if (from != WindowsSide) {

@@ -19,7 +19,7 @@ std::optional<QList<int>> parseXcursorSizes(const QString& text);
 // A picture scaled to side x side (the longer side of a picture that is not square) by
 // nearest neighbour: every pixel of the result takes the colour of the source pixel under
 // its top-left corner.
-QImage scaledPixelArt(const QImage& picture, int side);
+Pixels scaledPixelArt(const Pixels& picture, int side);
 // Where a hotspot lands when a picture whose longer side is from becomes side: the pixel
 // that holds the top-left corner of the original hotspot pixel.
 QPoint scaledHotspot(QPoint hotspot, int from, int side);

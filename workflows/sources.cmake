@@ -5,9 +5,14 @@ list(APPEND TESSARY_CORE_SOURCES
   workflows/StartupPath.h workflows/StartupPath.cpp
   workflows/AniBuilder.h workflows/AniBuilder.cpp
   workflows/AniPlayback.h workflows/AniPlayback.cpp
-  workflows/FitPicture.h workflows/FitPicture.cpp
   workflows/FileIcon.h workflows/FileIcon.cpp
   workflows/IcoAssociation.h workflows/IcoAssociation.cpp
+)
+# What the command line takes from the workflows: no Qt GUI.
+list(APPEND TESSARY_CODEC_SOURCES
+  workflows/AniSteps.h workflows/AniSteps.cpp
+  workflows/IconChoice.h workflows/IconChoice.cpp
+  workflows/FitPicture.h workflows/FitPicture.cpp
   workflows/ImportPreview.h workflows/ImportPreview.cpp
   workflows/XcursorConversion.h workflows/XcursorConversion.cpp
   workflows/PointerTheme.h workflows/PointerTheme.cpp

@@ -3,6 +3,9 @@
 // those below (formats may also use editing). A file's library follows from its path:
 // platform/qt/ and windows/ are the widget library, app/ the programs, everything else the
 // widget-free core, which includes no QtWidgets header and nothing of the widget library.
+// Within the core, the files the sources.cmake files list as codecs make the library
+// tessary-cli links alone: none of them includes a QtGui header or a file of ours outside
+// that library.
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -76,6 +79,26 @@ QStringList listedFiles(const QString& cmakeFile, const QString& variable) {
     return found;
 }
 
+// Every sources.cmake of the layered folders.
+QStringList sourceLists() {
+    QStringList lists;
+    for (const QString& folder : Allowed.keys()) {
+        QDirIterator it(sourceDir() + '/' + folder, {"sources.cmake"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            lists << it.next();
+    }
+    return lists;
+}
+
+// The codec library: what tessary-cli links, without Qt GUI.
+QStringList codecFiles() {
+    QStringList codecs;
+    for (const QString& path : sourceLists())
+        codecs << listedFiles(path, "TESSARY_CODEC_SOURCES");
+    return codecs;
+}
+
 } // namespace
 
 class LayeringTest : public QObject {
@@ -124,14 +147,11 @@ class LayeringTest : public QObject {
     // The build lists each file in the library its path names, and every source file is built.
     void buildListsFollowPaths() {
         QStringList core, ui, wrong;
-        QDirIterator lists(sourceDir(), {"sources.cmake"}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (lists.hasNext()) {
-            const QString path = lists.next();
-            if (path.contains("/build")) continue;
+        for (const QString& path : sourceLists()) {
             core << listedFiles(path, "TESSARY_CORE_SOURCES");
             ui << listedFiles(path, "TESSARY_UI_SOURCES");
         }
+        core << codecFiles();
         QVERIFY(core.size() > 50 && ui.size() > 20);
         for (const QString& file : core)
             if (libraryOf(file) != Library::Core) wrong << file + " listed in the core library";
@@ -141,6 +161,26 @@ class LayeringTest : public QObject {
             if (libraryOf(file) != Library::Programs && !core.contains(file) &&
                 !ui.contains(file) && !file.startsWith("formats/wmf/"))
                 wrong << file + " in no library";
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    }
+
+    // tessary-cli links the codec library alone, so that it starts without Qt GUI.
+    void codecsHaveNoQtGui() {
+        const QDir gui(qEnvironmentVariable("TESSARY_QT_GUI_DIR"));
+        QVERIFY2(gui.exists("QImage"), "TESSARY_QT_GUI_DIR");
+        const QStringList codecs = codecFiles();
+        const QRegularExpression qtHeader("^\\s*#\\s*include\\s+<(?:QtGui/)?(Q\\w+)>");
+        const QRegularExpression ours("^\\s*#\\s*include\\s+\"((\\w+)/[^\"]+)\"");
+        QStringList wrong;
+        for (const QString& file : codecs) {
+            if (libraryOf(file) != Library::Core) wrong << file + " is not in a core folder";
+            for (const QString& header : includesOf(sourceDir() + '/' + file, qtHeader))
+                if (gui.exists(header)) wrong << file + " includes " + header;
+            for (const QString& header : includesOf(sourceDir() + '/' + file, ours))
+                if (Allowed.contains(header.section('/', 0, 0)) && !codecs.contains(header))
+                    wrong << file + " includes " + header;
+        }
+        QVERIFY(codecs.size() > 30);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }
 };

@@ -4,6 +4,7 @@
 #include "platform/ByteStream.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QFileInfo>
@@ -338,9 +339,9 @@ class AniTest : public QObject {
             for (int i = 0; i < shown.size(); ++i) {
                 const QJsonObject step = shown[i].toObject();
                 QCOMPARE(step["delay"].toInt(), c.delaysMs[i % steps]);
-                const QImage expected = decodeIcon(c.frames[c.order[i % steps]])
-                                            ->preferred()
-                                            .image.convertToFormat(QImage::Format_RGBA8888);
+                const QImage expected =
+                    toQImage(decodeIcon(c.frames[c.order[i % steps]])->preferred().image)
+                        .convertToFormat(QImage::Format_RGBA8888);
                 QCOMPARE(step["width"].toInt(), expected.width());
                 QCOMPARE(step["height"].toInt(), expected.height());
                 const QByteArray rgba = QByteArray::fromBase64(step["rgba"].toString().toLatin1());

@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
@@ -89,10 +90,10 @@ void CliTest::convertWritesWhatSaveAsWrites_data() {
         << cursorFileFromTempIcon(cursorTempIcon(doc, 1), {31, 2}).value();
     QTest::newRow("bitmap") << "out.bmp" << QStringList{} << encodeBmp(doc);
     QTest::newRow("icon 32 bits") << "out.ico" << QStringList{"--bits", "32"}
-                                  << writeAlphaIcon({{alphaFromKey(doc), {}}});
+                                  << writeAlphaIcon({{toPixels(alphaFromKey(doc)), {}}});
     QTest::newRow("cursor 32 bits at 7,8")
         << "out.cur" << QStringList{"--bits", "32", "--hotspot", "7,8"}
-        << writeAlphaIcon({{alphaFromKey(doc), {7, 8}}}, 2);
+        << writeAlphaIcon({{toPixels(alphaFromKey(doc)), {7, 8}}}, 2);
 }
 
 void CliTest::convertWritesWhatSaveAsWrites() {
@@ -117,7 +118,7 @@ void CliTest::convertAnIconKeepsItsTransparency() {
     QCOMPARE(runCli({"convert", in, out, "--bits", "24"}).exitCode, 0);
     const auto decoded = decodeIcon(fileContents(out));
     QVERIFY(decoded.ok());
-    const QImage& img = decoded->preferred().image;
+    const Pixels& img = decoded->preferred().image;
     QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
     QCOMPARE(img.pixel(1, 0), qRgb(197, 197, 196));
     // Outside the 20 x 10 picture the icon is transparent too.
@@ -577,7 +578,7 @@ void CliTest::fitBringsLargePicturesDown() {
     QCOMPARE(r.exitCode, 0);
     const auto icon = decodeIcon(fileContents(out));
     QVERIFY(icon.ok());
-    const QImage image = documentImageFrom(icon->preferred().image);
+    const QImage image = toQImage(documentImageFrom(icon->preferred().image));
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             QCOMPARE(fromQRgb(image.pixel(x, y)),

@@ -5,6 +5,7 @@
 #include "formats/IconFormat.h"
 #include "support/CraftedPe.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>

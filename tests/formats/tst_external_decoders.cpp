@@ -6,6 +6,7 @@
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
 #include "support/Palettes.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>

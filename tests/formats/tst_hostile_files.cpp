@@ -9,6 +9,7 @@
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ class HostileFilesTest : public QObject {
         const QImage expected = smallPicture();
 
         // Open, the import window and icon extraction read it this way.
-        const Result<QImage> picture = decodePicture(file);
+        const Result<QImage> picture = decodePictureAsQImage(file);
         QVERIFY(picture.ok());
         QVERIFY(sameOpaquePixels(*picture, expected));
         QVERIFY(picture->textKeys().isEmpty());
@@ -79,7 +80,7 @@ class HostileFilesTest : public QObject {
         QCOMPARE(runCli({"convert", in, ico}).exitCode, 0);
         const Result<IconFile> converted = decodeIcon(fileContents(ico));
         QVERIFY(converted.ok());
-        QVERIFY(sameOpaquePixels(converted->preferred().image, expected));
+        QVERIFY(sameOpaquePixels(toQImage(converted->preferred().image), expected));
 
         if (!icon) return;
         const QString thumbnail = scratchFolder() + "/text-thumbnail.png";

@@ -4,6 +4,7 @@
 #include "formats/IconFormat.h"
 #include "platform/Surface.h"
 #include "support/Palettes.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QBuffer>

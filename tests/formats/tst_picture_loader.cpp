@@ -7,6 +7,7 @@
 #include "platform/Color.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
@@ -322,8 +323,6 @@ class PictureLoaderTest : public QObject {
         const auto picture = decodePicture(bytes);
         QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
         QCOMPARE(picture->size(), size);
-        QVERIFY(picture->format() == QImage::Format_ARGB32 ||
-                picture->format() == QImage::Format_RGB32);
         // Away from the seam, where JPEG smears the colours.
         const QRgb left = picture->pixel(5, 15), right = picture->pixel(35, 15);
         if (lossy) {
@@ -342,7 +341,7 @@ class PictureLoaderTest : public QObject {
         const QByteArray icon = WriteIconFile(source, 24);
         QVERIFY(!icon.isEmpty());
         for (const QByteArray& bytes : {icon, CursorFromIcon(icon, QPoint(5, 6))}) {
-            const auto picture = decodePicture(bytes);
+            const auto picture = decodePictureAsQImage(bytes);
             QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
             QCOMPARE(picture->size(), QSize(32, 32));
             QCOMPARE(picture->format(), QImage::Format_ARGB32);
@@ -464,7 +463,7 @@ class PictureLoaderTest : public QObject {
 
     // A metafile drawn at a size asked for is the whole picture scaled to it.
     void metafileAtAskedSize() {
-        const auto picture = decodePicture(shapesMetafile(), QSize(48, 24));
+        const auto picture = decodePictureAsQImage(shapesMetafile(), QSize(48, 24));
         QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
         const QImage& image = *picture;
         QCOMPARE(image.size(), QSize(48, 24));
@@ -521,7 +520,7 @@ class PictureLoaderTest : public QObject {
     void metafileShapes() {
         const auto picture = LoadPicture(test::writeScratchFile("shapes.wmf", shapesMetafile()));
         QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
-        const QImage& image = *picture;
+        const QImage image = toQImage(*picture);
         QCOMPARE(image.size(), QSize(96, 48));
 
         // Red square without outline.
@@ -570,7 +569,7 @@ class PictureLoaderTest : public QObject {
         dib += QByteArray("\x00\xA0\x00\x00\xA0\x00\x00\x00", 8); // BGR BGR, padding
         dib += QByteArray("\xFF\x00\x00\xFF\x00\x00\x00\x00", 8);
         m.stretchDib(40, 4, 20, 20, dib, 2, 2);
-        const auto picture = decodePicture(m.bytes(QRect(0, 0, 64, 32), 96));
+        const auto picture = decodePictureAsQImage(m.bytes(QRect(0, 0, 64, 32), 96));
         QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
         const QImage& image = *picture;
         QCOMPARE(image.size(), QSize(64, 32));

@@ -4,6 +4,7 @@
 #include "formats/SaveOutput.h"
 #include "platform/Surface.h"
 #include "support/Palettes.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -66,8 +67,8 @@ void SaveOutputTest::iconSaveAndReload() {
     if (depth != 24) QCOMPARE(file, WriteIconFile(picture, depth));
     const auto reloaded = reloadedImage(file);
     QVERIFY(reloaded.ok());
-    QCOMPARE(reloaded->format(), QImage::Format_RGB32);
-    QCOMPARE(reloaded.value(), expectedReload(picture, depth));
+    QVERIFY(!reloaded->hasAlphaChannel());
+    QCOMPARE(toQImage(reloaded.value()), expectedReload(picture, depth));
     QVERIFY(iconFileAsSaved(picture, 2).isEmpty());
 }
 
@@ -107,7 +108,7 @@ void SaveOutputTest::cursorSaveAndReload() {
     QCOMPARE(decoded->preferred().hotspot, QPoint(7, 9));
     const auto reloaded = reloadedImage(cursor.value());
     QVERIFY(reloaded.ok());
-    QCOMPARE(reloaded.value(), expectedReload(picture, depth));
+    QCOMPARE(toQImage(reloaded.value()), expectedReload(picture, depth));
     QVERIFY(cursorTempIcon(picture, 8).isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "formats/SaveOutput.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -224,7 +225,10 @@ class WindowsLoaderTest : public QObject {
             // The editor's image at 32 bits: the transparent colour see-through by alpha.
             const QImage picture = documentImageFrom(testPicture(32));
             cases << Case{QStringLiteral("icon32.ico"),
-                          writeAlphaIcon({{alphaFromKey(picture), {}}}), picture, 24, {}};
+                          writeAlphaIcon({{toPixels(alphaFromKey(picture)), {}}}),
+                          picture,
+                          24,
+                          {}};
         }
         const QList<QPoint> corners{{0, 0}, {31, 0}, {0, 31}, {31, 31}};
         for (int i = 0; i < corners.size(); ++i) {
@@ -323,10 +327,10 @@ class WindowsLoaderTest : public QObject {
         const QList<int> sides{16, 32, 48, 256};
         QList<AlphaIconEntry> entries;
         for (int side : sides)
-            entries << AlphaIconEntry{alphaPicture(side), {}};
+            entries << AlphaIconEntry{toPixels(alphaPicture(side)), {}};
         const QString icon = writeScratchFile("alpha.ico", writeAlphaIcon(entries));
-        const QString cursor =
-            writeScratchFile("alpha.cur", writeAlphaIcon({{alphaPicture(32), QPoint(31, 0)}}, 2));
+        const QString cursor = writeScratchFile(
+            "alpha.cur", writeAlphaIcon({{toPixels(alphaPicture(32)), QPoint(31, 0)}}, 2));
         QStringList args;
         for (int side : sides)
             args << QStringLiteral("--size=%1").arg(side) << icon;

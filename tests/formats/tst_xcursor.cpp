@@ -5,6 +5,7 @@
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QFileInfo>
@@ -19,8 +20,8 @@ namespace {
 
 // A picture whose pixels say where they are; alpha 0, 128 and 255 in turn, colours of 0
 // and 255 only where alpha is 128, so that premultiplying them has one right answer.
-QImage patterned(int side, int salt) {
-    QImage picture(side, side, QImage::Format_ARGB32);
+Pixels patterned(int side, int salt) {
+    Pixels picture(side, side, Pixels::Alpha::Straight);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const int kind = (x + 2 * y + salt) % 3;
@@ -124,8 +125,8 @@ class XcursorTest : public QObject {
             QCOMPARE((*ours)[i].nominalSize, written[i].nominalSize);
             QCOMPARE((*ours)[i].hotspot, written[i].hotspot);
             QCOMPARE((*ours)[i].delayMs, written[i].delayMs);
-            const QImage& a = (*ours)[i].image;
-            const QImage& b = written[i].image;
+            const Pixels& a = (*ours)[i].image;
+            const Pixels& b = written[i].image;
             for (int y = 0; y < b.height(); ++y)
                 for (int x = 0; x < b.width(); ++x)
                     if (qAlpha(b.pixel(x, y)) == 255 || qAlpha(b.pixel(x, y)) == 0)
@@ -144,7 +145,7 @@ class XcursorTest : public QObject {
         const QByteArray file = writeXcursor({{24, patterned(24, 1), {0, 0}, 0},
                                               {32, patterned(32, 2), {3, 4}, 60},
                                               {32, patterned(32, 3), {3, 4}, 60}});
-        const Result<QImage> picture = decodePicture(file);
+        const Result<Pixels> picture = decodePicture(file);
         QVERIFY(picture.ok());
         QCOMPARE(picture->size(), QSize(32, 32));
         QCOMPARE(picture->pixel(2, 0), patterned(32, 2).pixel(2, 0)); // an opaque one
@@ -154,7 +155,7 @@ class XcursorTest : public QObject {
 
     void writerRefusesWhatNoReaderTakes() {
         QVERIFY(writeXcursor({}).isEmpty());
-        QVERIFY(writeXcursor({{32, QImage(), {0, 0}, 0}}).isEmpty());
+        QVERIFY(writeXcursor({{32, Pixels(), {0, 0}, 0}}).isEmpty());
         QVERIFY(writeXcursor({{32, patterned(32, 0), {32, 0}, 0}}).isEmpty()); // hotspot outside
         QVERIFY(writeXcursor({{32, patterned(32, 0), {-1, 0}, 0}}).isEmpty());
     }

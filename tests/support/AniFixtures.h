@@ -4,6 +4,7 @@
 #include "formats/IconFormat.h"
 #include "platform/ByteStream.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 
 #include <QList>
 #include <initializer_list>

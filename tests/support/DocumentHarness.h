@@ -22,7 +22,7 @@ class ScriptedQuestions : public DocumentQuestions {
     std::function<Result<HotspotOutcome>(const QString& cursorPath, const QString& tempIcon)>
         hotspot;
     // The import window; by default closed without an import.
-    std::function<std::optional<QImage>(const QString& path, const QImage& picture)> import;
+    std::function<std::optional<QImage>(const QString& path, const Pixels& picture)> import;
 
     QStringList asked; // the questions, in order, by their method names
 
@@ -48,7 +48,7 @@ class ScriptedQuestions : public DocumentQuestions {
         if (hotspot) return hotspot(cursorPath, tempIcon);
         return HotspotOutcome::Cancelled;
     }
-    std::optional<QImage> importLargePicture(const QString& path, QImage picture) override {
+    std::optional<QImage> importLargePicture(const QString& path, Pixels picture) override {
         asked << "importLargePicture";
         return import ? import(path, picture) : std::nullopt;
     }

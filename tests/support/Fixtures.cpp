@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include "formats/CodecsQImage.h"
 #include "platform/Settings.h"
 #include "platform/Surface.h"
 

@@ -7,7 +7,9 @@
 #include "platform/Surface.h"
 #include "support/AniFixtures.h"
 #include "support/CraftedPe.h"
+#include "support/QImageAdapters.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QList>
 #include <QtEndian>
@@ -113,9 +115,14 @@ inline QByteArray iconOfSharedPng(const QByteArray& png, int count, int side) {
 
 // A 1-bit PNG of side x side pixels: a couple of hundred bytes for a megapixel at 1024.
 inline QByteArray largeBlankPng(int side) {
+    // A 1-bit PNG, as small as a picture of that size gets.
     QImage mono(side, side, QImage::Format_Mono);
     mono.fill(0);
-    return pngOf(mono);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    mono.save(&buffer, "PNG");
+    return bytes;
 }
 
 // An animated cursor of `frames` frames, each an .ico of `entries` entries that all name

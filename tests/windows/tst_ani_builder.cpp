@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "support/AniFixtures.h"
 #include "support/MainWindowHarness.h"
+#include "support/QImageAdapters.h"
 #include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
 #include "windows/AniBuilderWindow.h"

@@ -5,6 +5,7 @@
 #include "support/CraftedPe.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "support/QImageAdapters.h"
 #include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
 #include "workflows/IcoAssociation.h"

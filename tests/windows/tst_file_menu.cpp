@@ -1,6 +1,7 @@
 // The file menu of the real window: Open leading to the import window, driven by mouse.
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 #include "windows/ImportWindow.h"
 

@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
 #include "windows/ImportWindow.h"
@@ -55,13 +56,14 @@ struct Opening {
     std::unique_ptr<ImportWindow> window;
 
     ImportWindow& openFile(const QImage& picture, const QString& path = QString()) {
-        window = std::make_unique<ImportWindow>(dialogs, ImportMode::File, path, picture);
+        window = std::make_unique<ImportWindow>(dialogs, ImportMode::File, path, toPixels(picture));
         window->show();
         return *window;
     }
     ImportWindow& openPaste(const QImage& picture) {
         clipboard = picture;
-        window = std::make_unique<ImportWindow>(dialogs, ImportMode::Paste, QString(), picture);
+        window = std::make_unique<ImportWindow>(dialogs, ImportMode::Paste, QString(),
+                                                toPixels(picture));
         window->show();
         return *window;
     }
@@ -313,7 +315,7 @@ class ImportWindowTest : public QObject {
             if (auto* w = parent.findChild<ImportWindow*>()) w->close();
         });
         const std::optional<QImage> imported =
-            RunLargeImport(dialogs, ImportMode::File, path, QImage(), &parent);
+            RunLargeImport(dialogs, ImportMode::File, path, Pixels(), &parent);
         QVERIFY(driven);
         QCOMPARE(dialogs.texts(), QStringList{"Select an Area to Import."});
         QVERIFY(imported);
@@ -325,7 +327,7 @@ class ImportWindowTest : public QObject {
     void runLargeImportUnreadableFile() {
         test::ScriptedDialogs dialogs;
         const std::optional<QImage> imported = RunLargeImport(
-            dialogs, ImportMode::File, test::scratchFolder() + "/gone.jpg", QImage());
+            dialogs, ImportMode::File, test::scratchFolder() + "/gone.jpg", Pixels());
         QCOMPARE(dialogs.texts(), QStringList{"Error # 53 - File not found"});
         QVERIFY(!imported);
     }

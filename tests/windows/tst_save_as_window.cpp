@@ -7,6 +7,7 @@
 #include "platform/qt/ImageView.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 #include "windows/CursorHotspotDialog.h"
 #include "windows/IconDepthDialog.h"

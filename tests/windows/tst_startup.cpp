@@ -6,6 +6,7 @@
 #include "platform/UserPaths.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 #include "windows/ImportWindow.h"
 

@@ -5,6 +5,7 @@
 #include "support/CraftedPe.h"
 #include "support/DocumentHarness.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QtTest>

@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "support/DocumentHarness.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
@@ -109,7 +110,7 @@ class DocumentOpenTest : public QObject {
         DocumentHarness h;
         QStringList imported;
         QSize seen;
-        h.questions.import = [&](const QString& p, const QImage& picture) {
+        h.questions.import = [&](const QString& p, const Pixels& picture) {
             imported << p;
             seen = picture.size();
             return std::optional<QImage>();
@@ -128,7 +129,7 @@ class DocumentOpenTest : public QObject {
         h.editor.doc.image.setPixel(3, 3, Black);
         h.dialogs.chooseFile(path, 2);
         QSize seen;
-        h.questions.import = [&](const QString& p, const QImage& picture) {
+        h.questions.import = [&](const QString& p, const Pixels& picture) {
             seen = p == path ? picture.size() : QSize();
             // What Import gives: the preview, its transparent-colour parts see-through.
             QImage chosen = solidImage(32, 32, RGB(0, 0, 255));

@@ -8,6 +8,7 @@
 #include "platform/UserPaths.h"
 #include "support/DocumentHarness.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>

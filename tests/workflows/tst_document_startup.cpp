@@ -4,6 +4,7 @@
 #include "formats/IconFormat.h"
 #include "support/DocumentHarness.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ class DocumentStartupTest : public QObject {
         DocumentHarness h;
         QStringList imported;
         bool busyDuringImport = false;
-        h.questions.import = [&](const QString& p, const QImage&) {
+        h.questions.import = [&](const QString& p, const Pixels&) {
             busyDuringImport = QApplication::overrideCursor() != nullptr;
             imported << p;
             QImage chosen = filledImage(QSize(32, 32), TransparentKey);

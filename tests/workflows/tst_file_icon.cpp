@@ -5,6 +5,7 @@
 #include "support/CraftedPe.h"
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
+#include "support/QImageAdapters.h"
 #include "support/ScriptedServices.h"
 #include "support/TestRegistry.h"
 #include "workflows/FileIcon.h"
@@ -80,7 +81,7 @@ class FileIconTest : public QObject {
         IconFile file;
         for (int i = 0; i < images.size(); ++i) {
             IconImage image;
-            image.image = QImage(images[i].width(), images[i].width(), QImage::Format_ARGB32);
+            image.image = Pixels(images[i].width(), images[i].width(), Pixels::Alpha::Straight);
             image.image.fill(qRgb(i * 10, 0, 0));
             image.bitCount = images[i].height();
             file.images << image;

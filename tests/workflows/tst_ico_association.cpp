@@ -5,6 +5,7 @@
 #include "formats/IconFormat.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 #include "workflows/IcoAssociation.h"
 

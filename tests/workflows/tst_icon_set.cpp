@@ -5,6 +5,7 @@
 #include "platform/AreaScale.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 #include "workflows/IconSet.h"
 

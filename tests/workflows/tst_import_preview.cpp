@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 #include "workflows/ImportPreview.h"
 

@@ -6,6 +6,7 @@
 #include "formats/IconFormat.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
+#include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 #include "workflows/PointerTheme.h"
 #include "workflows/XcursorConversion.h"

@@ -1,0 +1,101 @@
+// JPEG pictures through libjpeg-turbo, decoded as the library does by default (accurate
+// integer DCT, smooth chroma upsampling). libjpeg reports errors by calling error_exit,
+// which must not return: ours jumps back to the setjmp of the step that was running. The
+// steps hold nothing with a destructor, so the jump skips no clean-up.
+#include "formats/RasterReaders.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace tessary {
+
+namespace {
+
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpOnError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
+}
+void noMessage(j_common_ptr) {}
+
+bool readHeader(jpeg_decompress_struct* info, ErrorJump* error, const unsigned char* data,
+                unsigned long size) {
+    if (setjmp(error->jump)) return false;
+    jpeg_create_decompress(info);
+    jpeg_mem_src(info, data, size);
+    return jpeg_read_header(info, TRUE) == JPEG_HEADER_OK;
+}
+
+// Starts the decoder with 4 bytes a pixel out: BGRX for colour and grey pictures (as a
+// little-endian 0xFFRRGGBB word), CMYK for CMYK ones.
+bool start(jpeg_decompress_struct* info, ErrorJump* error) {
+    if (setjmp(error->jump)) return false;
+    info->out_color_space = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK
+                                ? JCS_CMYK
+                                : JCS_EXT_BGRX;
+    return jpeg_start_decompress(info) == TRUE;
+}
+
+bool readRows(jpeg_decompress_struct* info, ErrorJump* error, Argb* pixels, int width) {
+    if (setjmp(error->jump)) return false;
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + qint64(info->output_scanline) * width);
+        if (jpeg_read_scanlines(info, &row, 1) != 1) return false;
+    }
+    jpeg_finish_decompress(info);
+    return true;
+}
+
+struct Decoder {
+    jpeg_decompress_struct info{};
+    ErrorJump error{};
+    bool created = false;
+    Decoder() {
+        info.err = jpeg_std_error(&error.manager);
+        error.manager.error_exit = jumpOnError;
+        error.manager.output_message = noMessage;
+    }
+    ~Decoder() { jpeg_destroy_decompress(&info); }
+    bool header(QByteArrayView bytes) {
+        created = true;
+        return readHeader(&info, &error, reinterpret_cast<const unsigned char*>(bytes.data()),
+                          static_cast<unsigned long>(bytes.size()));
+    }
+};
+
+} // namespace
+
+Result<QSize> jpegSize(QByteArrayView bytes) {
+    Decoder d;
+    if (!d.header(bytes) || d.info.image_width == 0 || d.info.image_height == 0)
+        return invalidPicture();
+    return QSize(int(d.info.image_width), int(d.info.image_height));
+}
+
+Result<Pixels> decodeJpeg(QByteArrayView bytes, qint64 maxPixels) {
+    Decoder d;
+    if (!d.header(bytes) || d.info.image_width == 0 || d.info.image_height == 0)
+        return invalidPicture();
+    if (qint64(d.info.image_width) * d.info.image_height > maxPixels) return invalidPicture();
+    if (!start(&d.info, &d.error) || d.info.output_components != 4) return invalidPicture();
+    Pixels picture(int(d.info.output_width), int(d.info.output_height));
+    if (!readRows(&d.info, &d.error, picture.scanLine(0), picture.width())) return invalidPicture();
+    if (d.info.out_color_space == JCS_CMYK) {
+        // Inverted CMYK, as Adobe's programs write it: each ink times the black.
+        for (int y = 0; y < picture.height(); ++y) {
+            Argb* line = picture.scanLine(y);
+            for (int x = 0; x < picture.width(); ++x) {
+                const auto* b = reinterpret_cast<const unsigned char*>(line + x);
+                const int k = b[3];
+                line[x] = makeArgb(b[0] * k / 255, b[1] * k / 255, b[2] * k / 255);
+            }
+        }
+    }
+    return picture;
+}
+
+} // namespace tessary

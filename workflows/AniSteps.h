@@ -1,0 +1,28 @@
+#pragma once
+// An animated cursor as the pictures it shows in turn: one per step with a rate, in the
+// file's sequence, each with its hotspot and how long it shows. The pointer's player and
+// the conversion to Xcursor both start from this.
+#include "formats/AniFormat.h"
+#include "platform/Pixels.h"
+
+#include <QList>
+#include <QPoint>
+
+namespace tessary {
+
+struct AniStep {
+    Pixels picture;
+    QPoint hotspot;
+    int durationMs = 0; // how long the picture shows before the next one
+};
+
+// Sixtieths of a second (the unit of .ani rates) in whole milliseconds, rounded.
+int aniRateToMs(quint32 rate);
+
+// The steps of the animation. A cursor frame keeps its hotspot; an icon frame is held by
+// its centre. Each step shows the image the program works with (the deepest 32 x 32).
+// Steps of rate 0 are left out (the step before stays); when no step has a rate, the
+// first step is the one shown, still.
+QList<AniStep> aniSteps(const AniFile& animation);
+
+} // namespace tessary

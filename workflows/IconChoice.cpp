@@ -1,0 +1,24 @@
+#include "workflows/IconChoice.h"
+
+#include <cstdlib>
+
+namespace tessary {
+
+const IconImage& NearestIconImage(const IconFile& icon, int side) {
+    auto distance = [side](const IconImage& i) {
+        return std::abs(std::max(i.image.width(), i.image.height()) - side);
+    };
+    int best = 0;
+    for (int i = 1; i < icon.images.size(); ++i) {
+        const IconImage& candidate = icon.images[i];
+        const IconImage& chosen = icon.images[best];
+        const int d = distance(candidate), bestD = distance(chosen);
+        const int size = candidate.image.width(), bestSize = chosen.image.width();
+        if (d < bestD || (d == bestD && size > bestSize) ||
+            (d == bestD && size == bestSize && candidate.bitCount > chosen.bitCount))
+            best = i;
+    }
+    return icon.images[best];
+}
+
+} // namespace tessary

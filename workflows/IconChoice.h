@@ -1,0 +1,11 @@
+#pragma once
+// Which image of an icon or cursor file to show at a given size.
+#include "formats/IconFormat.h"
+
+namespace tessary {
+
+// The image to show at side x side pixels: the deepest of that size, otherwise the one
+// nearest in size, the larger of two equally near. The icon has at least one image.
+const IconImage& NearestIconImage(const IconFile& icon, int side);
+
+} // namespace tessary
