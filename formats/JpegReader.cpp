@@ -22,10 +22,21 @@ struct ErrorJump {
 }
 void noMessage(j_common_ptr) {}
 
-bool readHeader(jpeg_decompress_struct* info, ErrorJump* error, const unsigned char* data,
-                unsigned long size) {
+// A progressive JPEG may split its data into any number of scans, and each one makes the
+// decoder pass over the whole picture again; real files have about ten. The monitor ends
+// the decoding, as an error, past this many.
+constexpr int MaxScans = 500;
+
+void limitScans(j_common_ptr info) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > MaxScans) jumpOnError(info);
+}
+
+bool readHeader(jpeg_decompress_struct* info, ErrorJump* error, jpeg_progress_mgr* progress,
+                const unsigned char* data, unsigned long size) {
     if (setjmp(error->jump)) return false;
     jpeg_create_decompress(info);
+    info->progress = progress;
     jpeg_mem_src(info, data, size);
     return jpeg_read_header(info, TRUE) == JPEG_HEADER_OK;
 }
@@ -53,16 +64,19 @@ bool readRows(jpeg_decompress_struct* info, ErrorJump* error, Argb* pixels, int 
 struct Decoder {
     jpeg_decompress_struct info{};
     ErrorJump error{};
+    jpeg_progress_mgr progress{};
     bool created = false;
     Decoder() {
         info.err = jpeg_std_error(&error.manager);
         error.manager.error_exit = jumpOnError;
         error.manager.output_message = noMessage;
+        progress.progress_monitor = limitScans;
     }
     ~Decoder() { jpeg_destroy_decompress(&info); }
     bool header(QByteArrayView bytes) {
         created = true;
-        return readHeader(&info, &error, reinterpret_cast<const unsigned char*>(bytes.data()),
+        return readHeader(&info, &error, &progress,
+                          reinterpret_cast<const unsigned char*>(bytes.data()),
                           static_cast<unsigned long>(bytes.size()));
     }
 };

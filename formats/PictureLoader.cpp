@@ -166,10 +166,21 @@ Result<QSize> checkedSize(const Result<QSize>& found, Promise promise) {
     return *found;
 }
 
+// Decoding costs in proportion to the pixels made, and a compressed stream can only hold so
+// many of them: a long run of one colour costs a JPEG a few bits per 8 x 8 block and a GIF
+// at best one 12-bit code per 4,096 pixels. A header that claims far more than its bytes
+// can fill is refused before the decoder allocates and fills it.
+constexpr qint64 MaxPixelsPerByte = 4096;
+constexpr qint64 PixelsAnyFileMayClaim = 1 << 20;
+
 Result<Pixels> decodeChecked(const Result<QSize>& found, Promise promise,
                              Result<Pixels> (*decode)(QByteArrayView, qint64),
                              QByteArrayView bytes) {
-    if (const Result<QSize> size = checkedSize(found, promise); !size) return size.error();
+    const Result<QSize> size = checkedSize(found, promise);
+    if (!size) return size.error();
+    const qint64 claimed = qint64(size->width()) * size->height();
+    if (claimed > std::max(PixelsAnyFileMayClaim, qint64(bytes.size()) * MaxPixelsPerByte))
+        return invalidPicture("more pixels than its data can hold");
     return decode(bytes, MaxPixels);
 }
 

@@ -432,6 +432,25 @@ class PictureLoaderTest : public QObject {
         QCOMPARE(fromHeader.error().message(), picture.error().message());
     }
 
+    // Under the cap, but far more pixels than a file of a few hundred bytes can fill: the
+    // decoder is never started (it would take the memory and fill it with grey). The
+    // header alone still tells the size.
+    void claimsMoreThanItsDataHolds_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("JPEG") << jpegClaiming(9000, 9000);
+        QTest::newRow("GIF") << gifClaiming(9000, 9000);
+    }
+    void claimsMoreThanItsDataHolds() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(bytes.size() * 4096 < 9000 * 9000);
+        const auto picture = decodePicture(bytes);
+        QVERIFY(!picture.ok());
+        QCOMPARE(picture.error().number, ErrorNumber::InvalidPicture);
+        QVERIFY2(picture.error().description.contains("more pixels than its data can hold"),
+                 qPrintable(picture.error().description));
+        QCOMPARE(pictureSize(bytes).value(), QSize(9000, 9000));
+    }
+
     // Legal pictures under the cap, sized without a decode: the files claim sizes their few
     // bytes of pixel data could never fill, so a decode would fail where the header answers.
     void sizeFromHeader_data() {

@@ -1,0 +1,30 @@
+// Fuzz target: the JPEG, GIF and BMP readers on arbitrary bytes, each of them on every
+// input whatever its first bytes say, with the size from the header read first as Open
+// does. A megapixel cap keeps each run short; the loader's own caps sit above it.
+#include "formats/RasterReaders.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+template <class Size, class Decode> void readAs(QByteArrayView bytes, Size size, Decode decode) {
+    if (!size(bytes).ok()) return;
+    const auto picture = decode(bytes, qint64(1) << 20);
+    if (!picture.ok()) return;
+    quint32 sum = 0;
+    for (int y = 0; y < picture->height(); ++y)
+        sum += picture->pixel(0, y) ^ picture->pixel(picture->width() - 1, y);
+    static volatile quint32 sink;
+    sink = sum; // the pixels are read, not optimised away
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    readAs(bytes, tessary::jpegSize, tessary::decodeJpeg);
+    readAs(bytes, tessary::gifSize, tessary::decodeGif);
+    readAs(bytes, tessary::bmpSize, tessary::decodeBmp);
+    return 0;
+}
