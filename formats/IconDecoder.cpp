@@ -99,16 +99,13 @@ Result<IconImage> decodePng(QByteArrayView block, DecodeBudget& budget, IconPlan
         return png.error();
     }
     budget.takePngBytes(png->sourceLength);
-    const int channels = png->colourType == 2   ? 3
-                         : png->colourType == 4 ? 2
-                         : png->colourType == 6 ? 4
-                                                : 1;
+    if (!png->imageDataCanFill()) return invalidPicture("more pixels than its data can hold");
 
     const Result<Pixels> decoded = decodePngStream(png->stream, QSize(int(width), int(height)));
     if (!decoded.ok()) return decoded.error();
     IconImage out;
     out.png = true;
-    out.bitCount = png->bitDepth * channels;
+    out.bitCount = png->bitsPerPixel();
     out.image = decoded->withAlpha();
     if (planes == IconPlanes::PictureOnly) return out;
     out.colour = out.image.opaque();

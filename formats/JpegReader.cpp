@@ -4,8 +4,12 @@
 // steps hold nothing with a destructor, so the jump skips no clean-up.
 #include "formats/RasterReaders.h"
 
+#include "formats/FileAllowance.h"
+
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace tessary {
@@ -24,12 +28,23 @@ void noMessage(j_common_ptr) {}
 
 // A progressive JPEG may split its data into any number of scans, and each one makes the
 // decoder pass over the whole picture again; real files have about ten. The monitor ends
-// the decoding, as an error, past this many.
+// the decoding, as an error, past the scans the picture's size leaves room for, and never
+// allows more than this many.
 constexpr int MaxScans = 500;
+
+struct ScanLimit {
+    jpeg_progress_mgr manager{}; // first, so that the library's pointer is ours
+    int maxScans = MaxScans;
+    bool reached = false;
+};
 
 void limitScans(j_common_ptr info) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > MaxScans) jumpOnError(info);
+    auto* limit = reinterpret_cast<ScanLimit*>(decompress->progress);
+    if (decompress->input_scan_number > limit->maxScans) {
+        limit->reached = true;
+        jumpOnError(info);
+    }
 }
 
 bool readHeader(jpeg_decompress_struct* info, ErrorJump* error, jpeg_progress_mgr* progress,
@@ -64,20 +79,27 @@ bool readRows(jpeg_decompress_struct* info, ErrorJump* error, Argb* pixels, int 
 struct Decoder {
     jpeg_decompress_struct info{};
     ErrorJump error{};
-    jpeg_progress_mgr progress{};
+    ScanLimit progress{};
     bool created = false;
     Decoder() {
         info.err = jpeg_std_error(&error.manager);
         error.manager.error_exit = jumpOnError;
         error.manager.output_message = noMessage;
-        progress.progress_monitor = limitScans;
+        progress.manager.progress_monitor = limitScans;
     }
     ~Decoder() { jpeg_destroy_decompress(&info); }
     bool header(QByteArrayView bytes) {
         created = true;
-        return readHeader(&info, &error, &progress,
+        return readHeader(&info, &error, &progress.manager,
                           reinterpret_cast<const unsigned char*>(bytes.data()),
                           static_cast<unsigned long>(bytes.size()));
+    }
+    // Why decoding stopped: a limit of ours, or damage.
+    AppError failure() const {
+        if (progress.reached) return invalidPicture("more scans than its size leaves room for");
+        if (error.manager.msg_code == JERR_NO_BACKING_STORE)
+            return invalidPicture("needs more memory than a file of its size may take");
+        return invalidPicture();
     }
 };
 
@@ -94,10 +116,17 @@ Result<Pixels> decodeJpeg(QByteArrayView bytes, qint64 maxPixels) {
     Decoder d;
     if (!d.header(bytes) || d.info.image_width == 0 || d.info.image_height == 0)
         return invalidPicture();
-    if (qint64(d.info.image_width) * d.info.image_height > maxPixels) return invalidPicture();
-    if (!start(&d.info, &d.error) || d.info.output_components != 4) return invalidPicture();
+    const qint64 pixels = qint64(d.info.image_width) * d.info.image_height;
+    if (pixels > maxPixels) return invalidPicture();
+    d.progress.maxScans = int(std::clamp<qint64>(allowance::ScanPixels / pixels, 1, MaxScans));
+    // The whole-picture coefficients a progressive JPEG needs (2 bytes a sample, four
+    // samples a pixel for CMYK) come out of what the file may cost besides the picture;
+    // past it the library stops with an error instead of taking the memory.
+    d.info.mem->max_memory_to_use =
+        long(std::max<qint64>(1, allowance::memoryFor(bytes.size()) - 4 * pixels));
+    if (!start(&d.info, &d.error) || d.info.output_components != 4) return d.failure();
     Pixels picture(int(d.info.output_width), int(d.info.output_height));
-    if (!readRows(&d.info, &d.error, picture.scanLine(0), picture.width())) return invalidPicture();
+    if (!readRows(&d.info, &d.error, picture.scanLine(0), picture.width())) return d.failure();
     if (d.info.out_color_space == JCS_CMYK) {
         // Inverted CMYK, as Adobe's programs write it: each ink times the black.
         for (int y = 0; y < picture.height(); ++y) {

@@ -1,5 +1,6 @@
 #include "formats/PictureLoader.h"
 
+#include "formats/FileAllowance.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/RasterReaders.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <optional>
 
 namespace tessary {
 
@@ -44,6 +46,25 @@ AppError tooLarge(QSize size) {
 bool fitsLimit(QSize size) {
     return size.width() > 0 && size.height() > 0 &&
            qint64(size.width()) * qint64(size.height()) <= MaxPixels;
+}
+
+// The most pixels the file may decode to: the size cap, or less for a small file.
+qint64 pixelsAllowed(QByteArrayView bytes) {
+    return std::min(MaxPixels, allowance::picturePixelsFor(bytes.size()));
+}
+
+// Checked before a decoder takes any pixel memory: the picture within what its file may
+// cost (the header's size alone is still told by pictureSize).
+std::optional<AppError> beyondAllowance(QSize size, QByteArrayView bytes) {
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels <= pixelsAllowed(bytes)) return std::nullopt;
+    return AppError{ErrorNumber::InvalidPicture,
+                    QStringLiteral("Invalid picture (%1 x %2 pixels is more than a file of "
+                                   "%3 bytes may make: at most %4 megapixels)")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(bytes.size())
+                        .arg(pixelsAllowed(bytes) / 1'000'000)};
 }
 
 enum class Kind { Unknown, Icon, Bmp, Jpeg, Gif, Png, Metafile, Xcursor };
@@ -181,7 +202,8 @@ Result<Pixels> decodeChecked(const Result<QSize>& found, Promise promise,
     const qint64 claimed = qint64(size->width()) * size->height();
     if (claimed > std::max(PixelsAnyFileMayClaim, qint64(bytes.size()) * MaxPixelsPerByte))
         return invalidPicture("more pixels than its data can hold");
-    return decode(bytes, MaxPixels);
+    if (auto refused = beyondAllowance(*size, bytes)) return *refused;
+    return decode(bytes, pixelsAllowed(bytes));
 }
 
 Result<PngPicture> pngWithinLimit(QByteArrayView bytes) {
@@ -197,6 +219,8 @@ Result<PngPicture> pngWithinLimit(QByteArrayView bytes) {
 Result<Pixels> decodePng(QByteArrayView bytes) {
     const Result<PngPicture> png = pngWithinLimit(bytes);
     if (!png) return png.error();
+    if (!png->imageDataCanFill()) return invalidPicture("more pixels than its data can hold");
+    if (auto refused = beyondAllowance(png->size, bytes)) return *refused;
     return decodePngStream(png->stream, png->size);
 }
 
@@ -286,6 +310,7 @@ Result<Pixels> decodeMetafile(QByteArrayView bytes, QSize renderSize) {
     if (own.isValid() && !own.isEmpty() && !fitsLimit(own)) return tooLarge(own);
     const QSize size = renderSize.isEmpty() ? own : renderSize;
     if (!fitsLimit(size)) return invalidPicture();
+    if (auto refused = beyondAllowance(size, bytes)) return *refused;
     const QString helper = metafileHelperPath();
     if (helper.isEmpty() || !QFileInfo(helper).isExecutable()) return invalidPicture();
     const QDeadlineTimer deadline(MetafileTimeoutMs);

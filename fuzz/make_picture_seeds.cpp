@@ -135,5 +135,14 @@ int main(int argc, char** argv) {
          test::hostile::withText(encoded(image, "png"), 10, 1'000'000,
                                  test::hostile::TextKind::zTXt,
                                  test::hostile::TextPlace::AfterImageData));
+    // Headers that claim more than their data fills or their file may cost, a colour
+    // profile that inflates to megabytes, a progressive JPEG of many empty scans.
+    using namespace test::hostile;
+    save(folder, "blank-rows.png", pngOfBlankRows(2000, 2000));
+    save(folder, "profile.png",
+         withChunkBeforeImageData(encoded(image, "png"), profileChunk(1'000'000)));
+    save(folder, "line-ends.bmp", rle8BitmapOfLineEnds(3000, 3000, 7000));
+    save(folder, "large-screen.gif", gifOfLargeScreen(8000, 8000, 2000));
+    save(folder, "empty-scans.jpg", progressiveCmykJpegOfEmptyScans(1000, 1000, 200));
     return 0;
 }

@@ -13,10 +13,27 @@ constexpr qint64 SignatureSize = 8;
 constexpr qint64 ChunkOverhead = 12; // length, type, CRC
 constexpr qint64 HeaderDataSize = 13;
 
-// The chunks a decoder needs for the pixels and their colours. iCCP is compressed, but
-// libpng reads at most one and caps its size; the others have fixed, small sizes.
-constexpr std::array<const char*, 9> PictureChunks = {"IHDR", "PLTE", "tRNS", "gAMA", "cHRM",
-                                                      "sRGB", "iCCP", "IDAT", "IEND"};
+// The chunks a decoder needs for the pixels and their colours, all of fixed, small sizes
+// but the image data.
+constexpr std::array<const char*, 8> PictureChunks = {"IHDR", "PLTE", "tRNS", "gAMA",
+                                                      "cHRM", "sRGB", "IDAT", "IEND"};
+
+constexpr qint64 MostDeflateMakesOfAByte = 1032;
+// The zlib header, a block's code tables and the last bits of a stream.
+constexpr qint64 DeflateOverhead = 4096;
+
+int channels(int colourType) {
+    switch (colourType) {
+    case 2:
+        return 3; // RGB
+    case 4:
+        return 2; // grey and alpha
+    case 6:
+        return 4; // RGBA
+    default:
+        return 1; // grey, palette
+    }
+}
 
 bool isPictureChunk(QByteArrayView type) {
     for (const char* kept : PictureChunks)
@@ -49,6 +66,7 @@ Result<PngPicture> pngPictureChunks(QByteArrayView bytes, qint64 maxStreamBytes)
         const qint64 next = at + ChunkOverhead + length;
         if (next > maxStreamBytes) return invalidPicture("PNG image too large");
         if (isPictureChunk(type)) out.stream.append(bytes.sliced(at, next - at));
+        if (type == QByteArrayView("IDAT")) out.imageDataBytes += length;
         at = next;
         if (type == QByteArrayView("IEND")) {
             out.sourceLength = at;
@@ -57,6 +75,19 @@ Result<PngPicture> pngPictureChunks(QByteArrayView bytes, qint64 maxStreamBytes)
         }
     }
     return invalidPicture("PNG image cut short");
+}
+
+int PngPicture::bitsPerPixel() const {
+    return bitDepth * channels(colourType);
+}
+
+qint64 PngPicture::rawBytes() const {
+    const qint64 rowBytes = (qint64(size.width()) * bitsPerPixel() + 7) / 8;
+    return qint64(size.height()) * (1 + rowBytes);
+}
+
+bool PngPicture::imageDataCanFill() const {
+    return rawBytes() <= imageDataBytes * MostDeflateMakesOfAByte + DeflateOverhead;
 }
 
 } // namespace tessary

@@ -1,9 +1,12 @@
 #pragma once
 // A PNG stream cut down to the chunks that make its picture. Text (tEXt, zTXt, iTXt) and
 // every other ancillary chunk never reach the PNG decoder: a few hundred kilobytes of
-// compressed text can inflate to gigabytes, and nothing in the program uses it. What the
-// decoder is given is the header, the palette and transparency, the colour-space chunks,
-// the image data and the end, each copied unchanged with its CRC.
+// compressed text can inflate to gigabytes, and nothing in the program uses it. The same
+// goes for an embedded colour profile (iCCP), which is compressed too and which the
+// program does not apply: an icon of thousands of entries naming one PNG would inflate it
+// once per entry. What the decoder is given is the header, the palette and transparency,
+// the small colour-space chunks, the image data and the end, each copied unchanged with
+// its CRC.
 #include "platform/ErrorInfo.h"
 
 #include <QByteArray>
@@ -18,7 +21,16 @@ struct PngPicture {
     QByteArray stream; // signature, kept chunks, IEND
     QSize size;        // from IHDR
     int bitDepth = 0, colourType = 0;
-    qint64 sourceLength = 0; // bytes of the input up to and including IEND
+    qint64 sourceLength = 0;   // bytes of the input up to and including IEND
+    qint64 imageDataBytes = 0; // the compressed pixels: all IDAT chunks' data
+
+    int bitsPerPixel() const;
+    // The rows the header promises, filter bytes included, before interlacing adds more.
+    qint64 rawBytes() const;
+    // Deflate makes at most 1,032 bytes of every byte it is given (a 258-byte match in
+    // two bits): a header that claims more rows than its image data could make is a lie
+    // the decoder need not be given memory for.
+    bool imageDataCanFill() const;
 };
 
 // Reads the PNG stream at the start of bytes. It must start with the signature and IHDR

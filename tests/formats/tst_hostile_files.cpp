@@ -4,6 +4,7 @@
 // ends with the usual error line and no output file.
 #include "formats/AniFormat.h"
 #include "formats/ExecutableIcon.h"
+#include "formats/FileAllowance.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
 #include "support/CliRunner.h"
@@ -13,6 +14,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -35,6 +37,39 @@ bool sameOpaquePixels(const QImage& image, const QImage& expected) {
 
 bool carriesText(const QByteArray& png) {
     return png.contains("tEXt") || png.contains("zTXt") || png.contains("iTXt");
+}
+
+// The command line run under the memory a file of `fileBytes` may cost, as an address-space
+// wall: past it an allocation fails and the run ends in "Out of memory" instead of passing.
+Run runWithinAllowance(const QStringList& args, qint64 fileBytes) {
+    return runCli(args,
+                  {"prlimit", QStringLiteral("--as=%1").arg(allowance::memoryFor(fileBytes))});
+}
+
+// A photo-like picture: a gradient with grain, which a JPEG cannot squeeze to nothing.
+QImage grainyPhoto(int width, int height) {
+    QImage photo(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(48);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(random.bounded(48u));
+            line[x] = qRgb((x * 200 / width + grain) & 0xFF, (y * 200 / height + grain) & 0xFF,
+                           (120 + grain) & 0xFF);
+        }
+    }
+    return photo;
+}
+
+QByteArray jpegOf(const QImage& picture, bool progressive) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(picture)) qFatal("the JPEG writer failed");
+    return bytes;
 }
 
 } // namespace
@@ -90,6 +125,98 @@ class HostileFilesTest : public QObject {
         const QByteArray png = fileContents(thumbnail);
         QVERIFY(!carriesText(png));
         QVERIFY(sameOpaquePixels(QImage::fromData(png, "PNG"), expected));
+    }
+
+    // A picture may make only what its file may cost: a header that claims more pixels than
+    // the bytes can fill, or more than a file of that size may take in memory, is refused
+    // before any pixel memory is taken, by the decoders the window uses and by every
+    // command; the command line runs under that memory as a wall.
+    void picturesWithinTheirFilesAllowance_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        const QString tooMuchData = "Invalid picture (more pixels than its data can hold)";
+        const QString tooLargeForFile =
+            "Invalid picture (10000 x 10000 pixels is more than a file of";
+        QTest::newRow("PNG of 68 bytes claiming 10000 x 10000")
+            << pngClaiming(10000, 10000) << tooMuchData;
+        QTest::newRow("PNG claiming more rows than its data inflates to")
+            << pngOfBlankRows(1000, 1000, 8).replace(16, 8, bigEndian32(5000) + bigEndian32(5000))
+            << tooMuchData;
+        QTest::newRow("1-bit PNG of 12 KB, 10000 x 10000")
+            << pngOfBlankRows(10000, 10000) << tooLargeForFile;
+        QTest::newRow("RLE8 BMP of 25 KB, line ends only, 10000 x 10000")
+            << rle8BitmapOfLineEnds(10000, 10000, 25'000) << tooLargeForFile;
+        QTest::newRow("GIF of 25 KB, 10000 x 10000 screen")
+            << gifOfLargeScreen(10000, 10000, 25'000) << tooLargeForFile;
+        QTest::newRow("progressive CMYK JPEG, 10000 x 10000, 500 empty scans")
+            << progressiveCmykJpegOfEmptyScans(10000, 10000, 500) << tooLargeForFile;
+        // Within the memory, but 500 passes over 9 megapixels is more work than a picture
+        // may ask for: the decoder stops at the scans the size leaves room for.
+        QTest::newRow("progressive CMYK JPEG, 3000 x 3000, 500 empty scans")
+            << progressiveCmykJpegOfEmptyScans(3000, 3000, 500)
+            << "Invalid picture (more scans than its size leaves room for)";
+    }
+    void picturesWithinTheirFilesAllowance() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        const Result<Pixels> picture = decodePicture(file);
+        QVERIFY(!picture.ok());
+        QVERIFY2(picture.error().description.startsWith(error),
+                 qPrintable(picture.error().description));
+
+        const QString in = writeScratchFile("claims", file);
+        const QString out = scratchFolder() + "/claims.ico";
+        const Run converted =
+            runWithinAllowance({"convert", in, out, "--fit", "aspect"}, file.size());
+        QCOMPARE(converted.exitCode, 1);
+        QCOMPARE(converted.err.left(converted.err.indexOf(" - ") + 3 + error.size()),
+                 "tessary-cli: " + in.toUtf8() + ": Error # 481 - " + error.toUtf8());
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // Real pictures keep working within the same rule: a 48-megapixel photo, an honest
+    // 1-bit PNG of 4000 x 4000 in 2 KB, a progressive JPEG of ten scans.
+    void realPicturesWithinTheirFilesAllowance_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("48-megapixel photo")
+            << jpegOf(grainyPhoto(8000, 6000), false) << QSize(8000, 6000);
+        QTest::newRow("1-bit PNG, 4000 x 4000") << pngOfBlankRows(4000, 4000) << QSize(4000, 4000);
+        QTest::newRow("progressive JPEG")
+            << jpegOf(grainyPhoto(1600, 1200), true) << QSize(1600, 1200);
+    }
+    void realPicturesWithinTheirFilesAllowance() {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, size);
+        {
+            const Result<Pixels> picture = decodePicture(file);
+            QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+            QCOMPARE(picture->size(), size);
+        }
+        const QString in = writeScratchFile("real", file);
+        const QString out = scratchFolder() + "/real.ico";
+        const Run converted =
+            runWithinAllowance({"convert", in, out, "--fit", "aspect"}, file.size());
+        QCOMPARE(converted.err, QByteArray());
+        QCOMPARE(converted.exitCode, 0);
+        QVERIFY(decodeIcon(fileContents(out)).ok());
+    }
+
+    // An embedded colour profile is never inflated: 5,000 entries naming one PNG
+    // whose profile inflates to 7.9 MB read as quickly as the picture alone.
+    void colourProfilesAreNeverRead() {
+        const QByteArray png =
+            withChunkBeforeImageData(pngOf(smallPicture()), profileChunk(7'900'000));
+        const QByteArray icon = iconOfSharedPng(png, 5000, 32);
+        QVERIFY(icon.size() < 200'000);
+        const Result<Pixels> picture = decodePicture(icon);
+        QVERIFY(picture.ok());
+        QVERIFY(sameOpaquePixels(toQImage(*picture), smallPicture()));
+
+        const QString in = writeScratchFile("profiles.ico", icon);
+        const Run info = runWithinAllowance({"info", in}, icon.size());
+        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.out.count("icon 32x32 32-bit png\n"), 5000);
     }
 
     // One budget for the whole file: an .ani whose 60 frames each name one 1-megapixel

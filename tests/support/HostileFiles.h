@@ -4,6 +4,7 @@
 // a program whose resource directory makes a naive walk quadratic. Made here, byte by
 // byte, at the size a test or a fuzz seed needs, instead of checked-in megabytes.
 #include "platform/ByteStream.h"
+#include "platform/PngChunks.h"
 #include "platform/Surface.h"
 #include "support/AniFixtures.h"
 #include "support/CraftedPe.h"
@@ -177,6 +178,140 @@ inline QByteArray programWithLoopingDirectories(int names) {
     put32(b, pe.sectionTable + 8, quint32(rsrcSize));
     put32(b, pe.sectionTable + 16, quint32(rsrcSize));
     return b;
+}
+
+// A big-endian 32-bit number, as PNG, ICC and JPEG store them.
+inline QByteArray bigEndian32(quint32 v) {
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(v, out.data());
+    return out;
+}
+
+// A PNG of width x height pixels at bitDepth grey, every row zero: honest, and as small as
+// such a picture gets (12 KB for 10000 x 10000 at one bit).
+inline QByteArray pngOfBlankRows(quint32 width, quint32 height, int bitDepth = 1) {
+    const qint64 rowBytes = 1 + (qint64(width) * bitDepth + 7) / 8;
+    const QByteArray rows(rowBytes * height, '\0');
+    const QByteArray ihdr = bigEndian32(width) + bigEndian32(height) +
+                            QByteArray(1, char(bitDepth)) + QByteArray(4, '\0');
+    return QByteArray(PngSignature, 8) + pngChunk("IHDR", ihdr) +
+           pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
+}
+
+// An ICC profile of `bytes` bytes whose header a PNG reader accepts (its length, the
+// 'acsp' signature, a monitor profile of RGB to XYZ, no tags), zeros after it, as the
+// iCCP chunk of a PNG: a few kilobytes that inflate to `bytes`.
+inline QByteArray profileChunk(quint32 bytes) {
+    QByteArray profile(qsizetype(bytes), '\0');
+    qToBigEndian<quint32>(bytes, profile.data());
+    profile.replace(8, 4, QByteArray("\x02\x10\x00\x00", 4)); // version 2.1
+    profile.replace(12, 4, "mntr");
+    profile.replace(16, 4, "RGB ");
+    profile.replace(20, 4, "XYZ ");
+    profile.replace(36, 4, "acsp");
+    // The D50 illuminant the header must name.
+    profile.replace(68, 12, QByteArray("\x00\x00\xF6\xD6\x00\x01\x00\x00\x00\x00\xD3\x2D", 12));
+    return pngChunk("iCCP", QByteArray("icc\0\0", 5) + qCompress(profile, 9).mid(4));
+}
+
+// picturePng with the chunk put in before its first IDAT.
+inline QByteArray withChunkBeforeImageData(const QByteArray& picturePng, const QByteArray& chunk) {
+    QByteArray out = picturePng;
+    out.insert(picturePng.indexOf("IDAT") - 4, chunk);
+    return out;
+}
+
+// A BMP of width x height 8-bit pixels, compressed RLE8 as nothing but end-of-line codes
+// and the end of the bitmap, padded to paddedTo bytes: every pixel left at colour 0.
+inline QByteArray rle8BitmapOfLineEnds(qint32 width, qint32 height, int paddedTo) {
+    QByteArray data;
+    for (qint32 y = 0; y < height; ++y)
+        data += QByteArray("\0\0", 2);
+    data += QByteArray("\0\1", 2);
+    const int header = 14 + 40 + 2 * 4;
+    data += QByteArray(std::max<qsizetype>(0, paddedTo - header - data.size()), '\0');
+    ByteWriter w;
+    w.raw("BM");
+    w.u32(quint32(header + data.size()));
+    w.u32(0);
+    w.u32(header);
+    w.u32(40);
+    w.i32(width);
+    w.i32(height);
+    w.u16(1);
+    w.u16(8);
+    w.u32(1); // RLE8
+    w.u32(quint32(data.size()));
+    w.u32(2835);
+    w.u32(2835);
+    w.u32(2);
+    w.u32(0);
+    w.u32(0);          // black
+    w.u32(0x00FFFFFF); // white
+    w.raw(data);
+    return w.take();
+}
+
+// A GIF whose logical screen is width x height, with one 1 x 1 image and a comment that
+// pads it to about paddedTo bytes.
+inline QByteArray gifOfLargeScreen(quint16 width, quint16 height, int paddedTo) {
+    ByteWriter w;
+    w.raw("GIF89a");
+    w.u16(width);
+    w.u16(height);
+    w.u8(0x80); // a global table of two colours
+    w.u8(0);
+    w.u8(0);
+    w.raw(QByteArray("\0\0\0\xFF\xFF\xFF", 6));
+    w.raw("\x21\xFE");
+    for (int at = 0; at + 256 < paddedTo; at += 256) {
+        w.u8(255);
+        w.raw(QByteArray(255, 'x'));
+    }
+    w.u8(0);
+    w.u8(0x2C);
+    w.u16(0);
+    w.u16(0);
+    w.u16(1);
+    w.u16(1);
+    w.u8(0);
+    w.raw(QByteArray("\x02\x02\x44\x01\x00", 5)); // code size 2: clear, 1, end
+    w.u8(0x3B);
+    return w.take();
+}
+
+// A progressive CMYK JPEG of width x height whose `scans` scans carry no data: the
+// decoder passes over the whole picture for each of them.
+inline QByteArray progressiveCmykJpegOfEmptyScans(quint16 width, quint16 height, int scans) {
+    auto segment = [](quint8 marker, const QByteArray& data) {
+        QByteArray out("\xFF", 1);
+        out += char(marker);
+        QByteArray length(2, '\0');
+        qToBigEndian<quint16>(quint16(data.size() + 2), length.data());
+        return out + length + data;
+    };
+    QByteArray frame(1, 8);
+    QByteArray size(4, '\0');
+    qToBigEndian<quint16>(height, size.data());
+    qToBigEndian<quint16>(width, size.data() + 2);
+    frame += size;
+    frame += char(4);
+    for (char c = 1; c <= 4; ++c)
+        frame += QByteArray(1, c) + QByteArray("\x11\x00", 2);
+    // One Huffman table for DC and one for AC, each a single one-bit code for symbol 0.
+    const QByteArray oneCode = QByteArray(1, 1) + QByteArray(15, '\0') + QByteArray(1, '\0');
+    QByteArray scan(1, 4);
+    for (char c = 1; c <= 4; ++c)
+        scan += QByteArray(1, c) + QByteArray(1, '\0');
+    scan += QByteArray(3, '\0'); // DC first scan: Ss 0, Se 0, Ah and Al 0
+    QByteArray jpeg("\xFF\xD8", 2);
+    jpeg += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, 1));
+    jpeg += segment(0xC2, frame);
+    jpeg += segment(0xC4, QByteArray(1, 0x00) + oneCode);
+    jpeg += segment(0xC4, QByteArray(1, 0x10) + oneCode);
+    for (int i = 0; i < scans; ++i)
+        jpeg += segment(0xDA, scan) + QByteArray(40, '\0');
+    return jpeg + QByteArray("\xFF\xD9", 2);
 }
 
 } // namespace tessary::test::hostile
