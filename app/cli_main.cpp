@@ -500,6 +500,10 @@ Result<Pixels> setSource(const QString& in) {
 // convert IN OUT.ico|OUT.cur --sizes LIST [--bits 32] [--pixel-art] [--hotspot X,Y]
 int convertIconSet(QStringList args) {
     const auto sizesText = takeValue(args, "--sizes");
+    if (sizesText && sizesText->split(',').size() > MaxIconSetSizes)
+        return usageError(QString("--sizes lists %1 sizes; a set has at most %2")
+                              .arg(sizesText->split(',').size())
+                              .arg(MaxIconSetSizes));
     const auto sizes = sizesText ? iconSetSizes(*sizesText) : std::nullopt;
     if (!sizes)
         return usageError("--sizes must be windows, favicon, classic or sizes from 1 to 1024");
@@ -511,6 +515,7 @@ int convertIconSet(QStringList args) {
     const QString in = args[0], out = args[1];
     const QString ext = QFileInfo(out).suffix().toLower();
     if (ext != "ico" && ext != "cur") return usageError("a set of sizes is an .ico or .cur");
+    if (Status fits = iconSetFits(*sizes); !fits) return failed(out, fits.error());
     const auto picture = setSource(in);
     if (!picture.ok()) return failed(in, picture.error());
     QPoint hotspot;
@@ -569,20 +574,27 @@ int convertEntryToPng(QStringList args) {
     return ExitDone;
 }
 
-// Takes "--sizes LIST" out of args; the default sizes without it, nothing when it is bad.
-std::optional<QList<int>> takeSizes(QStringList& args) {
+// Takes "--sizes LIST" out of args; the default sizes without it, and the reason when it
+// is bad.
+std::variant<QList<int>, QString> takeSizes(QStringList& args) {
     if (!args.contains("--sizes")) return defaultXcursorSizes();
-    const std::optional<QString> sizes = takeValue(args, "--sizes");
-    return sizes ? parseXcursorSizes(*sizes) : std::nullopt;
+    const std::optional<QString> text = takeValue(args, "--sizes");
+    if (text && text->split(',').size() > MaxXcursorSizes)
+        return QString("--sizes lists %1 sizes; a pointer has at most %2")
+            .arg(text->split(',').size())
+            .arg(MaxXcursorSizes);
+    const auto sizes = text ? parseXcursorSizes(*text) : std::nullopt;
+    if (!sizes) return QString("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    return *sizes;
 }
 
 int xcursor(QStringList args) {
     const auto sizes = takeSizes(args);
-    if (!sizes) return usageError("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
     if (args.size() != 2) return usageError("xcursor needs IN and OUT");
     const auto bytes = readPictureFile(args[0]);
     if (!bytes.ok()) return failed(args[0], bytes.error());
-    const auto images = xcursorImagesOf(bytes.value(), *sizes);
+    const auto images = xcursorImagesOf(bytes.value(), std::get<QList<int>>(sizes));
     if (!images.ok()) return failed(args[0], images.error());
     const Status written = writeWholeFile(args[1], writeXcursor(images.value()));
     if (!written.ok()) return failed(args[1], written.error());
@@ -591,9 +603,9 @@ int xcursor(QStringList args) {
 
 int theme(QStringList args) {
     const auto sizes = takeSizes(args);
-    if (!sizes) return usageError("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
     PointerThemeRequest request;
-    request.sizes = *sizes;
+    request.sizes = std::get<QList<int>>(sizes);
     QString folder, inf;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
