@@ -77,12 +77,12 @@ const char Usage[] =
     "         cursor IN; a cursor made from it keeps the frame's hotspot (moved with\n"
     "         the picture by --fit) unless --hotspot says otherwise.\n"
     "         --sizes writes one 32-bit image of each size (windows: 256 64 48 40 32\n"
-    "         24 20 16; favicon or classic: 48 32 16; or numbers) made from the\n"
-    "         picture itself, proportions kept, centred on transparency, by area\n"
-    "         averaging in linear light; pixel art (64 x 64 or less, or\n"
+    "         24 20 16; favicon or classic: 48 32 16; or at most 16 numbers) made\n"
+    "         from the picture itself, proportions kept, centred on transparency, by\n"
+    "         area averaging in linear light; pixel art (64 x 64 or less, or\n"
     "         --pixel-art) is enlarged by whole multiples pixel for pixel. 256 and\n"
     "         larger are stored as PNG. A cursor's --hotspot X,Y is in the picture's\n"
-    "         pixels and moves with it to each size.\n"
+    "         pixels and moves with it to each size. A file past 32 MB is refused.\n"
     "         --to hicolor writes DIR/hicolor/SIZExSIZE/apps/NAME.png for 16 to 256\n"
     "         (and 512 from a picture that large), a Linux application's icon.\n"
     "         --size N writes the N-pixel image of the icon or cursor IN as a PNG.\n"
@@ -92,8 +92,9 @@ const char Usage[] =
     "         unchanged, at most 4095) shown in order, each for MS milliseconds read as\n"
     "         the builder window reads its interval: exactly the builder's file.\n"
     "xcursor  writes IN (.cur, .ico or .ani) as the Xcursor file OUT that Linux desktops\n"
-    "         use as a pointer, at the nominal sizes LIST (default 24,32,48,64,96),\n"
-    "         scaled as pixel art; an animated cursor keeps its steps and delays.\n"
+    "         use as a pointer, at the nominal sizes LIST (default 24,32,48,64,96; at\n"
+    "         most 16), scaled as pixel art; an animated cursor keeps its steps and\n"
+    "         delays. A file past 32 MB (or a theme past 256 MB) is refused.\n"
     "theme    writes the pointer theme OUTDIR/NAME (index.theme and cursors/) from\n"
     "         Windows cursors: ROLE=FILE for each role (Arrow, Help, AppStarting, Wait,\n"
     "         Crosshair, IBeam, NWPen, No, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll,\n"
@@ -500,6 +501,10 @@ Result<Pixels> setSource(const QString& in) {
 // convert IN OUT.ico|OUT.cur --sizes LIST [--bits 32] [--pixel-art] [--hotspot X,Y]
 int convertIconSet(QStringList args) {
     const auto sizesText = takeValue(args, "--sizes");
+    if (sizesText && sizesText->split(',').size() > MaxIconSetSizes)
+        return usageError(QString("--sizes lists %1 sizes; a set has at most %2")
+                              .arg(sizesText->split(',').size())
+                              .arg(MaxIconSetSizes));
     const auto sizes = sizesText ? iconSetSizes(*sizesText) : std::nullopt;
     if (!sizes)
         return usageError("--sizes must be windows, favicon, classic or sizes from 1 to 1024");
@@ -511,6 +516,7 @@ int convertIconSet(QStringList args) {
     const QString in = args[0], out = args[1];
     const QString ext = QFileInfo(out).suffix().toLower();
     if (ext != "ico" && ext != "cur") return usageError("a set of sizes is an .ico or .cur");
+    if (Status fits = iconSetFits(*sizes); !fits) return failed(out, fits.error());
     const auto picture = setSource(in);
     if (!picture.ok()) return failed(in, picture.error());
     QPoint hotspot;
@@ -569,20 +575,27 @@ int convertEntryToPng(QStringList args) {
     return ExitDone;
 }
 
-// Takes "--sizes LIST" out of args; the default sizes without it, nothing when it is bad.
-std::optional<QList<int>> takeSizes(QStringList& args) {
+// Takes "--sizes LIST" out of args; the default sizes without it, and the reason when it
+// is bad.
+std::variant<QList<int>, QString> takeSizes(QStringList& args) {
     if (!args.contains("--sizes")) return defaultXcursorSizes();
-    const std::optional<QString> sizes = takeValue(args, "--sizes");
-    return sizes ? parseXcursorSizes(*sizes) : std::nullopt;
+    const std::optional<QString> text = takeValue(args, "--sizes");
+    if (text && text->split(',').size() > MaxXcursorSizes)
+        return QString("--sizes lists %1 sizes; a pointer has at most %2")
+            .arg(text->split(',').size())
+            .arg(MaxXcursorSizes);
+    const auto sizes = text ? parseXcursorSizes(*text) : std::nullopt;
+    if (!sizes) return QString("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    return *sizes;
 }
 
 int xcursor(QStringList args) {
     const auto sizes = takeSizes(args);
-    if (!sizes) return usageError("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
     if (args.size() != 2) return usageError("xcursor needs IN and OUT");
     const auto bytes = readPictureFile(args[0]);
     if (!bytes.ok()) return failed(args[0], bytes.error());
-    const auto images = xcursorImagesOf(bytes.value(), *sizes);
+    const auto images = xcursorImagesOf(bytes.value(), std::get<QList<int>>(sizes));
     if (!images.ok()) return failed(args[0], images.error());
     const Status written = writeWholeFile(args[1], writeXcursor(images.value()));
     if (!written.ok()) return failed(args[1], written.error());
@@ -591,9 +604,9 @@ int xcursor(QStringList args) {
 
 int theme(QStringList args) {
     const auto sizes = takeSizes(args);
-    if (!sizes) return usageError("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
     PointerThemeRequest request;
-    request.sizes = *sizes;
+    request.sizes = std::get<QList<int>>(sizes);
     QString folder, inf;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();

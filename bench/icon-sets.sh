@@ -2,7 +2,8 @@
 # A Windows icon set (256, 64, 48, 40, 32, 24, 20, 16) from one large picture, whole
 # processes timed by hyperfine in one paired run with ImageMagick's
 # `convert in.png -define icon:auto-resize=... out.ico`, on a 1024 x 1024 and a
-# 4096 x 4096 PNG.
+# 4096 x 4096 PNG; then, ours alone (ImageMagick's icon writer stops at 256), sixteen
+# sizes up to 1024 from the 4096 x 4096 one: the most a size list takes.
 #   bench/icon-sets.sh BUILD_FOLDER
 # Report the ratios: the machine is shared and absolute times mean little.
 set -euo pipefail
@@ -18,3 +19,7 @@ for side in 1024 4096; do
     "$build/tessary-cli convert $work/in$side.png $work/ours$side.ico --sizes windows" \
     "convert $work/in$side.png -define icon:auto-resize=256,64,48,40,32,24,20,16 $work/theirs$side.ico"
 done
+sixteen=1024,896,768,640,512,384,256,192,128,96,64,48,40,32,24,16
+echo "== 4096 x 4096 at sixteen sizes up to 1024"
+hyperfine -N --warmup 1 --runs 5 \
+  "$build/tessary-cli convert $work/in4096.png $work/ours16.ico --sizes $sixteen"

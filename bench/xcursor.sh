@@ -2,7 +2,8 @@
 # Linux pointers from Windows cursors, whole processes timed by hyperfine in one paired run
 # with X.Org's own xcursorgen making the same Xcursor files from PNG frames already cut
 # to size (the last step of the usual converter chains):
-#   1. a 4,095-frame animated cursor to one Xcursor file at five sizes;
+#   1. a 300-frame animated cursor (a realistic long animation; 4,095 frames would make a
+#      270 MB file, which is refused) to one Xcursor file at five sizes;
 #   2. a whole fifteen-role pointer theme from .cur files, every alias linked.
 #   bench/xcursor.sh BUILD_FOLDER
 # Report the ratios: the machine is shared and absolute times mean little.
@@ -13,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sizes=(24 32 48 64 96)
 
-# Three colour cursors of their own, each a frame 1,365 times.
+# Three colour cursors of their own, each a frame 100 times.
 for i in 0 1 2; do
   convert -size 32x32 "xc:rgb($((80 * i)),120,$((200 - 60 * i)))" -fill black \
     -draw "rectangle $((4 * i)),2 $((4 * i + 9)),20" "$work/f$i.png"
@@ -23,11 +24,11 @@ for i in 0 1 2; do
   done
 done
 frames=()
-for n in $(seq 0 4094); do frames+=("$work/f$((n % 3)).cur"); done
+for n in $(seq 0 299); do frames+=("$work/f$((n % 3)).cur"); done
 "$cli" ani "$work/big.ani" --interval 50 "${frames[@]}"
 : >"$work/big.config"
 for s in "${sizes[@]}"; do
-  for n in $(seq 0 4094); do
+  for n in $(seq 0 299); do
     i=$((n % 3))
     echo "$s $((10 * i * s / 32)) $((5 * i * s / 32)) $work/f$i-$s.png 83" >>"$work/big.config"
   done
@@ -45,7 +46,7 @@ for r in "${roles[@]}"; do
   echo "xcursorgen $work/$r.config $work/xc-$r" >>"$work/theme.sh"
 done
 
-echo "== 4,095 frames to one Xcursor file at five sizes"
+echo "== 300 frames to one Xcursor file at five sizes"
 hyperfine -N --warmup 1 --runs 5 \
   "$cli xcursor $work/big.ani $work/ours.xcur" \
   "xcursorgen $work/big.config $work/theirs.xcur"

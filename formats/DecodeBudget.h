@@ -34,6 +34,12 @@ struct DecodeBudget {
         pngBytes -= bytes;
         return true;
     }
+    // An image costs what keeping it costs besides its pixels (its record, its buffer's
+    // bookkeeping): a file of millions of 1 x 1 images is refused like a file of large ones.
+    static constexpr qint64 ImageOverheadPixels = 256;
+    bool takeImage(qint64 width, qint64 height) {
+        return takePixels(1, width * height + ImageOverheadPixels);
+    }
 };
 
 } // namespace tessary

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace tessary {
 
@@ -32,12 +34,12 @@ bool writable(const XcursorImage& i) {
 
 QByteArray writeXcursor(const QList<XcursorImage>& images) {
     if (images.isEmpty()) return {};
-    qint64 total = FileHeaderSize + qint64(images.size()) * TocEntrySize;
+    qint64 total = XcursorFileHeaderBytes;
     for (const XcursorImage& i : images) {
         if (!writable(i)) return {};
-        total += ImageHeaderSize + 4LL * i.image.width() * i.image.height();
+        total += XcursorImageOverheadBytes + 4LL * i.image.width() * i.image.height();
     }
-    if (total > 0xFFFFFFFFLL) return {};
+    if (total > MaxXcursorFileBytes) return {};
 
     ByteWriter out{qsizetype(total)};
     out.raw(QByteArrayView(Magic, 4));
@@ -87,8 +89,16 @@ Result<QList<XcursorImage>> decodeXcursor(QByteArrayView data, DecodeBudget& bud
         return invalidPicture("bad Xcursor header");
     if (qint64(count) > (data.size() - qint64(headerSize)) / TocEntrySize)
         return invalidPicture("Xcursor table of contents past the end");
+    if (count > MaxXcursorTocEntries)
+        return invalidPicture("Xcursor table of contents of more than 65536 entries");
 
-    QList<XcursorImage> images;
+    // Every entry and chunk header is checked, and every image paid for, before the first
+    // image is made: entries that all name one small chunk cost what their images cost.
+    struct Chunk {
+        quint32 nominal, width, height, xhot, yhot, delay;
+        qint64 pixels;
+    };
+    std::vector<Chunk> chunks;
     for (quint32 n = 0; n < count; ++n) {
         const qint64 entry = qint64(headerSize) + qint64(n) * TocEntrySize;
         if (in.u32(entry) != ImageType) continue; // a comment, or a chunk of a later kind
@@ -107,13 +117,19 @@ Result<QList<XcursorImage>> decodeXcursor(QByteArrayView data, DecodeBudget& bud
         const qint64 pixels = qint64(at) + ImageHeaderSize;
         if (!in.has(pixels, 4LL * width * height))
             return invalidPicture("Xcursor pixels cut short");
-        if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
+        if (!budget.takeImage(width, height)) return invalidPicture("images too large in total");
+        chunks.push_back({nominal, width, height, xhot, yhot, delay, pixels});
+    }
+    if (chunks.empty()) return invalidPicture("no images in the Xcursor file");
 
-        Pixels image(int(width), int(height), Pixels::Alpha::Straight);
-        for (int y = 0; y < int(height); ++y) {
+    QList<XcursorImage> images;
+    images.reserve(qsizetype(chunks.size()));
+    for (const Chunk& c : chunks) {
+        Pixels image(int(c.width), int(c.height), Pixels::Alpha::Straight);
+        for (int y = 0; y < int(c.height); ++y) {
             Argb* line = image.scanLine(y);
-            for (int x = 0; x < int(width); ++x) {
-                Argb p = in.u32(pixels + 4 * (qint64(y) * width + x));
+            for (int x = 0; x < int(c.width); ++x) {
+                Argb p = in.u32(c.pixels + 4 * (qint64(y) * c.width + x));
                 // A colour brighter than its alpha allows is damage; clamp it so that the
                 // image stays a valid premultiplied one.
                 const int a = argbAlpha(p);
@@ -122,17 +138,22 @@ Result<QList<XcursorImage>> decodeXcursor(QByteArrayView data, DecodeBudget& bud
                 line[x] = unpremultiplied(p);
             }
         }
-        images.append({nominal, std::move(image), QPoint(int(xhot), int(yhot)), delay});
+        images.append({c.nominal, std::move(image), QPoint(int(c.xhot), int(c.yhot)), c.delay});
     }
-    if (images.isEmpty()) return invalidPicture("no images in the Xcursor file");
     return images;
 }
 
 QList<quint32> xcursorSizes(const QList<XcursorImage>& images) {
     QList<quint32> sizes;
+    std::set<quint32> seen;
     for (const XcursorImage& i : images)
-        if (!sizes.contains(i.nominalSize)) sizes << i.nominalSize;
+        if (seen.insert(i.nominalSize).second) sizes << i.nominalSize;
     return sizes;
+}
+
+qsizetype xcursorFrameCountAt(const QList<XcursorImage>& images, quint32 nominalSize) {
+    return std::count_if(images.cbegin(), images.cend(),
+                         [&](const XcursorImage& i) { return i.nominalSize == nominalSize; });
 }
 
 QList<XcursorImage> xcursorFramesAt(const QList<XcursorImage>& images, quint32 nominalSize) {
@@ -145,7 +166,8 @@ QList<XcursorImage> xcursorFramesAt(const QList<XcursorImage>& images, quint32 n
 quint32 nearestXcursorSize(const QList<XcursorImage>& images, quint32 want) {
     quint32 best = 0;
     qint64 bestDistance = -1;
-    for (quint32 size : xcursorSizes(images)) {
+    for (const XcursorImage& i : images) {
+        const quint32 size = i.nominalSize;
         const qint64 distance = std::llabs(qint64(size) - qint64(want));
         if (bestDistance < 0 || distance < bestDistance ||
             (distance == bestDistance && size > best)) {

@@ -24,10 +24,18 @@ struct XcursorImage {
 
 // The largest side libXcursor takes.
 constexpr int MaxXcursorSide = 0x7FFF;
+// The most table of contents entries libXcursor reads; real files hold a few hundred.
+constexpr quint32 MaxXcursorTocEntries = 0x10000;
+// A file's bytes besides its images' pixels: the header, and for each image its table
+// entry and its chunk header.
+constexpr qint64 XcursorFileHeaderBytes = 16;
+constexpr qint64 XcursorImageOverheadBytes = 12 + 36;
+// The largest Xcursor file the program writes (MB are 2^20 bytes here and in messages).
+constexpr qint64 MaxXcursorFileBytes = 32LL << 20;
 
 // The file for the images, in the order given (frames of one size in their order).
-// Images that are null, larger than MaxXcursorSide or whose hotspot lies outside them
-// give an empty array.
+// Images that are null, larger than MaxXcursorSide or whose hotspot lies outside them, or
+// a file that would be larger than MaxXcursorFileBytes, give an empty array.
 QByteArray writeXcursor(const QList<XcursorImage>& images);
 
 // Whether the bytes start like an Xcursor file.
@@ -35,12 +43,16 @@ bool isXcursor(QByteArrayView bytes);
 
 // Reads an Xcursor file: every image chunk of the table of contents, in file order; other
 // chunks (comments) are skipped. Every count, size and offset is checked against the
-// bytes, each image against the chunk's own header; the images of the file share one
-// budget. Damage is an InvalidPicture error.
+// bytes, each image against the chunk's own header, and the whole table (at most
+// MaxXcursorTocEntries entries) before any image is made; the images of the file share one
+// budget, each paying for its pixels and for being an image. Damage is an InvalidPicture
+// error.
 Result<QList<XcursorImage>> decodeXcursor(QByteArrayView data, DecodeBudget& budget);
 
 // The nominal sizes of the images, each once, in file order.
 QList<quint32> xcursorSizes(const QList<XcursorImage>& images);
+// How many images (frames) there are of one nominal size.
+qsizetype xcursorFrameCountAt(const QList<XcursorImage>& images, quint32 nominalSize);
 // The images of one nominal size (the frames at that size), in file order.
 QList<XcursorImage> xcursorFramesAt(const QList<XcursorImage>& images, quint32 nominalSize);
 // The nominal size nearest to want (the larger of two equally near); 0 when there is none.

@@ -184,6 +184,13 @@ int main(int argc, char** argv) {
         all.append(
             {"animated.xcur", writeXcursor({{16, toPixels(small), {0, 0}, 50},
                                             {16, toPixels(small.mirrored()), {15, 15}, 70}})});
+        // Tables that make many images of few bytes: entries naming one chunk, and chunks
+        // of distinct sizes.
+        all.append({"entries-at-one-chunk.xcur", xcursorEntriesAtOneChunk(2000)});
+        QList<quint32> sizes;
+        for (quint32 i = 1; i <= 1000; ++i)
+            sizes << i;
+        all.append({"distinct-sizes.xcur", xcursorOfOnePixelChunks(sizes)});
     }
     for (const auto& [name, bytes] : all) {
         QFile f(folder + '/' + name);

@@ -50,20 +50,41 @@ std::vector<Span> spans(int from, int to) {
 }
 
 // Four channels a pixel: linear red, green and blue premultiplied by alpha, and alpha.
-using Plane = std::vector<std::array<double, 4>>;
+using Channels = std::array<double, 4>;
+
+// One source row brought to the result's width: each result pixel the weighted sum of the
+// source pixels its span covers.
+void acrossRow(const Pixels& source, int y, const std::vector<Span>& across, Channels* row) {
+    const auto& linear = linearTable();
+    const Argb opaque = source.hasAlphaChannel() ? 0 : 0xFF000000u;
+    const Argb* line = source.constScanLine(y);
+    for (std::size_t x = 0; x < across.size(); ++x) {
+        Channels sum{};
+        const Span& s = across[x];
+        for (std::size_t k = 0; k < s.weights.size(); ++k) {
+            const Argb p = line[s.first + int(k)] | opaque;
+            const double a = argbAlpha(p) / 255.0 * s.weights[k];
+            sum[0] += linear[argbRed(p)] * a;
+            sum[1] += linear[argbGreen(p)] * a;
+            sum[2] += linear[argbBlue(p)] * a;
+            sum[3] += a;
+        }
+        row[x] = sum;
+    }
+}
 
 } // namespace
 
 Pixels nearestScaled(const Pixels& picture, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    const Pixels source = picture.withAlpha();
+    const Argb opaque = picture.hasAlphaChannel() ? 0 : 0xFF000000u;
     Pixels out(width, height, Pixels::Alpha::Straight);
     for (int y = 0; y < height; ++y) {
-        const Argb* in = source.constScanLine(int(qint64(y) * source.height() / height));
+        const Argb* in = picture.constScanLine(int(qint64(y) * picture.height() / height));
         auto* line = out.scanLine(y);
         for (int x = 0; x < width; ++x)
-            line[x] = in[qint64(x) * source.width() / width];
+            line[x] = in[qint64(x) * picture.width() / width] | opaque;
     }
     return out;
 }
@@ -71,38 +92,40 @@ Pixels nearestScaled(const Pixels& picture, int width, int height) {
 Pixels areaScaled(const Pixels& picture, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    const Pixels source = picture.withAlpha();
-    const int sw = source.width(), sh = source.height();
-    const auto& linear = linearTable();
+    const int sw = picture.width(), sh = picture.height();
 
-    // Across first: sh rows of width pixels.
+    // Across first, then down. Only the source rows the current result row covers are
+    // kept, brought to the result's width, in a ring of as many rows as the longest span
+    // down: memory in proportion to the result, one pass over the source.
     const std::vector<Span> across = spans(sw, width), down = spans(sh, height);
-    Plane rows(std::size_t(sh) * width);
-    for (int y = 0; y < sh; ++y) {
-        const auto* line = source.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            std::array<double, 4> sum{};
-            const Span& s = across[x];
-            for (std::size_t k = 0; k < s.weights.size(); ++k) {
-                const Argb p = line[s.first + int(k)];
-                const double a = argbAlpha(p) / 255.0 * s.weights[k];
-                sum[0] += linear[argbRed(p)] * a;
-                sum[1] += linear[argbGreen(p)] * a;
-                sum[2] += linear[argbBlue(p)] * a;
-                sum[3] += a;
-            }
-            rows[std::size_t(y) * width + x] = sum;
+    std::size_t ringRows = 1;
+    for (const Span& s : down)
+        ringRows = std::max(ringRows, s.weights.size());
+    std::vector<Channels> ring(ringRows * std::size_t(width));
+    std::vector<int> ringHolds(ringRows, -1); // the source row in each place of the ring
+    auto sourceRow = [&](int y) {
+        const std::size_t place = std::size_t(y) % ringRows;
+        Channels* row = ring.data() + place * std::size_t(width);
+        if (ringHolds[place] != y) {
+            acrossRow(picture, y, across, row);
+            ringHolds[place] = y;
         }
-    }
+        return static_cast<const Channels*>(row);
+    };
+
     Pixels out(width, height, Pixels::Alpha::Straight);
     const double area = (double(sw) / width) * (double(sh) / height);
+    std::vector<const Channels*> rows;
     for (int y = 0; y < height; ++y) {
         auto* line = out.scanLine(y);
         const Span& s = down[y];
+        rows.clear();
+        for (std::size_t k = 0; k < s.weights.size(); ++k)
+            rows.push_back(sourceRow(s.first + int(k)));
         for (int x = 0; x < width; ++x) {
-            std::array<double, 4> sum{};
+            Channels sum{};
             for (std::size_t k = 0; k < s.weights.size(); ++k) {
-                const auto& r = rows[std::size_t(s.first + int(k)) * width + x];
+                const Channels& r = rows[k][x];
                 for (int c = 0; c < 4; ++c)
                     sum[c] += r[c] * s.weights[k];
             }

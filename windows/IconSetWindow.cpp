@@ -227,6 +227,11 @@ bool IconSetWindow::exportSet() {
         return false;
     }
     const Target kind = target();
+    // One file of all the sizes is bounded before the user picks where it goes.
+    if (Status fits = iconSetFits(sides); kind != Target::Hicolor && !fits) {
+        dialogs_.message(fits.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        return false;
+    }
     saveDialog_.filter = kind == Target::Icon     ? QStringLiteral("Icon Files (*.ico)|*.ico")
                          : kind == Target::Cursor ? QStringLiteral("Cursor Files (*.cur)|*.cur")
                                                   : QStringLiteral("Application icon name|*");

@@ -25,4 +25,15 @@ int aniRateToMs(quint32 rate);
 // first step is the one shown, still.
 QList<AniStep> aniSteps(const AniFile& animation);
 
+// The same steps as the frames they show (an index into the animation's frames) and how
+// long each shows, without a copy of any picture: what a conversion counts before it makes
+// anything.
+struct AniStepFrame {
+    int frame = 0;
+    int durationMs = 0;
+};
+QList<AniStepFrame> aniStepFrames(const AniFile& animation);
+// Where a frame's pointer is: a cursor frame's hotspot, an icon frame's centre.
+QPoint aniFrameHotspot(const IconFile& frame);
+
 } // namespace tessary

@@ -36,10 +36,34 @@ std::optional<QList<int>> iconSetSizes(const QString& text) {
     for (const QString& part : text.split(',')) {
         bool ok = false;
         const int size = part.trimmed().toInt(&ok);
-        if (!ok || size < 1 || size > MaxSide || sizes.contains(size)) return std::nullopt;
+        if (!ok || size < 1 || size > MaxSide || sizes.contains(size) ||
+            sizes.size() == MaxIconSetSizes)
+            return std::nullopt;
         sizes << size;
     }
     return sizes;
+}
+
+qint64 iconSetFileBytes(const QList<int>& sides) {
+    constexpr qint64 DirectoryHeader = 6, DirectoryEntry = 16, BitmapHeader = 40;
+    qint64 bytes = DirectoryHeader;
+    for (int side : sides) {
+        const qint64 maskRow = (side + 31) / 32 * 4;
+        bytes += DirectoryEntry + BitmapHeader + (4LL * side + maskRow) * side;
+    }
+    return bytes;
+}
+
+Status iconSetFits(const QList<int>& sides) {
+    const qint64 bytes = iconSetFileBytes(sides);
+    if (bytes <= MaxIconSetFileBytes) return success();
+    auto megabytes = [](qint64 b) { return QString::number((b + (1 << 20) - 1) >> 20); };
+    return AppError{ErrorNumber::Overflow,
+                    QStringLiteral("Overflow (%1 sizes up to %2 would make a %3 MB icon, more "
+                                   "than %4 MB)")
+                        .arg(sides.size())
+                        .arg(*std::max_element(sides.cbegin(), sides.cend()))
+                        .arg(megabytes(bytes), megabytes(MaxIconSetFileBytes))};
 }
 
 QList<int> hicolorSizes(QSize source) {

@@ -14,9 +14,22 @@
 
 namespace tessary {
 
+// The most sizes one set is made at, and the largest icon or cursor file it makes.
+constexpr int MaxIconSetSizes = 16;
+constexpr qint64 MaxIconSetFileBytes = 32LL << 20;
+
 // "windows" (256, 64, 48, 40, 32, 24, 20, 16), "favicon" and "classic" (48, 32, 16), or
-// numbers from 1 to 1024 separated by commas, each once; nothing when it is neither.
+// at most MaxIconSetSizes numbers from 1 to 1024 separated by commas, each once; nothing
+// when it is neither.
 std::optional<QList<int>> iconSetSizes(const QString& text);
+
+// The most bytes an .ico or .cur of the sizes takes: each entry as a 32-bit bitmap with
+// its mask, which is more than a PNG of the same pixels ever takes (its row filters and
+// stored blocks add far less than the mask's eighth of the pixels).
+qint64 iconSetFileBytes(const QList<int>& sides);
+// Whether the file of the sizes stays within MaxIconSetFileBytes; an Overflow error with the
+// number of sizes and the largest otherwise. Asked before any size is made.
+Status iconSetFits(const QList<int>& sides);
 
 // The sizes of a Linux application's icon in the hicolor theme: 16 to 256, and 512 when
 // the source is at least that large.

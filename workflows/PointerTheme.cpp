@@ -229,11 +229,32 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
         return AppError{ErrorNumber::InvalidArgument, QStringLiteral("Invalid theme name")};
     if (request.files.isEmpty())
         return AppError{ErrorNumber::InvalidArgument, QStringLiteral("No cursors for the theme")};
-    if (!QDir().mkpath(folder)) return fail(QStringLiteral("%1 cannot be made").arg(folder));
     const QString target = QDir(folder).filePath(request.name);
     if (QFileInfo::exists(target) && !request.replace)
         return AppError{ErrorNumber::PathFileAccess,
                         QStringLiteral("%1 exists; it is replaced only when asked").arg(target)};
+    // Every cursor is read and counted before the first file is made: each fits one file,
+    // and all of them together one theme.
+    QList<QByteArray> cursors;
+    QList<XcursorPlan> plans;
+    for (auto it = request.files.cbegin(); it != request.files.cend(); ++it) {
+        if (!pointerRole(it.key()))
+            return AppError{ErrorNumber::InvalidArgument,
+                            QStringLiteral("unknown role %1").arg(it.key())};
+        const Result<QByteArray> bytes = readWholeFile(it.value());
+        if (!bytes)
+            return AppError{bytes.error().number,
+                            QStringLiteral("%1: %2").arg(it.value(), bytes.error().description)};
+        const Result<XcursorPlan> plan = xcursorPlanOf(*bytes, request.sizes);
+        if (!plan)
+            return AppError{plan.error().number,
+                            QStringLiteral("%1: %2").arg(it.value(), plan.error().description)};
+        cursors << *bytes;
+        plans << *plan;
+    }
+    if (Status fits = pointerThemeFits(plans); !fits) return fits;
+
+    if (!QDir().mkpath(folder)) return fail(QStringLiteral("%1 cannot be made").arg(folder));
 
     // Made beside its place and moved there whole.
     QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".tessary-theme-XXXXXX")));
@@ -242,19 +263,13 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
     if (!made.mkpath(QStringLiteral("cursors")))
         return fail(QStringLiteral("%1 is not writable").arg(folder));
 
-    for (auto it = request.files.cbegin(); it != request.files.cend(); ++it) {
+    qsizetype n = 0;
+    for (auto it = request.files.cbegin(); it != request.files.cend(); ++it, ++n) {
         const PointerRole* role = pointerRole(it.key());
-        if (!role)
-            return AppError{ErrorNumber::InvalidArgument,
-                            QStringLiteral("unknown role %1").arg(it.key())};
-        const Result<QByteArray> bytes = readWholeFile(it.value());
-        if (!bytes)
-            return AppError{bytes.error().number,
-                            QStringLiteral("%1: %2").arg(it.value(), bytes.error().message())};
-        const Result<QList<XcursorImage>> images = xcursorImagesOf(*bytes, request.sizes);
+        const Result<QList<XcursorImage>> images = xcursorImagesOf(cursors[n], request.sizes);
         if (!images)
             return AppError{images.error().number,
-                            QStringLiteral("%1: %2").arg(it.value(), images.error().message())};
+                            QStringLiteral("%1: %2").arg(it.value(), images.error().description)};
         const QString file = made.filePath(QStringLiteral("cursors/") + role->names.first());
         if (Status written = writeFile(file, writeXcursor(*images)); !written) return written;
         for (qsizetype i = 1; i < role->names.size(); ++i)

@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
+#include "support/HostileFiles.h"
 #include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
@@ -61,6 +62,8 @@ class CliTest : public QObject {
     void convertOneAniFrame();
     void pointersForLinux();
     void iconSetsAndHicolor();
+    void sizeListsAndOutputsAreBounded();
+    void largePictureAtSixteenSizes();
 
   private:
     QString input_;
@@ -551,6 +554,91 @@ void CliTest::iconSetsAndHicolor() {
                             {"convert", in, hicolor, "--to", "hicolor"},
                             {"convert", in, ico, "--sizes", "16", "--hotspot", "1,1"}})
         QCOMPARE(runCli(args).exitCode, 2);
+}
+
+// At most 16 sizes a list; an icon or Xcursor file that would pass 32 MB is refused before
+// anything is made, and nothing is written; a 300-frame pointer is made at all five sizes.
+void CliTest::sizeListsAndOutputsAreBounded() {
+    QStringList seventeen;
+    for (int size = 16; size <= 32; ++size)
+        seventeen << QString::number(size);
+    const QString list = seventeen.join(',');
+    const QString ico = scratchFolder() + "/bounded.ico", xcur = scratchFolder() + "/bounded.xcur";
+    const QString cur = writeScratchFile("bounded.cur", cursorFile(24, RGB(1, 2, 3), {0, 0}));
+    const QList<std::pair<QStringList, QByteArray>> usage{
+        {{"convert", input_, ico, "--sizes", list}, "a set has at most 16"},
+        {{"xcursor", cur, xcur, "--sizes", list}, "a pointer has at most 16"},
+        {{"theme", scratchFolder() + "/bounded-icons", "--name", "B", "--sizes", list,
+          "Arrow=" + cur},
+         "a pointer has at most 16"}};
+    for (const auto& [args, why] : usage) {
+        const Run r = runCli(args);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, "tessary-cli: --sizes lists 17 sizes; " + why + " (try --help)\n");
+    }
+
+    // 1009 to 1024 as 32-bit bitmaps with their masks: 16 x (16 + 40) + 6 bytes of headers
+    // and 4 1/8 bytes a pixel, 65.1 MB of 2^20 bytes.
+    QStringList large;
+    qint64 bytes = 6;
+    for (int side = 1009; side <= 1024; ++side) {
+        large << QString::number(side);
+        bytes += 16 + 40 + 4LL * side * side + (side + 31) / 32 * 4LL * side;
+    }
+    QCOMPARE((bytes + (1 << 20) - 1) >> 20, 66);
+    const Run icon = runCli({"convert", input_, ico, "--sizes", large.join(',')});
+    QCOMPARE(icon.exitCode, 1);
+    QCOMPARE(icon.err, "tessary-cli: " + ico.toUtf8() +
+                           ": Error # 6 - Overflow (16 sizes up to 1024 would make a 66 MB "
+                           "icon, more than 32 MB)\n");
+    QVERIFY(!QFile::exists(ico));
+
+    const QString huge = writeScratchFile("4095.ani", hostile::aniOfFrames(4095));
+    Run r = runCli({"xcursor", huge, xcur});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, "tessary-cli: " + huge.toUtf8() +
+                        ": Error # 6 - Overflow (4095 frames at 5 sizes would make a 270 MB "
+                        "Xcursor file, more than 32 MB)\n");
+    QVERIFY(!QFile::exists(xcur));
+
+    const QString animated = writeScratchFile("300.ani", hostile::aniOfFrames(300));
+    r = runCli({"xcursor", animated, xcur});
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    r = runCli({"info", xcur});
+    const QList<QByteArray> lines = r.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 1500);
+    QCOMPARE(lines.first(), QByteArray("xcursor 24x24 size 24 hotspot 0,0 delay 83"));
+    QCOMPARE(lines.last(), QByteArray("xcursor 96x96 size 96 hotspot 60,30 delay 83"));
+}
+
+// A 16-megapixel picture at sixteen sizes up to 1024: every size made (the area averaging
+// reads the source once a size, keeping only the rows it is working on).
+void CliTest::largePictureAtSixteenSizes() {
+    QImage picture(4096, 4096, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 90, 200));
+    const QString in = scratchFolder() + "/16mp.png";
+    QVERIFY(picture.save(in));
+    const QList<int> sizes{1024, 896, 768, 640, 512, 384, 256, 192,
+                           128,  96,  64,  48,  40,  32,  24,  16};
+    QStringList list;
+    QByteArray expected;
+    for (int side : sizes) {
+        list << QString::number(side);
+        expected += QStringLiteral("icon %1x%1 32-bit%2\n")
+                        .arg(side)
+                        .arg(side >= 256 ? " png" : "")
+                        .toUtf8();
+    }
+    const QString ico = scratchFolder() + "/16mp.ico";
+    const Run r = runCli({"convert", in, ico, "--sizes", list.join(',')});
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(runCli({"info", ico}).out, expected);
+    const Result<IconFile> icon = decodeIcon(fileContents(ico));
+    QVERIFY(icon.ok());
+    for (const IconImage& image : icon->images)
+        QCOMPARE(image.image.pixel(image.image.width() - 1, 0), qRgba(30, 90, 200, 255));
 }
 
 TESSARY_TEST(CliTest)

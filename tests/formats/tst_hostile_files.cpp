@@ -257,6 +257,26 @@ class HostileFilesTest : public QObject {
         QVERIFY(icon->isEmpty());
     }
 
+    // A million table entries naming one 1 x 1 chunk (12 MB): a conversion to a Windows
+    // cursor or an .ani and info end at the table with one error line and write nothing.
+    void xcursorTableRefusedBeforeImages() {
+        const QString in = writeScratchFile("million.xcur", xcursorEntriesAtOneChunk(1'000'000));
+        const QByteArray line = "tessary-cli: " + in.toUtf8() +
+                                ": Error # 481 - Invalid picture (Xcursor table of contents of "
+                                "more than 65536 entries)\n";
+        for (const QString& out :
+             {scratchFolder() + "/million.cur", scratchFolder() + "/million.ani"}) {
+            const Run converted = runCli({"convert", in, out});
+            QCOMPARE(converted.exitCode, 1);
+            QCOMPARE(converted.err, line);
+            QVERIFY(!QFile::exists(out));
+        }
+        const Run info = runCli({"info", in});
+        QCOMPARE(info.exitCode, 1);
+        QCOMPARE(info.out, QByteArray());
+        QCOMPARE(info.err, line);
+    }
+
     void hotspotsAreUnsigned() {
         const QByteArray cursor = CursorFromIcon(WriteIconFile(smallPicture(), 24), {});
         QByteArray far = cursor;

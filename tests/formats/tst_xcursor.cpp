@@ -5,11 +5,13 @@
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
 #include "support/Fixtures.h"
+#include "support/HostileFiles.h"
 #include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 #include <QtEndian>
 
@@ -74,13 +76,6 @@ QList<Read> readWithLibXcursor(const QString& path, QString* problem) {
         images << r;
     }
     return images;
-}
-
-QByteArray u32s(std::initializer_list<quint32> values) {
-    ByteWriter w;
-    for (quint32 v : values)
-        w.u32(v);
-    return w.take();
 }
 
 } // namespace
@@ -198,6 +193,69 @@ class XcursorTest : public QObject {
         const Result<QList<XcursorImage>> read = decodeXcursor(file, budget);
         QVERIFY(!read.ok());
         QVERIFY2(read.error().message().contains(why), qPrintable(read.error().message()));
+    }
+
+    // Tables that make many images of few bytes: each entry names a chunk, each image costs
+    // its pixels and its own keeping, and the table is paid for before any image is made.
+    void refusesHostileTables_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        const QString tooMany = "Error # 481 - Invalid picture (Xcursor table of contents of "
+                                "more than 65536 entries)";
+        const QString tooLarge = "Error # 481 - Invalid picture (images too large in total)";
+        // 12 MB: a million 1 x 1 images, and a million frames for a conversion to build.
+        QTest::newRow("a million entries naming one 1 x 1 chunk")
+            << hostile::xcursorEntriesAtOneChunk(1'000'000) << tooMany;
+        // As many entries as libXcursor reads: 65,536 pixels are far inside the budget, the
+        // 65,536 images are not.
+        QTest::newRow("65,536 entries naming one 1 x 1 chunk")
+            << hostile::xcursorEntriesAtOneChunk(65'536) << tooLarge;
+        QList<quint32> distinct;
+        for (quint32 i = 1; i <= 65'536; ++i)
+            distinct << i;
+        QTest::newRow("65,536 1 x 1 chunks of distinct sizes")
+            << hostile::xcursorOfOnePixelChunks(distinct) << tooLarge;
+    }
+    void refusesHostileTables() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        DecodeBudget budget;
+        const Result<QList<XcursorImage>> read = decodeXcursor(file, budget);
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().message(), message);
+        // Open refuses it the same way.
+        const Result<Pixels> opened = decodePicture(file);
+        QVERIFY(!opened.ok());
+        QCOMPARE(opened.error().message(), message);
+    }
+
+    // Sixty thousand images, each size twice in a scrambled order: the sizes come back each
+    // once in the order they first appear, and the nearest size has its two frames.
+    void manySizesListedOnce() {
+        QList<quint32> nominals;
+        for (quint32 i = 0; i < 60'000; ++i)
+            nominals << (i * 7919) % 30'000 + 1;
+        QList<quint32> expected;
+        QSet<quint32> seen;
+        for (quint32 n : nominals)
+            if (!seen.contains(n)) {
+                seen.insert(n);
+                expected << n;
+            }
+        QCOMPARE(expected.size(), 30'000);
+
+        DecodeBudget budget;
+        const Result<QList<XcursorImage>> read =
+            decodeXcursor(hostile::xcursorOfOnePixelChunks(nominals), budget);
+        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error().message()));
+        QCOMPARE(read->size(), 60'000);
+        QCOMPARE(xcursorSizes(*read), expected);
+        QCOMPARE(nearestXcursorSize(*read, 32), 32u);
+        QCOMPARE(xcursorFrameCountAt(*read, 32), 2);
+        QCOMPARE(xcursorFramesAt(*read, 32).size(), 2);
+        QCOMPARE(xcursorImageNear(*read, 32).nominalSize, 32u);
+        QCOMPARE(xcursorImageNear(*read, 32).image.pixel(0, 0), qRgba(255, 0, 0, 255));
+        QCOMPARE(nearestXcursorSize(*read, 1'000'000), 30'000u);
     }
 };
 

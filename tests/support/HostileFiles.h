@@ -314,4 +314,68 @@ inline QByteArray progressiveCmykJpegOfEmptyScans(quint16 width, quint16 height,
     return jpeg + QByteArray("\xFF\xD9", 2);
 }
 
+// Xcursor files written word by word: the header, the table of contents, the image
+// chunks. Every chunk is one opaque red pixel.
+inline QByteArray xcursorHeader(quint32 entries) {
+    ByteWriter w;
+    w.raw("Xcur");
+    w.u32(16);      // header size
+    w.u32(0x10000); // file version
+    w.u32(entries);
+    return w.take();
+}
+inline void xcursorOnePixelChunk(ByteWriter& w, quint32 nominal) {
+    for (quint32 v : {36u, 0xFFFD0002u, nominal, 1u, 1u, 1u, 0u, 0u, 0u})
+        w.u32(v); // header size, type, nominal size, version, 1 x 1, hotspot 0,0, delay 0
+    w.u32(0xFFFF0000u);
+}
+
+// `entries` table entries that all name one 1 x 1 chunk of the nominal size.
+inline QByteArray xcursorEntriesAtOneChunk(int entries, quint32 nominal = 32) {
+    ByteWriter w;
+    w.raw(xcursorHeader(quint32(entries)));
+    const quint32 chunk = quint32(16 + 12 * qint64(entries));
+    for (int i = 0; i < entries; ++i) {
+        w.u32(0xFFFD0002u);
+        w.u32(nominal);
+        w.u32(chunk);
+    }
+    xcursorOnePixelChunk(w, nominal);
+    return w.take();
+}
+
+// One 1 x 1 chunk for each nominal size, in the order given.
+inline QByteArray xcursorOfOnePixelChunks(const QList<quint32>& nominals) {
+    ByteWriter w;
+    w.raw(xcursorHeader(quint32(nominals.size())));
+    const qint64 chunks = 16 + 12 * qint64(nominals.size());
+    for (qsizetype i = 0; i < nominals.size(); ++i) {
+        w.u32(0xFFFD0002u);
+        w.u32(nominals[i]);
+        w.u32(quint32(chunks + 40 * i));
+    }
+    for (quint32 nominal : nominals)
+        xcursorOnePixelChunk(w, nominal);
+    return w.take();
+}
+
+// An animated cursor of `frames` 32 x 32 colour cursors (three pictures in turn), each shown
+// for 5 sixtieths of a second.
+inline QByteArray aniOfFrames(int frames) {
+    const QList<QByteArray> pictures{cursorFile(24, RGB(200, 30, 30), {0, 0}),
+                                     cursorFile(24, RGB(30, 200, 30), {10, 5}),
+                                     cursorFile(24, RGB(30, 30, 200), {20, 10})};
+    QList<QByteArray> all;
+    for (int i = 0; i < frames; ++i)
+        all << pictures[i % 3];
+    return riff(anih(quint32(frames), quint32(frames), 5, 1) + framList(all));
+}
+
+// An animated cursor of one frame shown `steps` times through its sequence.
+inline QByteArray aniOfOneFrameSteps(int steps) {
+    QByteArray sequence(4 * qsizetype(steps), '\0'); // every step shows frame 0
+    return riff(anih(1, quint32(steps), 5, 3) + chunk("seq ", sequence) +
+                framList({cursorFile(24, RGB(200, 30, 30), {0, 0})}));
+}
+
 } // namespace tessary::test::hostile

@@ -130,6 +130,27 @@ class IconSetWindowTest : public QObject {
         QVERIFY(w.window->optCurrent->isChecked());
     }
 
+    // A set whose file would pass 32 MB is refused before the file dialog and before any
+    // size is made; a seventeenth size makes the list no list.
+    void oversizedSetRefusedUpFront() {
+        Window w;
+        QStringList large;
+        for (int side = 1009; side <= 1024; ++side)
+            large << QString::number(side);
+        w.window->cboSizes->setCurrentText(large.join(','));
+        int made = 0;
+        w.window->progress = [&made](int, int) { return ++made > 0; };
+        QVERIFY(!w.window->exportSet());
+        QCOMPARE(made, 0);
+        QVERIFY(w.dialogs.fileDialogs.isEmpty());
+        QCOMPARE(w.dialogs.texts().last(),
+                 QStringLiteral("Error # 6 - Overflow (16 sizes up to 1024 would make a 66 MB "
+                                "icon, more than 32 MB)"));
+        w.window->cboSizes->setCurrentText(large.join(',') + ",16");
+        QVERIFY(w.window->sizes().isEmpty());
+        QVERIFY(!w.window->cmdExport->isEnabled());
+    }
+
     void openedFromTheEndOfTheFileMenu() {
         MainWindowHarness h;
         MainWindow& f = h.start();

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QTransform>
 
 using namespace tessary;
 using namespace tessary::test;
@@ -25,6 +26,10 @@ QImage stripes(int side, int period, QRgb on, QRgb off) {
         for (int x = 0; x < side; ++x)
             picture.setPixel(x, y, x % period == 0 ? on : off);
     return picture;
+}
+
+QImage rowStripes(int side, int period, QRgb on, QRgb off) {
+    return stripes(side, period, on, off).transformed(QTransform().rotate(90));
 }
 
 QImage checker(int side) {
@@ -61,6 +66,9 @@ class IconSetTest : public QObject {
         QTest::newRow("checker, 64 to 16") << checker(64) << 16 << qRgb(188, 188, 188);
         QTest::newRow("one white column in four, 64 to 16")
             << stripes(64, 4, qRgb(255, 255, 255), qRgb(0, 0, 0)) << 16 << qRgb(137, 137, 137);
+        // Each result row averages 64 source rows down, and 64 columns across.
+        QTest::newRow("one white row in four, 1024 to 16")
+            << rowStripes(1024, 4, qRgb(255, 255, 255), qRgb(0, 0, 0)) << 16 << qRgb(137, 137, 137);
         QTest::newRow("half transparent, 64 to 32")
             << halfTransparentRed(64) << 32 << qRgba(255, 0, 0, 128);
     }

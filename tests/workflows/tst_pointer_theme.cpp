@@ -6,6 +6,7 @@
 #include "formats/IconFormat.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
+#include "support/HostileFiles.h"
 #include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 #include "workflows/PointerTheme.h"
@@ -257,6 +258,97 @@ class PointerThemeTest : public QObject {
         QVERIFY(fileContents(icons + "/Mine/cursors/left_ptr") != before);
         QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Mine"});
+    }
+
+    // A Windows cursor holds at most 4,095 frames: more images at the chosen size are
+    // refused before any frame is built; 4,095 make an .ani of 4,095 frames.
+    void frameCountBeforeFrames() {
+        DecodeBudget budget;
+        const QList<XcursorImage> one =
+            *decodeXcursor(hostile::xcursorEntriesAtOneChunk(1), budget);
+        QList<XcursorImage> images;
+        for (int i = 0; i < 4096; ++i)
+            images << one.first();
+        const Result<WindowsCursor> refused = windowsCursorOf(images);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().message(),
+                 QStringLiteral("Error # 6 - Overflow (4096 frames at size 32, at most 4095)"));
+        images.removeLast();
+        const Result<WindowsCursor> made = windowsCursorOf(images);
+        QVERIFY(made.ok());
+        QVERIFY(made->animated);
+        QCOMPARE(decodeAni(made->bytes)->frameCount, 4095u);
+    }
+
+    // The Xcursor file of a cursor is counted before it is made. Each frame at the five
+    // default sizes holds 24^2 + 32^2 + 48^2 + 64^2 + 96^2 = 17,216 pixels of 4 bytes and
+    // five 48-byte headers (a table entry and a chunk header): 69,104 bytes.
+    void xcursorFilesAreBoundedBeforeTheyAreMade_data() {
+        QTest::addColumn<QByteArray>("cursor");
+        QTest::addColumn<QString>("refusal"); // empty: made
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("300 frames")
+            << hostile::aniOfFrames(300) << QString() << 16 + 300 * 69'104LL;
+        // 282,980,896 bytes: 270 MB of 2^20 bytes, rounded up.
+        QTest::newRow("4,095 frames")
+            << hostile::aniOfFrames(4095)
+            << "Error # 6 - Overflow (4095 frames at 5 sizes would make a 270 MB Xcursor file, "
+               "more than 32 MB)"
+            << 16 + 4095 * 69'104LL;
+        // A frame shown a million times through the sequence: counted, never copied.
+        QTest::newRow("one frame, a million steps")
+            << hostile::aniOfOneFrameSteps(1'000'000)
+            << "Error # 6 - Overflow (1000000 frames at 5 sizes would make a 65903 MB Xcursor "
+               "file, more than 32 MB)"
+            << 16 + 1'000'000 * 69'104LL;
+    }
+    void xcursorFilesAreBoundedBeforeTheyAreMade() {
+        QFETCH(QByteArray, cursor);
+        QFETCH(QString, refusal);
+        QFETCH(qint64, bytes);
+        const Result<XcursorPlan> plan = xcursorPlanOf(cursor, defaultXcursorSizes());
+        const Result<QList<XcursorImage>> images = xcursorImagesOf(cursor, defaultXcursorSizes());
+        if (!refusal.isEmpty()) {
+            QVERIFY(!plan.ok() && !images.ok());
+            QCOMPARE(plan.error().message(), refusal);
+            QCOMPARE(images.error().message(), refusal);
+            return;
+        }
+        QVERIFY(plan.ok() && images.ok());
+        QCOMPARE(plan->bytes, bytes);
+        QCOMPARE(images->size(), plan->frames * 5);
+        QCOMPARE(writeXcursor(*images).size(), bytes);
+    }
+
+    // A theme is counted whole before its folder is made: fifteen roles of 300 frames each
+    // (20 MB a file) would make 297 MB; three roles of 4,095 frames are refused at the first
+    // file that cannot be one. Two animated roles make a theme.
+    void themesAreBoundedBeforeTheyAreMade() {
+        const QString animated = writeScratchFile("300.ani", hostile::aniOfFrames(300));
+        const QString huge = writeScratchFile("4095.ani", hostile::aniOfFrames(4095));
+        const QString icons = themeFolder("bounded");
+        PointerThemeRequest request{"Large", defaultXcursorSizes(), {}, false};
+        for (const PointerRole& role : pointerRoles())
+            request.files[role.key] = animated;
+        Status written = writePointerTheme(icons, request);
+        QVERIFY(!written.ok());
+        QCOMPARE(written.error().message(),
+                 QStringLiteral("Error # 6 - Overflow (15 cursors of 4500 frames in all at 5 "
+                                "sizes would make a 297 MB theme, more than 256 MB)"));
+        QVERIFY(!QFileInfo::exists(icons));
+
+        request.files = {{"Arrow", huge}, {"Wait", huge}, {"AppStarting", huge}};
+        written = writePointerTheme(icons, request);
+        QVERIFY(!written.ok());
+        QCOMPARE(written.error().message(),
+                 "Error # 6 - " + huge +
+                     ": Overflow (4095 frames at 5 sizes would make a 270 MB Xcursor file, "
+                     "more than 32 MB)");
+        QVERIFY(!QFileInfo::exists(icons));
+
+        request.files = {{"Wait", animated}, {"AppStarting", animated}};
+        QVERIFY(writePointerTheme(icons, request).ok());
+        QCOMPARE(QFileInfo(icons + "/Large/cursors/watch").size(), 16 + 300 * 69'104LL);
     }
 };
 
