@@ -38,9 +38,16 @@ struct PointerThemeRequest {
 };
 
 // Writes the theme as folder/name. It is made in a new folder beside it and moved into
-// place whole, so a failure leaves whatever was there before. A theme of that name that
-// exists already is replaced only when the request says so.
+// place whole, so a failure leaves whatever was there before. Its index.theme carries the
+// mark X-Tessary-Pointer-Theme=true in [Icon Theme]. Whatever is at folder/name already is
+// replaced only when the request says so, and only when replaceablePointerTheme allows it;
+// the old folder is then removed without following any symbolic link in it.
 Status writePointerTheme(const QString& folder, const PointerThemeRequest& request);
+
+// Success when the folder is a pointer theme Tessary wrote and may replace: a folder itself
+// (not a symbolic link to one) whose index.theme, a file of its own, carries the mark.
+// Otherwise the error that says why it is kept (someone's icon theme, a link).
+Status replaceablePointerTheme(const QString& theme);
 
 // Where the user's own themes go: $XDG_DATA_HOME/icons (~/.local/share/icons).
 QString userIconsFolder();
