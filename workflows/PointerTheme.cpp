@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace tessary {
 
@@ -18,6 +18,9 @@ namespace {
 
 // An .inf is a small text file; anything far larger is something else.
 constexpr qint64 MaxInfBytes = 1024 * 1024;
+// A scheme line names fifteen files: with its %variables% filled in it is a few hundred
+// characters, and one that grows past this is made to exhaust memory.
+constexpr qsizetype MaxExpandedScheme = 64 * 1024;
 
 // The line in the [Icon Theme] section of index.theme that marks a folder as a pointer
 // theme Tessary wrote: only such a folder is ever replaced.
@@ -187,20 +190,28 @@ Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
         if (equals > 0)
             strings[line.left(equals).trimmed().toLower()] = noEscapes(line.mid(equals + 1));
     }
-    static const QRegularExpression variable(QStringLiteral("%([^%]*)%"));
     // %10% (the Windows folder) and any other variable [Strings] does not set are empty.
-    auto expand = [&](const QString& value) {
+    // One pass over the text: each % is looked at once, and what is made counts against
+    // the whole line's allowance.
+    qsizetype made = 0;
+    auto expand = [&](QStringView value) -> std::optional<QString> {
         QString out;
         qsizetype at = 0;
+        auto add = [&](QStringView part) {
+            made += part.size();
+            if (made > MaxExpandedScheme) return false;
+            out += part;
+            return true;
+        };
         while (at < value.size()) {
-            const QRegularExpressionMatch m = variable.match(value, at);
-            if (!m.hasMatch()) {
-                out += value.mid(at);
-                break;
-            }
-            out += value.mid(at, m.capturedStart() - at);
-            out += strings.value(m.captured(1).toLower());
-            at = m.capturedEnd();
+            const qsizetype open = value.indexOf('%', at);
+            const qsizetype close = open < 0 ? -1 : value.indexOf('%', open + 1);
+            if (close < 0) return add(value.mid(at)) ? std::optional(out) : std::nullopt;
+            if (!add(value.mid(at, open - at))) return std::nullopt;
+            const auto found =
+                strings.constFind(value.mid(open + 1, close - open - 1).toString().toLower());
+            if (found != strings.cend() && !add(*found)) return std::nullopt;
+            at = close + 1;
         }
         return out;
     };
@@ -220,7 +231,14 @@ Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
     QMap<QString, QString> files;
     const QStringList paths = value.split(',');
     for (qsizetype i = 0; i < paths.size() && i < pointerRoles().size(); ++i) {
-        const QString path = expand(paths[i].trimmed());
+        const std::optional<QString> expanded = expand(paths[i].trimmed());
+        if (!expanded)
+            return AppError{
+                ErrorNumber::OutOfMemory,
+                QStringLiteral("Out of memory (the cursor scheme of %1 grows past %2 characters "
+                               "with its %variables% filled in)")
+                    .arg(infPath, QString::number(MaxExpandedScheme))};
+        const QString& path = *expanded;
         const QString name = path.section('\\', -1).section('/', -1).trimmed();
         const QString file = fileInFolder(folder, name);
         if (!file.isEmpty()) files[pointerRoles()[i].key] = file;

@@ -74,6 +74,14 @@ QMap<QString, QByteArray> entriesUnder(const QString& folder) {
     return entries;
 }
 
+// An Install.inf whose scheme line is `line`, with the [Strings] given.
+QString infWith(const QByteArray& name, const QByteArray& line, const QByteArray& strings) {
+    return writeScratchFile(QString::fromLatin1(name),
+                            "[Version]\r\nsignature=\"$CHICAGO$\"\r\n[Scheme.Reg]\r\n"
+                            "HKCU,\"Control Panel\\Cursors\\Schemes\",\"Pack\",,\"" +
+                                line + "\"\r\n[Strings]\r\n" + strings);
+}
+
 } // namespace
 
 class PointerThemeTest : public QObject {
@@ -259,6 +267,56 @@ class PointerThemeTest : public QObject {
 
         const QString noScheme = writeScratchFile("plain.inf", "[Strings]\nx=y\n");
         QVERIFY(!rolesFromInstallInf(noScheme).ok());
+    }
+
+    // A scheme line whose %variables% would fill gigabytes, or whose per cent signs would
+    // take a matcher minutes, ends at once: refused past 64 K characters, or read in one
+    // pass and found to name nothing.
+    void installInfExpansionIsBounded_data() {
+        QTest::addColumn<QString>("inf");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("why");
+        // 160,000 times a 6-byte variable of 1,000 characters: 960 KB of file that
+        // would make 160 million characters.
+        QTest::newRow("one variable 160,000 times")
+            << infWith("repeated.inf", QByteArray("%abcd%").repeated(160'000),
+                       "abcd = \"" + QByteArray(1000, 'x') + "\"\r\n")
+            << int(ErrorNumber::OutOfMemory)
+            << "Out of memory (the cursor scheme of %1 grows past 65536 characters with its "
+               "%variables% filled in)";
+        QTest::newRow("1 MB of per cent signs")
+            << infWith("percent.inf", QByteArray(1'000'000, '%'), "a = \"b\"\r\n")
+            << int(ErrorNumber::FileNotFound) << "none of the cursors %1 names is beside it";
+        QTest::newRow("1 MB of per cent signs around names")
+            << infWith("names.inf", QByteArray("%a%x").repeated(250'000), "a = \"b\"\r\n")
+            << int(ErrorNumber::OutOfMemory)
+            << "Out of memory (the cursor scheme of %1 grows past 65536 characters with its "
+               "%variables% filled in)";
+    }
+    void installInfExpansionIsBounded() {
+        QFETCH(QString, inf);
+        QFETCH(int, error);
+        QFETCH(QString, why);
+        QVERIFY(QFileInfo(inf).size() <= 1024 * 1024); // within what is read of an .inf
+        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(inf);
+        QVERIFY(!roles.ok());
+        QCOMPARE(roles.error().message(),
+                 QStringLiteral("Error # %1 - ").arg(error) + why.arg(inf));
+    }
+
+    // A scheme of exactly 64 K characters once filled in is still read.
+    void installInfUpToTheLimit() {
+        const QString pack = themeFolder("long-pack");
+        writeFile(pack + "/arrow.cur", patternedCursor({0, 0}, 1));
+        // 65,526 x's and a backslash, then arrow.cur: 65,536 characters in all.
+        const QString inf = pack + "/Install.inf";
+        writeFile(inf, "[Scheme.Reg]\nHKCU,\"Control Panel\\Cursors\\Schemes\",\"P\",,\"" +
+                           QByteArray("%d%").repeated(65'526) +
+                           "\\%f%\"\n[Strings]\nd=\"x\"\n"
+                           "f = \"arrow.cur\"\n");
+        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(inf);
+        QVERIFY2(roles.ok(), roles.ok() ? "" : qPrintable(roles.error().message()));
+        QCOMPARE(roles->value("Arrow"), pack + "/arrow.cur");
     }
 
     // Only a folder Tessary wrote as a pointer theme is replaced; a link in its place (even
