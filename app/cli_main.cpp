@@ -20,7 +20,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
@@ -30,6 +33,7 @@
 #include <new>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -72,7 +76,9 @@ const char Usage[] =
     "         With an existing FOLDER in place of OUT, every IN becomes a file in it\n"
     "         named as IN with the extension --to gives (default ico); '-' reads the\n"
     "         names of the inputs from standard input, one a line. Each input that\n"
-    "         fails gives its line on standard error and the others go on.\n"
+    "         fails gives its line on standard error and the others go on. A batch\n"
+    "         that would write over one of its inputs, or give two inputs one output\n"
+    "         name (a.bmp and a.BMP), is refused before anything is written.\n"
     "         --frame N takes frame N (from 1, as info numbers them) of the animated\n"
     "         cursor IN; a cursor made from it keeps the frame's hotspot (moved with\n"
     "         the picture by --fit) unless --hotspot says otherwise.\n"
@@ -100,7 +106,8 @@ const char Usage[] =
     "         Crosshair, IBeam, NWPen, No, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll,\n"
     "         UpArrow, Hand), or the roles a cursor pack's Install.inf names. Every name\n"
     "         a desktop asks for links to its role's file. An existing theme of that\n"
-    "         name is replaced only with --replace. To use it, write it into\n"
+    "         name is replaced only with --replace, and only when Tessary wrote it\n"
+    "         (never a symbolic link, nor another icon theme). To use it, write it into\n"
     "         ~/.local/share/icons and choose it in the desktop's settings.\n"
     "info     prints one line per image of FILE: kind, width x height, bits per\n"
     "         pixel and, for cursors, the hotspot. For an animated cursor, one line\n"
@@ -365,26 +372,61 @@ QString batchOutput(const QString& in, const ConvertOptions& o) {
     return QDir(o.out).filePath(QFileInfo(in).completeBaseName() + '.' + extension);
 }
 
+// Why a batch must not start, before anything is written: an output that is one of the
+// inputs (the same file, by device and inode, whatever path names it: the input would be
+// lost), or two inputs that give one output name, case aside (a.bmp and a.BMP: one would
+// replace the other, and a folder on a disk that ignores case holds one of them anyway).
+std::optional<Failure> batchClash(const QStringList& inputs, const ConvertOptions& o) {
+    QSet<QPair<quint64, quint64>> inputFiles;
+    for (const QString& in : inputs) {
+        struct stat st {};
+        if (stat(QFile::encodeName(in).constData(), &st) == 0)
+            inputFiles.insert({quint64(st.st_dev), quint64(st.st_ino)});
+    }
+    QHash<QString, QString> inputByName; // output name, case folded -> the input giving it
+    for (const QString& in : inputs) {
+        const QString out = batchOutput(in, o);
+        struct stat st {};
+        if (stat(QFile::encodeName(out).constData(), &st) == 0 &&
+            inputFiles.contains({quint64(st.st_dev), quint64(st.st_ino)}))
+            return Failure{out,
+                           {ErrorNumber::FileAlreadyExists,
+                            QStringLiteral("File already exists (it is the input %1, which "
+                                           "the batch would write over; nothing was "
+                                           "converted)")
+                                .arg(in)}};
+        const QString name = QFileInfo(out).fileName().toCaseFolded();
+        if (const auto first = inputByName.constFind(name); first != inputByName.cend())
+            return Failure{out,
+                           {ErrorNumber::FileAlreadyExists,
+                            QStringLiteral("File already exists (%1 and %2 would both be "
+                                           "written as %3; nothing was converted)")
+                                .arg(*first, in, QFileInfo(out).fileName())}};
+        inputByName.insert(name, in);
+    }
+    return std::nullopt;
+}
+
 int convert(const ConvertOptions& o) {
     if (!o.batch) {
         const auto failure = convertOne(o.in.first(), o.out, o);
         return failure ? failed(failure->subject, failure->error) : ExitDone;
     }
-    // One process for the whole batch: the start-up is paid once, not once a picture.
+    // One process for the whole batch: the start-up is paid once, not once a picture. The
+    // names from standard input are all read first, so the batch is checked as a whole.
+    QStringList inputs = o.in;
+    if (o.in.first() == "-") {
+        inputs.clear();
+        QTextStream names(stdin);
+        QString line;
+        while (names.readLineInto(&line))
+            if (!line.isEmpty()) inputs << line;
+    }
+    if (const auto clash = batchClash(inputs, o)) return failed(clash->subject, clash->error);
     int status = ExitDone;
-    auto convertInto = [&](const QString& in) {
+    for (const QString& in : std::as_const(inputs))
         if (const auto failure = convertOne(in, batchOutput(in, o), o))
             status = failed(failure->subject, failure->error);
-    };
-    if (o.in.first() != "-") {
-        for (const QString& in : o.in)
-            convertInto(in);
-        return status;
-    }
-    QTextStream names(stdin);
-    QString line;
-    while (names.readLineInto(&line))
-        if (!line.isEmpty()) convertInto(line);
     return status;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Whether the program may replace a file that is there.
+// Whether the program may replace a file that is there, and removing what it wrote without
+// ever reaching through a symbolic link.
 #include <QFileInfo>
 
 namespace tessary {
@@ -8,5 +9,14 @@ namespace tessary {
 // user may not write it. The bits decide for root too: root could write the file, but its
 // owner marked it as not to be written, so root gets the same refusal as everybody else.
 bool isReadOnlyFile(const QFileInfo& file);
+
+// Whether anything is at path, the link itself when it is a symbolic link: a link whose
+// target is missing is there too (QFileInfo::exists follows links).
+bool entryExists(const QString& path);
+
+// Removes path and, when it is a folder itself, everything in it. A symbolic link, named
+// or found inside, is removed as a link: its target, file or folder, is never touched.
+// False when anything could not be removed (what could be is gone).
+bool removeWithoutFollowingLinks(const QString& path);
 
 } // namespace tessary

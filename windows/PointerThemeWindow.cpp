@@ -2,6 +2,7 @@
 #include "platform/PixelsQImage.h"
 
 #include "formats/FileIO.h"
+#include "platform/FileAccess.h"
 #include "workflows/XcursorConversion.h"
 
 #include <QDir>
@@ -231,7 +232,12 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
         return Installed::Not;
     }
     const QString target = QDir(icons_).filePath(request.name);
-    if (QFileInfo::exists(target)) {
+    if (entryExists(target)) {
+        // A folder Tessary did not write, or a link, is not offered for replacing at all.
+        if (const Status ours = replaceablePointerTheme(target); !ours) {
+            dialogs_.message(ours.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+            return Installed::Not;
+        }
         if (dialogs_.message(QStringLiteral("A pointer theme named %1 is installed already. "
                                             "Replace it?")
                                  .arg(request.name),

@@ -1,15 +1,16 @@
 #include "workflows/PointerTheme.h"
 
 #include "formats/FileIO.h"
+#include "platform/FileAccess.h"
 #include "workflows/XcursorConversion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace tessary {
 
@@ -17,6 +18,15 @@ namespace {
 
 // An .inf is a small text file; anything far larger is something else.
 constexpr qint64 MaxInfBytes = 1024 * 1024;
+// A scheme line names fifteen files: with its %variables% filled in it is a few hundred
+// characters, and one that grows past this is made to exhaust memory.
+constexpr qsizetype MaxExpandedScheme = 64 * 1024;
+
+// The line in the [Icon Theme] section of index.theme that marks a folder as a pointer
+// theme Tessary wrote: only such a folder is ever replaced.
+constexpr char PointerThemeMark[] = "X-Tessary-Pointer-Theme";
+// index.theme of a theme we wrote is a few lines.
+constexpr qint64 MaxIndexThemeBytes = 64 * 1024;
 
 QString noEscapes(const QString& value) {
     QString out = value.trimmed();
@@ -180,20 +190,28 @@ Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
         if (equals > 0)
             strings[line.left(equals).trimmed().toLower()] = noEscapes(line.mid(equals + 1));
     }
-    static const QRegularExpression variable(QStringLiteral("%([^%]*)%"));
     // %10% (the Windows folder) and any other variable [Strings] does not set are empty.
-    auto expand = [&](const QString& value) {
+    // One pass over the text: each % is looked at once, and what is made counts against
+    // the whole line's allowance.
+    qsizetype made = 0;
+    auto expand = [&](QStringView value) -> std::optional<QString> {
         QString out;
         qsizetype at = 0;
+        auto add = [&](QStringView part) {
+            made += part.size();
+            if (made > MaxExpandedScheme) return false;
+            out += part;
+            return true;
+        };
         while (at < value.size()) {
-            const QRegularExpressionMatch m = variable.match(value, at);
-            if (!m.hasMatch()) {
-                out += value.mid(at);
-                break;
-            }
-            out += value.mid(at, m.capturedStart() - at);
-            out += strings.value(m.captured(1).toLower());
-            at = m.capturedEnd();
+            const qsizetype open = value.indexOf('%', at);
+            const qsizetype close = open < 0 ? -1 : value.indexOf('%', open + 1);
+            if (close < 0) return add(value.mid(at)) ? std::optional(out) : std::nullopt;
+            if (!add(value.mid(at, open - at))) return std::nullopt;
+            const auto found =
+                strings.constFind(value.mid(open + 1, close - open - 1).toString().toLower());
+            if (found != strings.cend() && !add(*found)) return std::nullopt;
+            at = close + 1;
         }
         return out;
     };
@@ -213,7 +231,14 @@ Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
     QMap<QString, QString> files;
     const QStringList paths = value.split(',');
     for (qsizetype i = 0; i < paths.size() && i < pointerRoles().size(); ++i) {
-        const QString path = expand(paths[i].trimmed());
+        const std::optional<QString> expanded = expand(paths[i].trimmed());
+        if (!expanded)
+            return AppError{
+                ErrorNumber::OutOfMemory,
+                QStringLiteral("Out of memory (the cursor scheme of %1 grows past %2 characters "
+                               "with its %variables% filled in)")
+                    .arg(infPath, QString::number(MaxExpandedScheme))};
+        const QString& path = *expanded;
         const QString name = path.section('\\', -1).section('/', -1).trimmed();
         const QString file = fileInFolder(folder, name);
         if (!file.isEmpty()) files[pointerRoles()[i].key] = file;
@@ -224,15 +249,52 @@ Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
     return files;
 }
 
+Status replaceablePointerTheme(const QString& theme) {
+    const QFileInfo folder(theme);
+    if (folder.isSymLink())
+        return fail(QStringLiteral("%1 is a symbolic link: a theme is never replaced through a "
+                                   "link; it and what it points to are left as they are")
+                        .arg(theme));
+    if (!folder.isDir())
+        return fail(QStringLiteral("%1 is no folder; it is left as it is").arg(theme));
+    const QString notOurs =
+        QStringLiteral("%1 is no pointer theme Tessary wrote (its index.theme has no %2 line); "
+                       "it is left as it is")
+            .arg(theme, QLatin1String(PointerThemeMark));
+    const QString indexPath = QDir(theme).filePath(QStringLiteral("index.theme"));
+    const QFileInfo index(indexPath);
+    if (index.isSymLink() || !index.isFile()) return fail(notOurs);
+    const Result<QByteArray> text = readWholeFile(indexPath, MaxIndexThemeBytes);
+    if (!text) return fail(notOurs);
+    bool inIconTheme = false;
+    for (const QByteArray& raw : text->split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inIconTheme = line == "[Icon Theme]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inIconTheme && equals > 0 && line.left(equals).trimmed() == PointerThemeMark &&
+            line.mid(equals + 1).trimmed() == "true")
+            return success();
+    }
+    return fail(notOurs);
+}
+
 Status writePointerTheme(const QString& folder, const PointerThemeRequest& request) {
     if (!isPointerThemeName(request.name))
         return AppError{ErrorNumber::InvalidArgument, QStringLiteral("Invalid theme name")};
     if (request.files.isEmpty())
         return AppError{ErrorNumber::InvalidArgument, QStringLiteral("No cursors for the theme")};
     const QString target = QDir(folder).filePath(request.name);
-    if (QFileInfo::exists(target) && !request.replace)
+    // Whatever is there, a link whose target is gone included.
+    const bool replacing = entryExists(target);
+    if (replacing && !request.replace)
         return AppError{ErrorNumber::PathFileAccess,
                         QStringLiteral("%1 exists; it is replaced only when asked").arg(target)};
+    if (replacing)
+        if (Status ours = replaceablePointerTheme(target); !ours) return ours;
+
     // Every cursor is read and counted before the first file is made: each fits one file,
     // and all of them together one theme.
     QList<QByteArray> cursors;
@@ -278,17 +340,26 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
                 return fail(QStringLiteral("links cannot be made in %1").arg(folder));
     }
     const QString index = QStringLiteral("[Icon Theme]\nName=%1\nComment=Pointers made with "
-                                         "Tessary\nInherits=Adwaita\n")
-                              .arg(request.name);
+                                         "Tessary\nInherits=Adwaita\n%2=true\n")
+                              .arg(request.name, QLatin1String(PointerThemeMark));
     if (Status written = writeFile(made.filePath(QStringLiteral("index.theme")), index.toUtf8());
         !written)
         return written;
 
-    // Into place: the old theme aside first, so that a failed move can put it back.
+    // Into place: the old theme aside first, so that a failed move can put it back. What
+    // was moved aside is looked at once more: should something else have taken the
+    // theme's place since the look above, it goes back untouched.
     const QString old = work.path() + QStringLiteral(".old");
-    const bool replacing = QFileInfo::exists(target);
-    if (replacing && !QDir().rename(target, old))
-        return fail(QStringLiteral("%1 cannot be replaced").arg(target));
+    if (replacing) {
+        if (!QDir().rename(target, old))
+            return fail(QStringLiteral("%1 cannot be replaced").arg(target));
+        if (Status ours = replaceablePointerTheme(old); !ours) {
+            QDir().rename(old, target);
+            return fail(QStringLiteral("%1 changed while the theme was made; it is left as it "
+                                       "is")
+                            .arg(target));
+        }
+    }
     if (!QDir().rename(work.path(), target)) {
         if (replacing) QDir().rename(old, target);
         return fail(QStringLiteral("%1 cannot be written").arg(target));
@@ -298,7 +369,10 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                       QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::ExeOther);
-    if (replacing) QDir(old).removeRecursively();
+    if (replacing && !removeWithoutFollowingLinks(old))
+        return fail(QStringLiteral("the theme is in place, but the one it replaced could not be "
+                                   "removed entirely from %1")
+                        .arg(old));
     return success();
 }
 

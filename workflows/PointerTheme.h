@@ -27,7 +27,8 @@ const PointerRole* pointerRole(const QString& key);
 // The roles' files named by a Windows cursor pack's Install.inf: its scheme line (in
 // [Scheme.Reg]), with the %variables% of [Strings] filled in, each file looked up in the
 // .inf's folder ignoring case. A role whose file is missing is left out; an .inf without a
-// scheme line is an error.
+// scheme line is an error, and so is one whose files grow past 64 K characters when their
+// variables are filled in.
 Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath);
 
 struct PointerThemeRequest {
@@ -38,9 +39,16 @@ struct PointerThemeRequest {
 };
 
 // Writes the theme as folder/name. It is made in a new folder beside it and moved into
-// place whole, so a failure leaves whatever was there before. A theme of that name that
-// exists already is replaced only when the request says so.
+// place whole, so a failure leaves whatever was there before. Its index.theme carries the
+// mark X-Tessary-Pointer-Theme=true in [Icon Theme]. Whatever is at folder/name already is
+// replaced only when the request says so, and only when replaceablePointerTheme allows it;
+// the old folder is then removed without following any symbolic link in it.
 Status writePointerTheme(const QString& folder, const PointerThemeRequest& request);
+
+// Success when the folder is a pointer theme Tessary wrote and may replace: a folder itself
+// (not a symbolic link to one) whose index.theme, a file of its own, carries the mark.
+// Otherwise the error that says why it is kept (someone's icon theme, a link).
+Status replaceablePointerTheme(const QString& theme);
 
 // Where the user's own themes go: $XDG_DATA_HOME/icons (~/.local/share/icons).
 QString userIconsFolder();

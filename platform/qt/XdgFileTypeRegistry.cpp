@@ -5,10 +5,77 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessary {
 
 namespace {
+
+// mimeapps.list is a few lines; a file far larger is no list of ours to edit.
+constexpr qint64 MaxMimeappsListBytes = 1024 * 1024;
+
+// Where a chain of symbolic links ends: the path itself when it is no link. A list kept in
+// a dotfile repository and linked into place is edited there, and the link stays. Empty
+// when the links go round.
+QString linkEnd(const QString& path) {
+    QFileInfo at(path);
+    for (int hops = 0; at.isSymLink(); ++hops) {
+        if (hops == 40) return {};
+        at.setFile(at.symLinkTarget());
+    }
+    return at.filePath();
+}
+
+// The list's bytes, empty when there is none. Only a regular file is read: it is opened
+// without waiting (a pipe would block the open for ever) and looked at through the open
+// descriptor, so what is read is what was looked at; a pipe, device or folder, or a file
+// past the limit, is an error and left as it is.
+Result<QByteArray> readMimeappsList(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ENOENT) return QByteArray();
+        if (why == EACCES)
+            return AppError{ErrorNumber::PermissionDenied,
+                            QStringLiteral("Permission denied (%1 cannot be read)").arg(path)};
+        return AppError{ErrorNumber::PathFileAccess,
+                        QStringLiteral("Path/File access error (%1 cannot be read)").arg(path)};
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return AppError{ErrorNumber::PathFileAccess,
+                        QStringLiteral("Path/File access error (%1 is no regular file: a folder, "
+                                       "pipe or device is neither read nor changed)")
+                            .arg(path)};
+    const AppError tooLarge{ErrorNumber::OutOfMemory,
+                            QStringLiteral("Out of memory (%1 is larger than %2 bytes; it is left "
+                                           "as it is)")
+                                .arg(path, QString::number(MaxMimeappsListBytes))};
+    if (st.st_size > MaxMimeappsListBytes) return tooLarge;
+    // Up to one byte past the limit, to see a file that grew since.
+    QByteArray bytes(MaxMimeappsListBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            return AppError{ErrorNumber::DeviceIO,
+                            QStringLiteral("Device I/O error (%1 cannot be read)").arg(path)};
+        if (n == 0) break;
+        got += n;
+    }
+    if (got > MaxMimeappsListBytes) return tooLarge;
+    bytes.truncate(got);
+    return bytes;
+}
 
 QString quotedArgument(const QString& argument) {
     static const QStringList fieldCodes = {"%f", "%i", "%o", "%s"};
@@ -120,6 +187,19 @@ Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
     if (!QDir().mkpath(applications) || !QDir().mkpath(config))
         return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
 
+    // The list first: one that is not there to be edited (a pipe, a device, far too large,
+    // unreadable) is left as it is, and nothing else is written either. A list that is
+    // there but cannot be read is never written again from nothing: that would throw away
+    // whatever else the user keeps there.
+    const QString listPath = linkEnd(config + QStringLiteral("/mimeapps.list"));
+    if (listPath.isEmpty())
+        return AppError{ErrorNumber::PathFileAccess,
+                        QStringLiteral("Path/File access error (%1/mimeapps.list is a link that "
+                                       "leads round in a circle)")
+                            .arg(config)};
+    const Result<QByteArray> list = readMimeappsList(listPath);
+    if (!list) return list.error();
+
     QString entry =
         QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n"
                        "MimeType=%3;\nNoDisplay=true\nTerminal=false\n")
@@ -127,21 +207,8 @@ Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
     if (!opener.icon.isEmpty()) entry += QStringLiteral("Icon=%1\n").arg(entryValue(opener.icon));
     if (Status written = writeText(applications + '/' + opener.entryName, entry); !written)
         return written;
-
-    // A list that is there but cannot be read is left as it is: writing it again would
-    // throw away whatever else the user keeps there.
-    const QString listPath = config + QStringLiteral("/mimeapps.list");
-    QByteArray list;
-    if (QFileInfo::exists(listPath)) {
-        QFile file(listPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return AppError{ErrorNumber::PermissionDenied,
-                            QStringLiteral("Permission denied (%1 cannot be read)").arg(listPath)};
-        list = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return AppError{ErrorNumber::DeviceIO, file.errorString()};
-    }
-    return writeBytes(listPath, withDefaultApplication(list, opener.mimeType, opener.entryName));
+    // Written beside the list's own file and renamed over it: a link to it stays a link.
+    return writeBytes(listPath, withDefaultApplication(*list, opener.mimeType, opener.entryName));
 }
 
 } // namespace tessary

@@ -9,6 +9,9 @@ namespace tessary {
 
 class XdgFileTypeRegistry : public FileTypeRegistry {
   public:
+    // mimeapps.list is read only when it is a regular file of at most 1 MB; a pipe, a
+    // device, a folder or a larger file is an error, and then nothing is written. A list
+    // that is a symbolic link is edited in the file the link leads to, and stays a link.
     Status registerOpener(const FileTypeOpener& opener) override;
     Status registerThumbnailer(const FileThumbnailer& thumbnailer) override;
 };

@@ -54,6 +54,8 @@ class CliTest : public QObject {
     void diskFullLeavesTheOldFile();
     void readOnlyAndSizeLimitedTargets();
     void batchIntoFolder();
+    void batchNeverWritesOverItsInputs_data();
+    void batchNeverWritesOverItsInputs();
     void info();
     void help();
     void fitBringsLargePicturesDown_data();
@@ -312,6 +314,76 @@ void CliTest::batchIntoFolder() {
         cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(inputPicture()), 1), {}).value());
     QCOMPARE(fileContents(fromList + "/second.cur"),
              cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(small), 1), {}).value());
+}
+
+// A batch is checked whole before anything is written: an output that is one of its own
+// inputs (however its path is spelled), or two inputs whose outputs share a name, case
+// aside, end the run with the error line and leave every file as it was.
+void CliTest::batchNeverWritesOverItsInputs_data() {
+    QTest::addColumn<QStringList>("inputs"); // relative to the folder; "-": from stdin
+    QTest::addColumn<QString>("into");       // the folder, or a folder in it
+    QTest::addColumn<QStringList>("stdinNames");
+    QTest::addColumn<QString>("output"); // the output the error line names
+    QTest::addColumn<QString>("why");    // what the line says after the number
+    QTest::newRow("an icon into its own folder")
+        << QStringList{"big.ico"} << "" << QStringList{} << "big.ico"
+        << "File already exists (it is the input %1/big.ico, which the batch would write over";
+    QTest::newRow("the same through a link to the folder")
+        << QStringList{"alias/big.ico"} << "" << QStringList{} << "big.ico"
+        << "File already exists (it is the input %1/alias/big.ico, which the batch would write "
+           "over";
+    QTest::newRow("a.bmp and a.BMP")
+        << QStringList{"c.bmp", "a.bmp", "a.BMP"} << "/out" << QStringList{} << "out/a.ico"
+        << "File already exists (%1/a.bmp and %1/a.BMP would both be written as a.ico";
+    QTest::newRow("a.bmp and a.BMP from standard input")
+        << QStringList{"-"} << "/out" << QStringList{"c.bmp", "a.bmp", "a.BMP"} << "out/a.ico"
+        << "File already exists (%1/a.bmp and %1/a.BMP would both be written as a.ico";
+}
+
+void CliTest::batchNeverWritesOverItsInputs() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, into);
+    QFETCH(QStringList, stdinNames);
+    QFETCH(QString, output);
+    QFETCH(QString, why);
+    const QString folder = scratchFolder();
+    QVERIFY(QDir(folder).mkdir("out"));
+    QVERIFY(QFile::link(folder, folder + "/alias"));
+    // An icon of eight sizes, which a conversion would make a single 32 x 32 one.
+    QCOMPARE(runCli({"convert", input_, folder + "/big.ico", "--sizes", "windows"}).exitCode, 0);
+    QCOMPARE(decodeIcon(fileContents(folder + "/big.ico"))->images.size(), 8);
+    QVERIFY(inputPicture().save(folder + "/c.bmp", "BMP"));
+    QVERIFY(inputPicture().save(folder + "/a.bmp", "BMP"));
+    QVERIFY(solidImage(64, 64, RGB(255, 0, 0)).save(folder + "/a.BMP", "BMP"));
+    auto everyFile = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, fileContents(folder + '/' + name));
+        return files;
+    };
+    const QMap<QString, QByteArray> before = everyFile();
+
+    QStringList args{"convert"};
+    for (const QString& in : inputs)
+        args << (in == "-" ? in : folder + '/' + in);
+    args << folder + into << "--to"
+         << "ico"
+         << "--fit"
+         << "aspect";
+    QProcess p;
+    p.start(cliPath(), args);
+    for (const QString& name : stdinNames)
+        p.write((folder + '/' + name + '\n').toUtf8());
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    const QString expected =
+        QStringLiteral("tessary-cli: %1/%2: Error # 58 - ").arg(folder, output) + why.arg(folder) +
+        "; nothing was converted)\n";
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), expected);
+    QCOMPARE(everyFile(), before);
+    QCOMPARE(QDir(folder + "/out").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void CliTest::info() {

@@ -148,7 +148,7 @@ class ServicesTest : public QObject {
         QCOMPARE(withDefaultApplication(before, "image/vnd.microsoft.icon", "t.desktop"), after);
     }
 
-    // A list that cannot be read is an error, and stays as it was.
+    // A list that cannot be read (here a folder) is an error, and stays as it was.
     void unreadableListIsLeftAlone() {
         QTemporaryDir home;
         const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
@@ -160,7 +160,7 @@ class ServicesTest : public QObject {
         qputenv("XDG_DATA_HOME", oldData);
         qputenv("XDG_CONFIG_HOME", oldConfig);
         QVERIFY(!done);
-        QCOMPARE(done.error().number, ErrorNumber::PermissionDenied);
+        QCOMPARE(done.error().number, ErrorNumber::PathFileAccess);
         QVERIFY(QFileInfo(home.path() + "/config/mimeapps.list").isDir());
     }
 

@@ -99,6 +99,34 @@ class PointerThemeWindowTest : public QObject {
         QVERIFY(!QFileInfo::exists(empty.icons + "/Tessary"));
     }
 
+    // A link in the theme's place, here to someone's folder, is refused before any
+    // question, and the folder it leads to keeps what it holds.
+    void installNeverReplacesALink() {
+        Window w;
+        const QString outside = scratchFolder();
+        QFile canary(outside + "/canary");
+        QVERIFY(canary.open(QIODevice::WriteOnly));
+        canary.write("still here");
+        canary.close();
+        QVERIFY(QDir().mkpath(w.icons));
+        QVERIFY(QFile::link(outside, w.icons + "/Mine"));
+        QVERIFY(w.window->setFile("Arrow", cursorAt("link.cur", RGB(0, 0, 255))));
+        w.window->txtName->setText("Mine");
+        w.window->cmdInstall->click();
+        QCOMPARE(w.dialogs.texts(),
+                 QStringList{QStringLiteral("Error # 75 - %1/Mine is a symbolic link: a theme is "
+                                            "never replaced through a link; it and what it "
+                                            "points to are left as they are")
+                                 .arg(w.icons)});
+        QCOMPARE(QFileInfo(w.icons + "/Mine").symLinkTarget(), outside);
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"canary"});
+        QCOMPARE(fileContents(outside + "/canary"), QByteArray("still here"));
+        QCOMPARE(QDir(w.icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+                 QStringList{"Mine"});
+    }
+
     // Without gsettings the default theme that every Xcursor program reads names ours; with
     // it, GNOME's setting is set (a stand-in gsettings records what it was asked).
     void useAsMyPointer() {

@@ -18,6 +18,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tessary;
 using namespace tessary::test;
@@ -64,6 +69,32 @@ bool shows(const QImage& shot, const QImage& picture) {
             if (same) return true;
         }
     return false;
+}
+
+// Points the user's data and config folders at a fresh folder while it lives, and back.
+struct OtherHome {
+    QTemporaryDir home;
+    QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    OtherHome() {
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        QDir().mkpath(home.path() + "/config");
+    }
+    ~OtherHome() {
+        qputenv("XDG_DATA_HOME", oldData);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+    QString list() const { return home.path() + "/config/mimeapps.list"; }
+};
+
+// What is at a path, looked at without following a link.
+QString describeEntry(const QString& path) {
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return "nothing";
+    if (S_ISLNK(st.st_mode)) return "link to " + QFileInfo(path).symLinkTarget();
+    if (S_ISFIFO(st.st_mode)) return "pipe";
+    if (S_ISREG(st.st_mode)) return QStringLiteral("file of %1 bytes").arg(st.st_size);
+    return "other";
 }
 
 } // namespace
@@ -175,6 +206,92 @@ class IcoAssociationTest : public QObject {
         QScreen* screen = QGuiApplication::primaryScreen();
         QTRY_VERIFY_WITH_TIMEOUT(shows(screen->grabWindow(window.toULongLong()).toImage(), picture),
                                  10000);
+    }
+
+    // A list that is a pipe, a link to a device or far too large is no list to edit: the
+    // registration ends at once with the reason, and the list stays as it was (a pipe is
+    // never opened for reading in a way that waits for a writer), and no entry is written.
+    void oddListsAreLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("why");
+        const QString odd = "Path/File access error (%1 is no regular file: a folder, pipe or "
+                            "device is neither read nor changed)";
+        QTest::newRow("a pipe") << "pipe" << int(ErrorNumber::PathFileAccess) << odd;
+        QTest::newRow("a link to /dev/zero")
+            << "zero" << int(ErrorNumber::PathFileAccess) << odd.arg("/dev/zero");
+        QTest::newRow("2 MB") << "large" << int(ErrorNumber::OutOfMemory)
+                              << "Out of memory (%1 is larger than 1048576 bytes; it is left as "
+                                 "it is)";
+    }
+    void oddListsAreLeftAlone() {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QFETCH(QString, why);
+        OtherHome other;
+        const QString list = other.list();
+        if (kind == "pipe") {
+            QCOMPARE(mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+        } else if (kind == "zero") {
+            QVERIFY(QFile::link("/dev/zero", list));
+        } else {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray line = "[Added Associations]\nimage/png=viewer.desktop;\n";
+            for (qsizetype written = 0; written < 2 * 1024 * 1024; written += line.size())
+                file.write(line);
+        }
+        const QString before = describeEntry(list);
+
+        // Should a reader wait on the pipe after all, a writer comes after 20 s and closes
+        // it at once: the test then fails rather than hangs.
+        std::atomic<bool> finished = false;
+        std::thread unblock([&] {
+            for (int i = 0; i < 200 && !finished; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (kind == "pipe" && !finished) {
+                const int fd = ::open(QFile::encodeName(list).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+        });
+        const Status done = XdgFileTypeRegistry().registerOpener(IcoFileOpener(binaryDir_));
+        finished = true;
+        unblock.join();
+
+        QVERIFY(!done);
+        QCOMPARE(done.error().message(), QStringLiteral("Error # %1 - ").arg(error) +
+                                             (why.contains("%1") ? why.arg(list) : why));
+        QCOMPARE(describeEntry(list), before);
+        QCOMPARE(describeEntry(other.home.path() + "/data/applications/tessary-ico.desktop"),
+                 QStringLiteral("nothing"));
+    }
+
+    // A list kept elsewhere (a dotfile repository) and linked into place is edited where it
+    // lives: the link stays the same link, the file behind it gets the line, nothing else
+    // is left beside it.
+    void linkedListIsEditedWhereItLives() {
+        OtherHome other;
+        const QString dotfiles = other.home.path() + "/dotfiles";
+        QVERIFY(QDir().mkpath(dotfiles));
+        const QByteArray kept = "[Default Applications]\r\ntext/plain=editor.desktop\r\n";
+        QFile file(dotfiles + "/mimeapps.list");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+        file.close();
+        // Through two links, the first relative.
+        QVERIFY(QFile::link(dotfiles + "/mimeapps.list", dotfiles + "/current.list"));
+        QCOMPARE(symlink("../dotfiles/current.list", QFile::encodeName(other.list()).constData()),
+                 0);
+
+        const Status done = XdgFileTypeRegistry().registerOpener(IcoFileOpener(binaryDir_));
+        QVERIFY2(done, done ? "" : qPrintable(done.error().message()));
+        QCOMPARE(describeEntry(other.list()), "link to " + dotfiles + "/current.list");
+        QCOMPARE(describeEntry(dotfiles + "/current.list"),
+                 "link to " + dotfiles + "/mimeapps.list");
+        QCOMPARE(fileContents(dotfiles + "/mimeapps.list"),
+                 kept.left(24) + "image/vnd.microsoft.icon=tessary-ico.desktop\r\n" + kept.mid(24));
+        QCOMPARE(QDir(dotfiles).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"current.list", "mimeapps.list"}));
     }
 
     // The thumbnailer entry's command, with its field codes filled in as a file manager

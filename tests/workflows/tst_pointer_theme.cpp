@@ -13,6 +13,7 @@
 #include "workflows/XcursorConversion.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -42,6 +43,44 @@ QList<XcursorImage> throughXcursor(const QByteArray& windowsCursor, const QList<
 
 QString themeFolder(const QString& name) {
     return scratchFolder() + "/" + name;
+}
+
+// Whether anything is at path, a link as itself.
+bool entryExistsAt(const QString& path) {
+    return QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+}
+
+QByteArray markedIndex(const QByteArray& name) {
+    return "[Icon Theme]\nName=" + name + "\nX-Tessary-Pointer-Theme=true\n";
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every entry under a folder, links as links (their targets) and files with their bytes.
+QMap<QString, QByteArray> entriesUnder(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        entries.insert(entry.filePath(), entry.isSymLink() ? "-> " + entry.symLinkTarget().toUtf8()
+                                         : entry.isFile()  ? fileContents(entry.filePath())
+                                                           : QByteArray("folder"));
+    }
+    return entries;
+}
+
+// An Install.inf whose scheme line is `line`, with the [Strings] given.
+QString infWith(const QByteArray& name, const QByteArray& line, const QByteArray& strings) {
+    return writeScratchFile(QString::fromLatin1(name),
+                            "[Version]\r\nsignature=\"$CHICAGO$\"\r\n[Scheme.Reg]\r\n"
+                            "HKCU,\"Control Panel\\Cursors\\Schemes\",\"Pack\",,\"" +
+                                line + "\"\r\n[Strings]\r\n" + strings);
 }
 
 } // namespace
@@ -168,7 +207,7 @@ class PointerThemeTest : public QObject {
             QVERIFY2(seen.contains(name), name);
         QCOMPARE(fileContents(icons + "/Every/index.theme"),
                  QByteArray("[Icon Theme]\nName=Every\nComment=Pointers made with Tessary\n"
-                            "Inherits=Adwaita\n"));
+                            "Inherits=Adwaita\nX-Tessary-Pointer-Theme=true\n"));
         QVERIFY(QFileInfo(icons + "/Every").permissions() & QFile::ReadOther);
         // Nothing but the theme is left in the folder.
         QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -229,6 +268,146 @@ class PointerThemeTest : public QObject {
 
         const QString noScheme = writeScratchFile("plain.inf", "[Strings]\nx=y\n");
         QVERIFY(!rolesFromInstallInf(noScheme).ok());
+    }
+
+    // A scheme line whose %variables% would fill gigabytes, or whose per cent signs would
+    // take a matcher minutes, ends at once: refused past 64 K characters, or read in one
+    // pass and found to name nothing.
+    void installInfExpansionIsBounded_data() {
+        QTest::addColumn<QString>("inf");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("why");
+        // 160,000 times a 6-byte variable of 1,000 characters: 960 KB of file that
+        // would make 160 million characters.
+        QTest::newRow("one variable 160,000 times")
+            << infWith("repeated.inf", QByteArray("%abcd%").repeated(160'000),
+                       "abcd = \"" + QByteArray(1000, 'x') + "\"\r\n")
+            << int(ErrorNumber::OutOfMemory)
+            << "Out of memory (the cursor scheme of %1 grows past 65536 characters with its "
+               "%variables% filled in)";
+        QTest::newRow("1 MB of per cent signs")
+            << infWith("percent.inf", QByteArray(1'000'000, '%'), "a = \"b\"\r\n")
+            << int(ErrorNumber::FileNotFound) << "none of the cursors %1 names is beside it";
+        QTest::newRow("1 MB of per cent signs around names")
+            << infWith("names.inf", QByteArray("%a%x").repeated(250'000), "a = \"b\"\r\n")
+            << int(ErrorNumber::OutOfMemory)
+            << "Out of memory (the cursor scheme of %1 grows past 65536 characters with its "
+               "%variables% filled in)";
+    }
+    void installInfExpansionIsBounded() {
+        QFETCH(QString, inf);
+        QFETCH(int, error);
+        QFETCH(QString, why);
+        QVERIFY(QFileInfo(inf).size() <= 1024 * 1024); // within what is read of an .inf
+        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(inf);
+        QVERIFY(!roles.ok());
+        QCOMPARE(roles.error().message(),
+                 QStringLiteral("Error # %1 - ").arg(error) + why.arg(inf));
+    }
+
+    // A scheme of exactly 64 K characters once filled in is still read.
+    void installInfUpToTheLimit() {
+        const QString pack = themeFolder("long-pack");
+        writeFile(pack + "/arrow.cur", patternedCursor({0, 0}, 1));
+        // 65,526 x's and a backslash, then arrow.cur: 65,536 characters in all.
+        const QString inf = pack + "/Install.inf";
+        writeFile(inf, "[Scheme.Reg]\nHKCU,\"Control Panel\\Cursors\\Schemes\",\"P\",,\"" +
+                           QByteArray("%d%").repeated(65'526) +
+                           "\\%f%\"\n[Strings]\nd=\"x\"\n"
+                           "f = \"arrow.cur\"\n");
+        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(inf);
+        QVERIFY2(roles.ok(), roles.ok() ? "" : qPrintable(roles.error().message()));
+        QCOMPARE(roles->value("Arrow"), pack + "/arrow.cur");
+    }
+
+    // Only a folder Tessary wrote as a pointer theme is replaced; a link in its place (even
+    // to such a theme), someone's icon theme or anything else is refused with the reason,
+    // and nothing is touched: not the entry, not what a link leads to, no folder left over.
+    void replacesOnlyWhatTessaryWrote_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        const QString link = "%1 is a symbolic link: a theme is never replaced through a link; it "
+                             "and what it points to are left as they are";
+        const QString notOurs = "%1 is no pointer theme Tessary wrote (its index.theme has no "
+                                "X-Tessary-Pointer-Theme line); it is left as it is";
+        QTest::newRow("link to someone's folder") << "link to folder" << link;
+        QTest::newRow("link to a theme Tessary wrote") << "link to theme" << link;
+        QTest::newRow("link to nothing") << "dangling link" << link;
+        QTest::newRow("hicolor icon theme") << "hicolor" << notOurs;
+        QTest::newRow("the mark in another section") << "mark elsewhere" << notOurs;
+        QTest::newRow("index.theme a link to a marked one") << "linked index" << notOurs;
+        QTest::newRow("a file") << "file"
+                                << "%1 is no folder; it is left as it is";
+    }
+    void replacesOnlyWhatTessaryWrote() {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        const QString root = themeFolder("refused");
+        const QString icons = root + "/icons", outside = root + "/outside";
+        writeFile(outside + "/canary", "still here");
+        const QString target = icons + "/Mine";
+        QVERIFY(QDir().mkpath(icons));
+        if (kind == "link to folder") {
+            QVERIFY(QFile::link(outside, target));
+        } else if (kind == "link to theme") {
+            writeFile(outside + "/index.theme", markedIndex("Mine"));
+            QVERIFY(QFile::link(outside, target));
+        } else if (kind == "dangling link") {
+            QVERIFY(QFile::link(outside + "/gone", target));
+        } else if (kind == "hicolor") {
+            writeFile(target + "/index.theme",
+                      "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n");
+            writeFile(target + "/48x48/apps/someone.png", "a picture");
+        } else if (kind == "mark elsewhere") {
+            writeFile(target + "/index.theme",
+                      "[Icon Theme]\nName=Mine\n[48x48/apps]\nX-Tessary-Pointer-Theme=true\n");
+        } else if (kind == "linked index") {
+            writeFile(outside + "/index.theme", markedIndex("Mine"));
+            QVERIFY(QDir().mkpath(target));
+            QVERIFY(QFile::link(outside + "/index.theme", target + "/index.theme"));
+        } else if (kind == "file") {
+            writeFile(target, "notes");
+        }
+        const QMap<QString, QByteArray> before = entriesUnder(root);
+
+        PointerThemeRequest request{
+            "Mine", {32}, {{"Arrow", writeScratchFile("r.cur", patternedCursor({1, 1}, 1))}}, true};
+        const Status written = writePointerTheme(icons, request);
+        QVERIFY(!written.ok());
+        QCOMPARE(written.error().message(), "Error # 75 - " + why.arg(target));
+        QCOMPARE(entriesUnder(root), before);
+        QCOMPARE(fileContents(outside + "/canary"), QByteArray("still here"));
+    }
+
+    // Replacing a theme removes links inside it as links: what they lead to stays.
+    void replacingRemovesLinksNotTheirTargets() {
+        const QString root = themeFolder("inner-links");
+        const QString icons = root + "/icons", outside = root + "/outside";
+        writeFile(outside + "/canary", "still here");
+        writeFile(outside + "/deeper/canary", "also here");
+        PointerThemeRequest request{
+            "Mine",
+            {32},
+            {{"Arrow", writeScratchFile("i.cur", patternedCursor({1, 1}, 1))}},
+            false};
+        QVERIFY(writePointerTheme(icons, request).ok());
+        QVERIFY(QFile::link(outside, icons + "/Mine/cursors/folder-link"));
+        QVERIFY(QFile::link(outside + "/canary", icons + "/Mine/file-link"));
+        QVERIFY(QDir().mkpath(icons + "/Mine/sub"));
+        QVERIFY(QFile::link(outside + "/deeper", icons + "/Mine/sub/deeper-link"));
+
+        request.replace = true;
+        request.files = {{"Hand", writeScratchFile("j.cur", patternedCursor({2, 2}, 9))}};
+        const Status written = writePointerTheme(icons, request);
+        QVERIFY2(written.ok(), written.ok() ? "" : qPrintable(written.error().message()));
+        QVERIFY(QFileInfo(icons + "/Mine/cursors/hand2").isFile());
+        QVERIFY(!entryExistsAt(icons + "/Mine/cursors/left_ptr"));
+        QVERIFY(!entryExistsAt(icons + "/Mine/file-link"));
+        QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                       QDir::NoDotAndDotDot),
+                 QStringList{"Mine"});
+        QCOMPARE(fileContents(outside + "/canary"), QByteArray("still here"));
+        QCOMPARE(fileContents(outside + "/deeper/canary"), QByteArray("also here"));
     }
 
     // A theme of the same name is replaced only when asked; a failed write leaves it.
