@@ -155,6 +155,15 @@ Result<AniFile> decodeAni(QByteArrayView data) {
         ani.frameBytes.append(bytes.toByteArray());
         ani.frames.append(std::move(decoded));
     }
+    // The player keeps a picture for every step, so steps that show one frame many times
+    // over cost what as many frames would: they have an allowance of their own, as large
+    // as the frames' (whose other entries are gone by now).
+    DecodeBudget steps;
+    for (quint32 step = 0; step < ani.stepCount; ++step) {
+        const QSize shown = ani.frames.at(ani.frameAtStep(int(step))).preferred().image.size();
+        if (!steps.takeImage(shown.width(), shown.height()))
+            return invalidPicture("steps too large in total");
+    }
     return ani;
 }
 

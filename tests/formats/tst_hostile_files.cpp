@@ -247,6 +247,26 @@ class HostileFilesTest : public QObject {
         QVERIFY(!QFile::exists(out));
     }
 
+    // The player keeps a picture for every step: a 4 MB file that shows its one frame a
+    // million times is refused like a file of a million frames, and a few hundred steps
+    // of it are read.
+    void stepsShareTheBudget() {
+        const QByteArray all = aniOfOneFrameSteps(1'000'000);
+        const Result<AniFile> refused = decodeAni(all);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().message(),
+                 QStringLiteral("Error # 481 - Invalid picture (steps too large in total)"));
+        const Result<AniFile> some = decodeAni(aniOfOneFrameSteps(300));
+        QVERIFY(some.ok());
+        QCOMPARE(some->stepCount, 300u);
+
+        const QString in = writeScratchFile("steps.ani", all);
+        const Run info = runWithinAllowance({"info", in}, all.size());
+        QCOMPARE(info.exitCode, 1);
+        QCOMPARE(info.err, "tessary-cli: " + in.toUtf8() +
+                               ": Error # 481 - Invalid picture (steps too large in total)\n");
+    }
+
     // Thousands of names leading to one language directory of thousands of entries: the
     // reader looks at that directory once, and at its first entry only.
     void programDirectoryWalkedOnce() {

@@ -474,12 +474,12 @@ class PointerThemeTest : public QObject {
             << "Error # 6 - Overflow (4095 frames at 5 sizes would make a 270 MB Xcursor file, "
                "more than 32 MB)"
             << 16 + 4095 * 69'104LL;
-        // A frame shown a million times through the sequence: counted, never copied.
-        QTest::newRow("one frame, a million steps")
-            << hostile::aniOfOneFrameSteps(1'000'000)
-            << "Error # 6 - Overflow (1000000 frames at 5 sizes would make a 65903 MB Xcursor "
+        // A frame shown ten thousand times through the sequence: counted, never copied.
+        QTest::newRow("one frame, ten thousand steps")
+            << hostile::aniOfOneFrameSteps(10'000)
+            << "Error # 6 - Overflow (10000 frames at 5 sizes would make a 660 MB Xcursor "
                "file, more than 32 MB)"
-            << 16 + 1'000'000 * 69'104LL;
+            << 16 + 10'000 * 69'104LL;
     }
     void xcursorFilesAreBoundedBeforeTheyAreMade() {
         QFETCH(QByteArray, cursor);
