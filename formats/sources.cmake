@@ -4,7 +4,7 @@ list(APPEND TESSARY_CODEC_SOURCES
   formats/AniFormat.h formats/AniWriter.cpp formats/AniDecoder.cpp
   formats/XcursorFormat.h formats/XcursorCodec.cpp
   formats/AlphaIconFormat.h formats/AlphaIconWriter.cpp
-  formats/DecodeBudget.h
+  formats/DecodeBudget.h formats/FileAllowance.h
   formats/ExecutableIcon.h formats/ExecutableIcon.cpp
   formats/FileIO.h formats/FileIO.cpp
   formats/SaveOutput.h formats/SaveOutput.cpp
