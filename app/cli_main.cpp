@@ -27,6 +27,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -95,8 +96,8 @@ const char Usage[] =
     "         An Xcursor file (a Linux pointer) IN becomes a .cur, or an .ani when it is\n"
     "         animated, from its 32 size or the nearest, with its hotspot and delays.\n"
     "ani      writes the animated cursor OUT from the FRAME files (.cur or .ico, copied\n"
-    "         unchanged, at most 4095) shown in order, each for MS milliseconds read as\n"
-    "         the builder window reads its interval: exactly the builder's file.\n"
+    "         unchanged, at most 4095) shown in order, each for MS milliseconds (stored\n"
+    "         in sixtieths of a second, rounded, at least one).\n"
     "xcursor  writes IN (.cur, .ico or .ani) as the Xcursor file OUT that Linux desktops\n"
     "         use as a pointer, at the nominal sizes LIST (default 24,32,48,64,96; at\n"
     "         most 16), scaled as pixel art; an animated cursor keeps its steps and\n"
@@ -497,6 +498,13 @@ int info(const QString& path) {
     return ExitDone;
 }
 
+// An .ani rate counts jiffies of 1/60 s: the nearest to ms milliseconds, at least one.
+quint32 jiffiesForMilliseconds(double ms) {
+    const double jiffies = std::round(ms * 60 / 1000);
+    if (!(jiffies >= 1)) return 1;
+    return jiffies >= 4294967295.0 ? 0xFFFFFFFFu : quint32(jiffies);
+}
+
 int ani(QStringList args) {
     const qsizetype flag = args.indexOf("--interval");
     if (flag < 0 || flag + 1 >= args.size()) return usageError("ani needs --interval MS");
@@ -514,7 +522,7 @@ int ani(QStringList args) {
         if (!bytes.ok()) return failed(frame, bytes.error());
         frames << std::move(bytes.value());
     }
-    if (Status written = writeWholeFile(out, writeAni(frames, aniRateForInterval(interval)));
+    if (Status written = writeWholeFile(out, writeAni(frames, jiffiesForMilliseconds(interval)));
         !written)
         return failed(out, written.error());
     return ExitDone;
@@ -760,6 +768,15 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usageError("no command given");
     const QString command = args.takeFirst();
+    // Every option takes its value as --opt value or --opt=value.
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const qsizetype eq = args[i].indexOf('=');
+        if (args[i].startsWith("--") && eq > 2) {
+            args.insert(i + 1, args[i].mid(eq + 1));
+            args[i].truncate(eq);
+            ++i;
+        }
+    }
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(Usage, stdout);
         return ExitDone;

@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPointer.h"
 #include "platform/qt/QtServices.h"
+#include "platform/qt/UiLanguage.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
 #include "windows/MainWindow.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     // The desktop entry and the theme icon an installed Tessary is known by.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tessary.Tessary"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tessary.Tessary")));
+
+    // The windows' texts in the user's language, or the one chosen under the effects menu.
+    tessary::applyUiLanguage(tessary::readLanguageSetting());
 
     // Every desktop service the program uses, made here and handed in.
     tessary::QtDialogs dialogs;

@@ -262,6 +262,8 @@ void Editor::MouseDown(int button, int, double x, double y) {
         captureTransparentPick(x, y);
     } else if (tools.PixelPaintMode) {
         drag.PaintButtonDown = true;
+        // The press paints the cell under it, as the first step of the stroke.
+        pixelPaintStep(button, x, y);
     }
 }
 
@@ -335,7 +337,13 @@ void Editor::MouseUp(int button, int, double x, double y) {
         ellipseRelease(button, x, y);
     else if (tools.PixelPaintMode) {
         drag.PaintButtonDown = false;
-        RecordUndoState();
+        // One snapshot for the stroke, and none for a stroke that changed no pixel (a
+        // click on a grid line, a cell painted in the colour it had).
+        CommitImage();
+        const qsizetype last = history.undoCount() - 1;
+        if (last < 0 ||
+            history.undoAt(last) != doc.image.picture().convertToFormat(QImage::Format_RGB32))
+            RecordUndoState();
     }
 }
 

@@ -4,10 +4,13 @@
 # make_seeds writes. Findings are left in build-fuzz/findings/<target>/.
 #   scripts/fuzz.sh                 every target
 #   scripts/fuzz.sh fuzz_decode_icon  one target
+#   FUZZ_SECONDS=300 scripts/fuzz.sh  each target for at most five minutes
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-fuzz
 runs=${FUZZ_RUNS:-2000000}
+# FUZZ_SECONDS=N stops each target after N seconds, whichever of the two comes first.
+seconds=${FUZZ_SECONDS:-0}
 jobs=${JOBS:-2}
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -38,7 +41,7 @@ for name in "${targets[@]}"; do
   # Every target starts from every seed folder; the corpus folder keeps what it learns.
   # Inputs up to 1 MB, so that hostile structures (long text chunks, many shared entries,
   # large resource directories) fit; memory capped at 2 GB in all and for one allocation.
-  if ! "$build/$name" -runs="$runs" -timeout=10 -max_len=1048576 -rss_limit_mb=2048 \
+  if ! "$build/$name" -runs="$runs" -max_total_time="$seconds" -timeout=10 -max_len=1048576 -rss_limit_mb=2048 \
       -malloc_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$corpus" "$build"/seeds/*; then
     echo "== $name: FINDING, see $findings" >&2

@@ -17,6 +17,9 @@ run_packages=(
   libpng-dev libjpeg62-turbo-dev libgif-dev
   # The Chinese captions and the desktop's icons in the window.
   fonts-wqy-microhei adwaita-icon-theme
+  # The English menus compiled at build time (lrelease), and Qt's own dialogs in the
+  # user's language.
+  qt6-l10n-tools qt6-translations-l10n
 )
 test_packages=(
   # A real X server for the window tests, and the tools that drive it and read it.

@@ -8,6 +8,8 @@
 #include "workflows/FileIcon.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -22,6 +25,7 @@
 #include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tessary {
@@ -48,6 +52,7 @@ AniBuilderWindow::AniBuilderWindow(Dialogs& dialogs, PointerControl& pointer, QW
     setObjectName(QStringLiteral("frmAni"));
     setWindowTitle(QStringLiteral("Create Animated Cursor"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
 
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -226,6 +231,31 @@ bool AniBuilderWindow::eventFilter(QObject* watched, QEvent* event) {
         WriteDialogSetting(DriveSetting, drive());
     }
     return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+QStringList droppedCursors(const QMimeData* data) {
+    QStringList cursors;
+    if (!data) return cursors;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(QLatin1String(".cur"), Qt::CaseInsensitive))
+            cursors << url.toLocalFile();
+    return cursors;
+}
+
+} // namespace
+
+void AniBuilderWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedCursors(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void AniBuilderWindow::dropEvent(QDropEvent* event) {
+    const QStringList cursors = droppedCursors(event->mimeData());
+    if (cursors.isEmpty()) return;
+    lstFiles->addItems(cursors);
+    event->acceptProposedAction();
 }
 
 void AniBuilderWindow::closeEvent(QCloseEvent* event) {

@@ -62,6 +62,9 @@ class AniBuilderWindow : public QDialog {
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Cursor files dropped on the window join the frame list, in the order dropped.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void showCurFiles();

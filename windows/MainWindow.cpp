@@ -7,13 +7,16 @@
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
 #include "platform/qt/PixelLayout.h"
+#include "platform/qt/UiLanguage.h"
 #include "windows/DrawTextDialog.h"
 #include "windows/IconDepthDialog.h"
 #include "windows/ImageButton.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -63,7 +66,8 @@ MainWindow::MainWindow(const DesktopServices& services, QWidget* parent)
     editor_.importForPaste = [this](const QImage& picture) { return importForPaste(picture); };
     editor_.askText = [this](ColorRef colour) { return askText(colour); };
     // Creation: caption, views, palettes.
-    setWindowTitle(QStringLiteral("Tessary Version 1.1"));
+    showDocumentState();
+    setAcceptDrops(true);
     createViews();
     createMenus();
     createToolsBar();
@@ -86,10 +90,12 @@ void MainWindow::nameControls() {
     NAME(PicMseColorView), NAME(PicMseColorRView), NAME(cmdMore), NAME(cmdPicker);
     NAME(imgNewButton), NAME(imgOpenButton), NAME(imgSaveButton);
     NAME(Timer1);
-    NAME(mnuFile), NAME(mnuNew), NAME(mnuOpen), NAME(mnuSave), NAME(mnuExit), NAME(mnuExportSet);
+    NAME(mnuFile), NAME(mnuNew), NAME(mnuOpen), NAME(mnuSaveFile), NAME(mnuSave), NAME(mnuExit);
+    NAME(mnuExportSet);
     NAME(MnuEdit);
     NAME(mnuPopUp), NAME(mnuPopCut), NAME(mnuPopCopy), NAME(mnuPopDelete), NAME(mnuPopCancel);
     NAME(nmuEffects), NAME(mnuHorz), NAME(mnuVert), NAME(mnuRotateRight), NAME(mnuRotateLeft);
+    NAME(mnuLanguage), NAME(mnuLanguageSystem), NAME(mnuLanguageChinese), NAME(mnuLanguageEnglish);
     NAME(mnuOther), NAME(mnuChgPix), NAME(mnuAni), NAME(nmuAni), NAME(mnuExtract), NAME(mnuAssoc);
     NAME(mnuPointerTheme), NAME(mnuAbout);
 #undef NAME
@@ -128,8 +134,10 @@ void MainWindow::createViews() {
             });
 
     placedLabel(client, QStringLiteral("Edit View of Image"), 246, 3, true);
-    placedLabel(client, QStringLiteral("编辑扩展视图"), 250, 389, true);
-    placedLabel(client, QStringLiteral("图标编辑"), 6, 424, true);
+    translated(placedLabel(client, QString(), 250, 389, true),
+               QT_TRANSLATE_NOOP("MainWindow", "编辑扩展视图"));
+    translated(placedLabel(client, QString(), 6, 424, true),
+               QT_TRANSLATE_NOOP("MainWindow", "图标编辑"));
     lblMsePos = placedLabel(client, QString(), 66, 389, true);
     lblMsePos->setFixedWidth(170);
     lblRGB = placedLabel(client, QString(), 408, 384, true);
@@ -137,20 +145,21 @@ void MainWindow::createViews() {
     lblRGB->setFixedSize(228, 16);
     lblPath = placedLabel(client, UntitledPath, 64, 424, false);
     lblPath->setFixedWidth(540);
-    Label6 = placedLabel(client, QStringLiteral("Powered by Quillmere 赞助支持"), 0, 430, false);
-    // Bottom right, below the path's line so a long path stays readable.
-    Label6->move(client->width() - Label6->width() - 6, client->height() - Label6->height() - 4);
+    Label6 = placedLabel(client, QString(), 0, 430, false);
+    translated(Label6, QT_TRANSLATE_NOOP("MainWindow", "Powered by Quillmere 赞助支持"));
     Label6->setCursor(Qt::PointingHandCursor);
     Label6->installEventFilter(this);
 
-    cmdUndo = new QPushButton(QStringLiteral("撤销"), client);
+    cmdUndo = new QPushButton(client);
+    translated(cmdUndo, QT_TRANSLATE_NOOP("MainWindow", "撤销"));
     cmdUndo->setGeometry(6, 244, 48, 26);
     cmdUndo->hide();
     connect(cmdUndo, &QPushButton::clicked, this, [this] {
         editor_.UndoStep();
         picContainer->setFocus();
     });
-    cmdRedo = new QPushButton(QStringLiteral("重做"), client);
+    cmdRedo = new QPushButton(client);
+    translated(cmdRedo, QT_TRANSLATE_NOOP("MainWindow", "重做"));
     cmdRedo->setGeometry(6, 276, 48, 26);
     cmdRedo->hide();
     connect(cmdRedo, &QPushButton::clicked, this, [this] {
@@ -160,28 +169,52 @@ void MainWindow::createViews() {
 }
 
 void MainWindow::createMenus() {
-    mnuFile = menuBar()->addMenu(QStringLiteral("文件"));
-    mnuNew = mnuFile->addAction(QStringLiteral("新建"), this, &MainWindow::New);
-    mnuOpen = mnuFile->addAction(QStringLiteral("打开存在图标文件"), this, &MainWindow::Open);
-    mnuSave = mnuFile->addAction(QStringLiteral("另存为"), this, &MainWindow::SaveAs);
+    // The usual desktop keys, shown beside their entries.
+    mnuFile = translated(menuBar()->addMenu(QString()), QT_TRANSLATE_NOOP("MainWindow", "文件"));
+    mnuNew = translated(mnuFile->addAction(QString(), this, &MainWindow::New),
+                        QT_TRANSLATE_NOOP("MainWindow", "新建"));
+    mnuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuOpen = translated(mnuFile->addAction(QString(), this, &MainWindow::Open),
+                         QT_TRANSLATE_NOOP("MainWindow", "打开存在图标文件"));
+    mnuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuSaveFile = translated(mnuFile->addAction(QString(), this, &MainWindow::Save),
+                             QT_TRANSLATE_NOOP("MainWindow", "保存"));
+    mnuSaveFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSave = translated(mnuFile->addAction(QString(), this, &MainWindow::SaveAs),
+                         QT_TRANSLATE_NOOP("MainWindow", "另存为"));
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuFile->addSeparator();
-    mnuExit = mnuFile->addAction(QStringLiteral("退出"), this, &MainWindow::Exit);
     mnuExportSet = mnuFile->addAction(QStringLiteral("Export Icon Set..."), this,
                                       &MainWindow::openIconSetExport);
+    mnuFile->addSeparator();
+    mnuExit = translated(mnuFile->addAction(QString(), this, &MainWindow::Exit),
+                         QT_TRANSLATE_NOOP("MainWindow", "退出"));
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    MnuEdit = menuBar()->addMenu(QStringLiteral("编辑"));
-    const char* captions[10] = {"撤销", "重做", "-",    "剪切", "复制",
-                                "粘贴", "-",    "删除", "清空", "取消选择"};
+    MnuEdit = translated(menuBar()->addMenu(QString()), QT_TRANSLATE_NOOP("MainWindow", "编辑"));
+    const char* captions[10] = {QT_TRANSLATE_NOOP("MainWindow", "撤销"),
+                                QT_TRANSLATE_NOOP("MainWindow", "重做"),
+                                "-",
+                                QT_TRANSLATE_NOOP("MainWindow", "剪切"),
+                                QT_TRANSLATE_NOOP("MainWindow", "复制"),
+                                QT_TRANSLATE_NOOP("MainWindow", "粘贴"),
+                                "-",
+                                QT_TRANSLATE_NOOP("MainWindow", "删除"),
+                                QT_TRANSLATE_NOOP("MainWindow", "清空"),
+                                QT_TRANSLATE_NOOP("MainWindow", "取消选择")};
     for (int i = 0; i < 10; ++i) {
-        MnuEditOpts[i] = QString::fromUtf8(captions[i]) == QLatin1String("-")
+        MnuEditOpts[i] = QLatin1String(captions[i]) == QLatin1String("-")
                              ? MnuEdit->addSeparator()
-                             : MnuEdit->addAction(QString::fromUtf8(captions[i]));
+                             : translated(MnuEdit->addAction(QString()), captions[i]);
     }
     MnuEditOpts[EditUndo]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    MnuEditOpts[EditRedo]->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     MnuEditOpts[EditCut]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     MnuEditOpts[EditCopy]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     MnuEditOpts[EditPaste]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     MnuEditOpts[EditDelete]->setShortcut(QKeySequence(Qt::Key_Delete));
+    MnuEditOpts[EditDeselect]->setShortcut(QKeySequence(Qt::Key_Escape));
     // A shortcut runs its command only when the entry's rule holds at that moment: the
     // entries stay enabled outside the open menu, and each checks its rule as it runs.
     auto entry = [this](EditEntry e, bool EditMenuRules::*rule, void (*command)(Editor&)) {
@@ -204,37 +237,129 @@ void MainWindow::createMenus() {
     });
 
     // The selection's pop-up menu, shown only over a completed selection.
-    mnuPopUp = new QMenu(QStringLiteral("弹出菜单"), this);
-    mnuPopCut =
-        mnuPopUp->addAction(QStringLiteral("剪切"), this, [this] { CutSelection(editor_); });
+    mnuPopUp = translated(new QMenu(this), QT_TRANSLATE_NOOP("MainWindow", "弹出菜单"));
+    mnuPopCut = translated(mnuPopUp->addAction(QString(), this, [this] { CutSelection(editor_); }),
+                           QT_TRANSLATE_NOOP("MainWindow", "剪切"));
     mnuPopCopy =
-        mnuPopUp->addAction(QStringLiteral("复制"), this, [this] { CopySelection(editor_); });
+        translated(mnuPopUp->addAction(QString(), this, [this] { CopySelection(editor_); }),
+                   QT_TRANSLATE_NOOP("MainWindow", "复制"));
     mnuPopUp->addSeparator();
     mnuPopDelete =
-        mnuPopUp->addAction(QStringLiteral("删除"), this, [this] { DeleteSelection(editor_); });
-    mnuPopCancel =
-        mnuPopUp->addAction(QStringLiteral("取消选择"), this, [this] { Deselect(editor_); });
+        translated(mnuPopUp->addAction(QString(), this, [this] { DeleteSelection(editor_); }),
+                   QT_TRANSLATE_NOOP("MainWindow", "删除"));
+    mnuPopCancel = translated(mnuPopUp->addAction(QString(), this, [this] { Deselect(editor_); }),
+                              QT_TRANSLATE_NOOP("MainWindow", "取消选择"));
 
-    nmuEffects = menuBar()->addMenu(QStringLiteral("参数"));
-    mnuHorz = nmuEffects->addAction(QStringLiteral("翻转水平"), this, &MainWindow::mnuHorz_Click);
-    mnuVert = nmuEffects->addAction(QStringLiteral("翻转垂直"), this, &MainWindow::mnuVert_Click);
-    mnuRotateRight = nmuEffects->addAction(QStringLiteral("向右旋转90度"), this,
-                                           &MainWindow::mnuRotateRight_Click);
-    mnuRotateLeft = nmuEffects->addAction(QStringLiteral("向左旋转90度"), this,
-                                          &MainWindow::mnuRotateLeft_Click);
+    nmuEffects = translated(menuBar()->addMenu(QString()), QT_TRANSLATE_NOOP("MainWindow", "参数"));
+    mnuHorz = translated(nmuEffects->addAction(QString(), this, &MainWindow::mnuHorz_Click),
+                         QT_TRANSLATE_NOOP("MainWindow", "翻转水平"));
+    mnuVert = translated(nmuEffects->addAction(QString(), this, &MainWindow::mnuVert_Click),
+                         QT_TRANSLATE_NOOP("MainWindow", "翻转垂直"));
+    mnuRotateRight =
+        translated(nmuEffects->addAction(QString(), this, &MainWindow::mnuRotateRight_Click),
+                   QT_TRANSLATE_NOOP("MainWindow", "向右旋转90度"));
+    mnuRotateLeft =
+        translated(nmuEffects->addAction(QString(), this, &MainWindow::mnuRotateLeft_Click),
+                   QT_TRANSLATE_NOOP("MainWindow", "向左旋转90度"));
+    createLanguageMenu();
 
-    mnuOther = menuBar()->addMenu(QStringLiteral("其他选项"));
-    mnuChgPix = mnuOther->addAction(QStringLiteral("改变透明"), this, &MainWindow::mnuChgPix_Click);
-    mnuAni = mnuOther->addAction(QStringLiteral("创建光标"), this, &MainWindow::openAniBuilder);
-    nmuAni = mnuOther->addAction(QStringLiteral("查看光标文件"), this, &MainWindow::openAniViewer);
-    mnuExtract =
-        mnuOther->addAction(QStringLiteral("从文件解压图标"), this, &MainWindow::extractFileIcon);
-    mnuAssoc = mnuOther->addAction(QStringLiteral("最近项目文件"), this,
-                                   &MainWindow::askAssociateIcoFiles);
+    mnuOther =
+        translated(menuBar()->addMenu(QString()), QT_TRANSLATE_NOOP("MainWindow", "其他选项"));
+    mnuChgPix = translated(mnuOther->addAction(QString(), this, &MainWindow::mnuChgPix_Click),
+                           QT_TRANSLATE_NOOP("MainWindow", "改变透明"));
+    mnuAni = translated(mnuOther->addAction(QString(), this, &MainWindow::openAniBuilder),
+                        QT_TRANSLATE_NOOP("MainWindow", "创建光标"));
+    nmuAni = translated(mnuOther->addAction(QString(), this, &MainWindow::openAniViewer),
+                        QT_TRANSLATE_NOOP("MainWindow", "查看光标文件"));
+    mnuExtract = translated(mnuOther->addAction(QString(), this, &MainWindow::extractFileIcon),
+                            QT_TRANSLATE_NOOP("MainWindow", "从文件解压图标"));
+    mnuAssoc = translated(mnuOther->addAction(QString(), this, &MainWindow::askAssociateIcoFiles),
+                          QT_TRANSLATE_NOOP("MainWindow", "最近项目文件"));
     mnuPointerTheme =
         mnuOther->addAction(QStringLiteral("Pointer Theme"), this, &MainWindow::openPointerTheme);
 
-    mnuAbout = menuBar()->addAction(QStringLiteral("支持帮助"), this, &MainWindow::ShowSupportPage);
+    mnuAbout = translated(menuBar()->addAction(QString(), this, &MainWindow::ShowSupportPage),
+                          QT_TRANSLATE_NOOP("MainWindow", "支持帮助"));
+}
+
+void MainWindow::createLanguageMenu() {
+    // Under the effects menu, as the window's one setting. The languages are named in
+    // their own words, so either reader finds theirs.
+    nmuEffects->addSeparator();
+    mnuLanguage = translated(nmuEffects->addMenu(QString()),
+                             QT_TRANSLATE_NOOP("MainWindow", "语言 Language"));
+    auto* group = new QActionGroup(mnuLanguage);
+    const UiLanguage chosen = readLanguageSetting();
+    auto choice = [&](UiLanguage language, const QString& text) {
+        QAction* a = mnuLanguage->addAction(text);
+        a->setCheckable(true);
+        a->setChecked(language == chosen);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [language] {
+            writeLanguageSetting(language);
+            applyUiLanguage(language);
+        });
+        return a;
+    };
+    mnuLanguageSystem = translated(choice(UiLanguage::FollowSystem, QString()),
+                                   QT_TRANSLATE_NOOP("MainWindow", "跟随系统"));
+    mnuLanguageChinese = choice(UiLanguage::Chinese, QStringLiteral("中文"));
+    mnuLanguageEnglish = choice(UiLanguage::English, QStringLiteral("English"));
+}
+
+QString MainWindow::inLanguage(const char* source) {
+    // One context for every text of the window, named in the translation file.
+    return QCoreApplication::translate("MainWindow", source);
+}
+
+QMenu* MainWindow::translated(QMenu* menu, const char* source) {
+    texts_.push_back({[menu](const QString& text) { menu->setTitle(text); }, source});
+    menu->setTitle(inLanguage(source));
+    return menu;
+}
+
+QAction* MainWindow::translated(QAction* action, const char* source) {
+    texts_.push_back({[action](const QString& text) { action->setText(text); }, source});
+    action->setText(inLanguage(source));
+    return action;
+}
+
+QAbstractButton* MainWindow::translated(QAbstractButton* button, const char* source) {
+    texts_.push_back({[button](const QString& text) { button->setText(text); }, source});
+    button->setText(inLanguage(source));
+    return button;
+}
+
+QLabel* MainWindow::translated(QLabel* label, const char* source) {
+    auto show = [this, label](const QString& text) {
+        label->setText(text);
+        label->adjustSize();
+        // Label6 keeps to the bottom right, below the path's line so a long path stays
+        // readable, whatever the length of its text.
+        if (label == Label6)
+            label->move(client->width() - label->width() - 6,
+                        client->height() - label->height() - 4);
+    };
+    texts_.push_back({show, source});
+    show(inLanguage(source));
+    return label;
+}
+
+void MainWindow::retranslate() {
+    for (const TranslatedText& t : texts_)
+        t.show(inLanguage(t.source));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::showDocumentState() {
+    const QString& path = editor_.doc.path;
+    const QString name = path == UntitledPath ? UntitledPath : QFileInfo(path).fileName();
+    setWindowTitle(name + QStringLiteral("[*] - Tessary Version 1.1"));
+    setWindowModified(editor_.doc.ImageModified);
 }
 
 void MainWindow::refreshEditMenu() {
@@ -283,7 +408,8 @@ void MainWindow::backgroundMouseMove() {
 // ---- Start-up ----
 
 bool MainWindow::Load(const QString& commandLine) {
-    if (dialogs.message(QStringLiteral("软件由Quillmere赞助支持"), QStringLiteral("软件支持"),
+    if (dialogs.message(inLanguage(QT_TRANSLATE_NOOP("MainWindow", "软件由Quillmere赞助支持")),
+                        inLanguage(QT_TRANSLATE_NOOP("MainWindow", "软件支持")),
                         Buttons::OK) == Answer::OK)
         ShowSupportPage();
     if (!CheckDisplay()) return false;
@@ -293,6 +419,7 @@ bool MainWindow::Load(const QString& commandLine) {
     if (closedByUser_) return false;
     show();
     file_.Ready();
+    showDocumentState();
     return true;
 }
 

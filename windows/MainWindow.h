@@ -24,7 +24,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QAbstractButton;
 class QAction;
 class QDialog;
 class QMenu;
@@ -69,8 +71,11 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     // The file menu and the image buttons.
     void New();
     void Open();
+    void Save();
     void SaveAs();
     void Exit();
+    // A file dropped on the window opens as Open opens it, after the same question.
+    void openDropped(const QString& path);
     // The closing steps; true when the window may close.
     bool QueryClose();
     void ShowSupportPage();
@@ -116,6 +121,9 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void createViews();
@@ -125,6 +133,17 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     void createPalettes();
     void drawPalettes();
     void refreshEditMenu();
+    void createLanguageMenu();
+    // The title names the document's file and marks unsaved changes.
+    void showDocumentState();
+    // A text shown in the user's language: the design's text is the source, shown now and
+    // again whenever the language changes.
+    QMenu* translated(QMenu* menu, const char* source);
+    QAction* translated(QAction* action, const char* source);
+    QAbstractButton* translated(QAbstractButton* button, const char* source);
+    QLabel* translated(QLabel* label, const char* source);
+    void retranslate();
+    static QString inLanguage(const char* source);
     void chooseTool(ToolButton button);
     QPushButton* toolButton(ToolButton button) const;
     void showError(const AppError& error);
@@ -155,7 +174,7 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     std::optional<TextEntry> askText(ColorRef colour);
 
     // What the document's life cycle asks (MainWindow_File.cpp).
-    bool saveBeforeReplacing() override;
+    SaveChoice saveBeforeReplacing() override;
     SaveChoice saveBeforeClosing() override;
     bool cursorInColour() override;
     std::optional<int> iconDepth() override;
@@ -219,7 +238,8 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     QMenu* mnuFile = nullptr;
     QAction* mnuNew = nullptr;
     QAction* mnuOpen = nullptr;
-    QAction* mnuSave = nullptr;
+    QAction* mnuSaveFile = nullptr; // Save, in place
+    QAction* mnuSave = nullptr;     // Save As
     QAction* mnuExit = nullptr;
     QAction* mnuExportSet = nullptr;
     QMenu* MnuEdit = nullptr;
@@ -234,6 +254,10 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     QAction* mnuVert = nullptr;
     QAction* mnuRotateRight = nullptr;
     QAction* mnuRotateLeft = nullptr;
+    QMenu* mnuLanguage = nullptr;
+    QAction* mnuLanguageSystem = nullptr;
+    QAction* mnuLanguageChinese = nullptr;
+    QAction* mnuLanguageEnglish = nullptr;
     QMenu* mnuOther = nullptr;
     QAction* mnuChgPix = nullptr;
     QAction* mnuAni = nullptr;
@@ -243,6 +267,11 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     QAction* mnuPointerTheme = nullptr;
     QAction* mnuAbout = nullptr;
 
+    struct TranslatedText {
+        std::function<void(const QString&)> show;
+        const char* source;
+    };
+    std::vector<TranslatedText> texts_;
     bool closedByUser_ = false;
     std::unique_ptr<IconDepthDialog> form2_; // kept from OK to OK, so the depth chosen is kept
     std::unique_ptr<DrawTextDialog> form4_;  // kept until its close box, with its text and font

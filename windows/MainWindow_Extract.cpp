@@ -9,6 +9,7 @@ namespace tessary {
 
 void MainWindow::extractFileIcon() {
     file_.ExtractIcon();
+    showDocumentState();
 }
 
 void MainWindow::askAssociateIcoFiles() {

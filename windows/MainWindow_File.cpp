@@ -8,30 +8,82 @@
 #include "windows/MainWindow.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 namespace tessary {
 
 void MainWindow::New() {
     file_.New();
+    showDocumentState();
 }
 
 void MainWindow::Open() {
     imgOpenButton->showNormal();
     file_.Open();
+    showDocumentState();
+}
+
+void MainWindow::Save() {
+    file_.Save();
+    showDocumentState();
 }
 
 void MainWindow::SaveAs() {
     imgSaveButton->showNormal();
     file_.SaveAs();
+    showDocumentState();
+}
+
+void MainWindow::openDropped(const QString& path) {
+    file_.OpenDropped(path);
+    showDocumentState();
+}
+
+namespace {
+
+// The first local file of a drag, if it brings one.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return QString();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return QString();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // Opened once the drop has ended: the question and the import window must not run
+    // inside the drag-and-drop exchange, which holds the source program waiting.
+    QTimer::singleShot(0, this, [this, path] { openDropped(path); });
 }
 
 void MainWindow::pathChanged(const QString& path) {
     lblPath->setText(path);
+    showDocumentState();
 }
 
-bool MainWindow::saveBeforeReplacing() {
-    return dialogs.message(QStringLiteral("Save Current Edited Icon?"), QStringLiteral("Save As"),
-                           Buttons::YesNo) == Answer::Yes;
+SaveChoice MainWindow::saveBeforeReplacing() {
+    // Cancel, Escape or the close box keep the image and stop the command.
+    switch (dialogs.message(QStringLiteral("Save Current Edited Icon?"), QStringLiteral("Save As"),
+                            Buttons::YesNoCancel)) {
+    case Answer::Yes:
+        return SaveChoice::Save;
+    case Answer::No:
+        return SaveChoice::DontSave;
+    default:
+        return SaveChoice::Cancel;
+    }
 }
 
 SaveChoice MainWindow::saveBeforeClosing() {

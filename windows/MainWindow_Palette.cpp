@@ -41,15 +41,18 @@ QPoint swatchCentre(int row, int column) {
 } // namespace
 
 void MainWindow::createPalettes() {
-    auto* label5 = placedLabel(
-        client, QStringLiteral("颜色会在保存图标是透明的 RGB（197，197，197）"), 448, 16);
+    auto* label5 = placedLabel(client, QString(), 448, 16);
     label5->setWordWrap(true);
     label5->setFixedWidth(client->width() - 452);
-    label5->adjustSize();
-    placedLabel(client, QStringLiteral("当前绘制颜色"), 411, 64, true);
-    placedLabel(client, QStringLiteral("单击下面的颜色来改变当前的油漆颜色"), 411, 90);
+    translated(label5,
+               QT_TRANSLATE_NOOP("MainWindow", "颜色会在保存图标是透明的 RGB（197，197，197）"));
+    translated(placedLabel(client, QString(), 411, 64, true),
+               QT_TRANSLATE_NOOP("MainWindow", "当前绘制颜色"));
+    translated(placedLabel(client, QString(), 411, 90),
+               QT_TRANSLATE_NOOP("MainWindow", "单击下面的颜色来改变当前的油漆颜色"));
     placedLabel(client, QStringLiteral("The 16 Named Colors."), 423, 120);
-    placedLabel(client, QStringLiteral("基础颜色"), 425, 189);
+    translated(placedLabel(client, QString(), 425, 189),
+               QT_TRANSLATE_NOOP("MainWindow", "基础颜色"));
 
     auto view = [this](Surface& surface, int x, int y) {
         auto* v = new ImageView(surface, client);
@@ -69,11 +72,13 @@ void MainWindow::createPalettes() {
             [this](int button, int x, int y) { paletteMouseDown(picBasic, button, x, y); });
     connect(picTransparent, &ImageView::pressed, this, &MainWindow::picTransparent_MouseDown);
 
-    cmdMore = new QPushButton(QStringLiteral("更多颜色"), client);
+    cmdMore = new QPushButton(client);
+    translated(cmdMore, QT_TRANSLATE_NOOP("MainWindow", "更多颜色"));
     cmdMore->setGeometry(459, 321, 76, 24);
     // The dialog opens on the press of any mouse button (see eventFilter).
     cmdMore->installEventFilter(this);
-    cmdPicker = new QPushButton(QStringLiteral("从图像中选取颜色"), client);
+    cmdPicker = new QPushButton(client);
+    translated(cmdPicker, QT_TRANSLATE_NOOP("MainWindow", "从图像中选取颜色"));
     cmdPicker->setGeometry(435, 351, 123, 26);
     connect(cmdPicker, &QPushButton::clicked, this, &MainWindow::cmdPicker_Click);
 

@@ -47,8 +47,18 @@ DocumentFile::DocumentFile(Editor& editor, Dialogs& dialogs, DocumentQuestions& 
     : editor_(editor), dialogs_(dialogs), questions_(questions), desktop_(desktop),
       fileDialog_(fileDialog) {}
 
-void DocumentFile::PromptSaveChanges() {
-    if (editor_.doc.ImageModified && questions_.saveBeforeReplacing()) SaveAs();
+bool DocumentFile::PromptSaveChanges() {
+    if (!editor_.doc.ImageModified) return true;
+    switch (questions_.saveBeforeReplacing()) {
+    case SaveChoice::Save:
+        // A Save As cancelled or failed leaves the work unsaved: it must not be replaced.
+        return SaveAs();
+    case SaveChoice::DontSave:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void DocumentFile::Start(const QString& commandLine) {
@@ -62,7 +72,8 @@ void DocumentFile::Ready() {
 }
 
 void DocumentFile::New() {
-    PromptSaveChanges();
+    if (!PromptSaveChanges()) return;
+    saveFormat.reset();
     editor_.ClearHistory();
     editor_.ResetToolState();
     editor_.doc.image.setEmptyPicture();
@@ -80,24 +91,37 @@ void DocumentFile::New() {
 }
 
 void DocumentFile::Open() {
-    PromptSaveChanges();
+    if (!PromptSaveChanges()) return;
+    // Nothing is touched before a file is chosen: a cancelled dialog leaves the image, its
+    // history and the tool as they were.
+    const std::optional<QString> chosen = chooseFileToOpen(
+        OpenFilter, {QStringLiteral("cdOpenDirSetting"), QStringLiteral("cdOpenIndexSetting")});
+    if (!chosen) return;
+    openChosen(*chosen);
+}
+
+void DocumentFile::OpenDropped(const QString& path) {
+    if (!PromptSaveChanges()) return;
+    openChosen(path);
+}
+
+void DocumentFile::openChosen(const QString& path) {
     editor_.RecordUndoState();
     editor_.ClearHistory();
     editor_.ResetToolState();
 
-    const std::optional<QString> chosen = chooseFileToOpen(
-        OpenFilter, {QStringLiteral("cdOpenDirSetting"), QStringLiteral("cdOpenIndexSetting")});
-    if (!chosen) return;
-    const QString path = *chosen;
-
     clearForPicture();
     Result<Pixels> picture = loadPicture(path);
     if (!picture) {
+        // The image is emptied but the path still names the old file: Save must not write
+        // the empty image over it.
+        saveFormat.reset();
         editor_.PaintDown();
         editor_.refresh();
         showError(picture.error());
         return;
     }
+    takeSaveFormatOf(path, *picture);
     placePicture(path, std::move(picture.value()));
     editor_.PaintDown();
     editor_.refresh();
@@ -125,6 +149,7 @@ void DocumentFile::OpenStartupFile(const QString& commandLine) {
         showError(picture.error());
         return;
     }
+    takeSaveFormatOf(path, *picture);
     placePicture(path, std::move(picture.value()));
     editor_.PaintDown();
     editor_.ClearHistory();
@@ -141,27 +166,25 @@ void DocumentFile::OpenNonImageFile(const QString& path) {
                                 : AppError{ErrorNumber::FileNotFound, "File not found"});
         return;
     }
+    saveFormat.reset();
     placeFileIcon(path);
     editor_.setPath(path);
 }
 
 void DocumentFile::ExtractIcon() {
-    PromptSaveChanges();
-    editor_.doc.ImageModified = false;
-    // The history is emptied now, also when the dialog is cancelled.
-    editor_.RecordUndoState();
-    editor_.ClearHistory();
-    editor_.ResetToolState();
-
+    if (!PromptSaveChanges()) return;
+    // As with Open, a cancelled dialog leaves everything as it was.
     const std::optional<QString> chosen =
         chooseFileToOpen(ExtractFilter, {QStringLiteral("cdExtractDirSetting"),
                                          QStringLiteral("cdExtractIndexSetting")});
-    if (!chosen) {
-        // The tool that looks selected works again.
-        editor_.chooseTool(editor_.chosenTool());
-        return;
-    }
+    if (!chosen) return;
     const QString path = *chosen;
+    editor_.doc.ImageModified = false;
+    editor_.RecordUndoState();
+    editor_.ClearHistory();
+    editor_.ResetToolState();
+    // The path names a file whose icon this is, not a file Save may write over.
+    saveFormat.reset();
 
     clearForPicture();
     {
@@ -185,6 +208,15 @@ void DocumentFile::placeFileIcon(const QString& path) {
     editor_.refresh();
     editor_.ClearHistory();
     editor_.RecordUndoState();
+}
+
+void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) {
+    saveFormat.reset();
+    // Only a file of the icon's own size can be one Save writes back; it is small, so it
+    // is read once more rather than carried through the loader.
+    if (picture.width() != IconSize || picture.height() != IconSize) return;
+    if (const Result<QByteArray> bytes = readWholeFile(path, 1024 * 1024))
+        saveFormat = saveFormatOf(*bytes);
 }
 
 void DocumentFile::clearForPicture() {
@@ -274,6 +306,55 @@ bool DocumentFile::SaveAs() {
     return true;
 }
 
+bool DocumentFile::Save() {
+    if (!saveFormat || editor_.doc.path == UntitledPath) return SaveAs();
+    const QString path = editor_.doc.path;
+    const SaveFormat format = *saveFormat;
+    const QImage& image = editor_.doc.image.image();
+    // The same bytes Save As writes in that format, written beside the file and renamed
+    // over it, so a failure leaves the file as it was.
+    QByteArray bytes;
+    switch (format.kind) {
+    case SaveFormat::Kind::Icon:
+        bytes = iconFileAsSaved(image, format.depth);
+        break;
+    case SaveFormat::Kind::Bitmap:
+        bytes = encodeBmp(image);
+        break;
+    case SaveFormat::Kind::Cursor: {
+        const Result<QByteArray> cursor =
+            cursorFileFromTempIcon(cursorTempIcon(image, format.depth), format.hotspot);
+        if (!cursor) {
+            showError(cursor.error());
+            return false;
+        }
+        bytes = *cursor;
+        break;
+    }
+    }
+    Status written = success();
+    {
+        Busy busy(questions_);
+        written = writeWholeFile(path, bytes);
+    }
+    if (!written) {
+        showError(written.error());
+        return false;
+    }
+    if (format.kind != SaveFormat::Kind::Bitmap) {
+        SaveBitDepth = format.depth;
+        if (!reloadSaved(bytes)) return false;
+    }
+    editor_.doc.ImageModified = false;
+    editor_.refresh();
+    return true;
+}
+
+void DocumentFile::savedAs(const QString& path, const QByteArray& written) {
+    editor_.setPath(path);
+    saveFormat = saveFormatOf(written);
+}
+
 bool DocumentFile::saveIcon(const QString& path) {
     const std::optional<int> depth = questions_.iconDepth();
     if (!depth) return false;
@@ -291,16 +372,17 @@ bool DocumentFile::saveIcon(const QString& path) {
         showError(written.error());
         return false;
     }
-    editor_.setPath(path);
+    savedAs(path, bytes);
     return reloadSaved(bytes);
 }
 
 bool DocumentFile::saveBitmap(const QString& path) {
-    if (Status written = writeWholeFile(path, encodeBmp(editor_.doc.image.image())); !written) {
+    const QByteArray bytes = encodeBmp(editor_.doc.image.image());
+    if (Status written = writeWholeFile(path, bytes); !written) {
         showError(written.error());
         return false;
     }
-    editor_.setPath(path);
+    savedAs(path, bytes);
     return true;
 }
 
@@ -334,6 +416,7 @@ bool DocumentFile::saveCursor(const QString& path) {
         showError(cursor.error());
         return false;
     }
+    savedAs(path, *cursor);
     return reloadSaved(*cursor);
 }
 
@@ -360,7 +443,8 @@ bool DocumentFile::QueryClose() {
             cancelled = true;
             break;
         case SaveChoice::Save:
-            SaveAs();
+            // Closing would lose the work the save did not keep.
+            cancelled = !SaveAs();
             break;
         case SaveChoice::DontSave:
             break;

@@ -8,6 +8,7 @@
 #include "platform/RememberedFileDialog.h"
 #include "platform/Services.h"
 #include "workflows/DocumentQuestions.h"
+#include "workflows/SaveFormat.h"
 
 #include <QImage>
 #include <QString>
@@ -28,8 +29,11 @@ class DocumentFile {
     void Ready();
     // New: the empty image, an empty history with one snapshot, the pixel paint tool.
     void New();
-    // Open: a picture file chosen in the open dialog replaces the image.
+    // Open: a picture file chosen in the open dialog replaces the image. Nothing changes
+    // until a file is chosen.
     void Open();
+    // A file dropped on the window: asked as Open asks, then opened as Open opens.
+    void OpenDropped(const QString& path);
     // The file named on the command line, at start-up.
     void OpenStartupFile(const QString& commandLine);
     // A file that is not a picture, at start-up: the icon it shows becomes the image.
@@ -39,8 +43,12 @@ class DocumentFile {
     // Save As: icon, bitmap or cursor, as the save dialog's filter says; then the image
     // shows what an icon or cursor file holds. True when a file was written.
     bool SaveAs();
-    // Before the image is replaced: offers to save a modified image.
-    void PromptSaveChanges();
+    // Save: writes the image over its file in saveFormat, asking nothing; Save As when
+    // there is no such format (never saved, or opened from a file we do not write).
+    bool Save();
+    // Before the image is replaced: offers to save a modified image. False when the
+    // command must stop: the answer was Cancel, or Yes and the save did not happen.
+    bool PromptSaveChanges();
     // The closing question and clean-up; true when the window may close.
     bool QueryClose();
 
@@ -51,12 +59,18 @@ class DocumentFile {
 
     // The bit depth of the last icon or cursor saved.
     int SaveBitDepth = 24;
+    // How Save writes the document's file; nothing when Save must ask as Save As does.
+    std::optional<SaveFormat> saveFormat;
 
   private:
     // The open dialog with the filter, remembering its folder under keys; nothing when
     // cancelled or failed (the failure shown).
     std::optional<QString> chooseFileToOpen(const QString& filter, const DialogSettingKeys& keys);
     Result<Pixels> loadPicture(const QString& path);
+    // Open's steps once a file is chosen.
+    void openChosen(const QString& path);
+    // The format Save keeps for a file just opened.
+    void takeSaveFormatOf(const QString& path, const Pixels& picture);
     // A picture read from path into the image: as it is when it fits, otherwise through
     // the import window (the image stays empty when nothing is imported).
     void placePicture(const QString& path, Pixels picture);
@@ -65,6 +79,8 @@ class DocumentFile {
     bool saveIcon(const QString& path);
     bool saveBitmap(const QString& path);
     bool saveCursor(const QString& path);
+    // The written file becomes the document's file: its path, and the format Save keeps.
+    void savedAs(const QString& path, const QByteArray& written);
     // Shows what a saved icon or cursor file holds.
     bool reloadSaved(const QByteArray& savedFile);
     void showError(const AppError& error);

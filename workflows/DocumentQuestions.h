@@ -20,8 +20,9 @@ class DocumentQuestions {
   public:
     virtual ~DocumentQuestions() = default;
 
-    // "Save Current Edited Icon?" before the image is replaced: true to save it first.
-    virtual bool saveBeforeReplacing() = 0;
+    // "Save Current Edited Icon?" before the image is replaced: Yes, No or Cancel (also
+    // Escape and the close box), which keeps the image and stops the command.
+    virtual SaveChoice saveBeforeReplacing() = 0;
     // "Do you wish to save current image?" when the window closes.
     virtual SaveChoice saveBeforeClosing() = 0;
     // "Color or B-W?" for a cursor: true for colour (24 bits), false for black and white.

@@ -3,6 +3,7 @@
 list(APPEND TESSARY_CORE_SOURCES
   workflows/DocumentQuestions.h workflows/DocumentFile.h workflows/DocumentFile.cpp
   workflows/StartupPath.h workflows/StartupPath.cpp
+  workflows/SaveFormat.h workflows/SaveFormat.cpp
   workflows/AniBuilder.h workflows/AniBuilder.cpp
   workflows/AniPlayback.h workflows/AniPlayback.cpp
   workflows/FileIcon.h workflows/FileIcon.cpp

@@ -7,4 +7,5 @@ list(APPEND TESSARY_UI_SOURCES
   platform/qt/QtClipboard.h platform/qt/QtClipboard.cpp
   platform/qt/QtPointer.h platform/qt/QtPointer.cpp
   platform/qt/XdgFileTypeRegistry.h platform/qt/XdgFileTypeRegistry.cpp
+  platform/qt/UiLanguage.h platform/qt/UiLanguage.cpp
 )

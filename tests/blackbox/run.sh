@@ -26,6 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config TESSARY_TEMP_DIR=$work/temp
+# The notice and the window keep their source texts in the C locale.
+export LANG=C.UTF-8
+unset LC_ALL LC_MESSAGES
 
 # A 2 x 2 bitmap, bottom row first: blue, green / red, white (top row).
 bmp=$work/tiny.bmp
@@ -46,7 +49,7 @@ pid=$!
 notice=$(timeout 20 xdotool search --sync --onlyvisible --name '^软件支持$' | tail -n1)
 xdotool windowfocus --sync "$notice"
 xdotool key Return
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessary Version 1.1$' | head -n1)
+win=$(timeout 20 xdotool search --sync --onlyvisible --name ' - Tessary Version 1.1$' | head -n1)
 sleep 1
 shot=$work/1-loaded.png
 xwd -id "$win" -silent | "$convert" xwd:- "$shot"

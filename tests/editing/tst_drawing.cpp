@@ -37,8 +37,8 @@ QSet<QPoint> rectPoints(int left, int top, int right, int bottom, bool outlineOn
 class DrawingTest : public QObject {
     Q_OBJECT
   private slots:
-    // Only a move strictly inside a cell paints it: the press paints nothing, and neither
-    // do points on grid lines (those at x 30 and y 40 lie over cells (3,2) and (4,4),
+    // Only a point strictly inside a cell paints it, the press as each move: not points
+    // on grid lines (those at x 30 and y 40 lie over cells (3,2) and (4,4),
     // which no other point touches) or past the last cell.
     void pixelPaintStroke() {
         MainWindowHarness h;
@@ -62,13 +62,33 @@ class DrawingTest : public QObject {
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible());
     }
 
-    void pressWithoutMoveStillRecords() {
+    // A press without a move paints its cell and is one step of the history; a click that
+    // changes nothing (on a grid line, or a cell in the colour it has) adds no step.
+    void pressWithoutMovePaints() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        press(named<ExpandedView>(f, "picContainer"), 55, 55);
-        release(named<ExpandedView>(f, "picContainer"), 55, 55);
-        QCOMPARE(pixelsOf(f.editor().doc.image, TransparentKey).size(), 1024);
+        ExpandedView* v = named<ExpandedView>(f, "picContainer");
+        press(v, 75, 35);
+        QCOMPARE(pixelsOf(f.editor().doc.image, Red), QSet<QPoint>({{7, 3}}));
+        QCOMPARE(f.editor().view.surface.pixel(75, 35), Red);
+        QCOMPARE(f.editor().history.undoCount(), 1); // the snapshot comes at the release
+        release(v, 75, 35);
         QCOMPARE(f.editor().history.undoCount(), 2);
+        QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible());
+        for (QPointF p : {QPointF(80, 35), QPointF(75, 35)}) {
+            press(v, p.x(), p.y());
+            release(v, p.x(), p.y());
+        }
+        QCOMPARE(f.editor().history.undoCount(), 2);
+        QCOMPARE(pixelsOf(f.editor().doc.image, Red).size(), 1);
+        // The right button paints its own colour.
+        press(v, 5, 5, 2);
+        release(v, 5, 5, 2);
+        QCOMPARE(f.editor().doc.image.pixel(0, 0), Yellow);
+        QCOMPARE(f.editor().history.undoCount(), 3);
+        f.editor().UndoStep();
+        QCOMPARE(f.editor().doc.image.pixel(0, 0), TransparentKey);
+        QCOMPARE(f.editor().doc.image.pixel(7, 3), Red);
     }
 
     void colourRule_data() {

@@ -126,7 +126,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     seen[${named[$top]}]=1
   fi
   [ -n "$main" ] && xwininfo -id "$main" >/dev/null 2>&1 || main=""
-  [ -n "$main" ] || main=$(xdotool search --onlyvisible --pid "$pid" --name '^Tessary Version' 2>/dev/null | head -n1)
+  [ -n "$main" ] || main=$(xdotool search --onlyvisible --pid "$pid" --name ' - Tessary Version' 2>/dev/null | head -n1)
   # The program has one event loop: when its main window (or, before that, the start-up
   # notice) answers within 5 s, every window of it does.
   asked=${main:-$top}

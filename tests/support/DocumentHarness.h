@@ -13,10 +13,10 @@ namespace tessary::test {
 class ScriptedQuestions : public DocumentQuestions {
   public:
     // The answers, set by the test before the step that asks.
-    bool saveFirst = false;                      // "Save Current Edited Icon?"
-    SaveChoice onClosing = SaveChoice::DontSave; // "Do you wish to save current image?"
-    bool colourCursor = true;                    // "Color or B-W?"
-    std::optional<int> depth = 24;               // "Save As Options"
+    SaveChoice onReplacing = SaveChoice::DontSave; // "Save Current Edited Icon?"
+    SaveChoice onClosing = SaveChoice::DontSave;   // "Do you wish to save current image?"
+    bool colourCursor = true;                      // "Color or B-W?"
+    std::optional<int> depth = 24;                 // "Save As Options"
     // "Set Cursor Hotspots": by default, writes the cursor from the temporary icon with
     // the hotspot (0,0) as the dialog's OK does.
     std::function<Result<HotspotOutcome>(const QString& cursorPath, const QString& tempIcon)>
@@ -26,9 +26,9 @@ class ScriptedQuestions : public DocumentQuestions {
 
     QStringList asked; // the questions, in order, by their method names
 
-    bool saveBeforeReplacing() override {
+    SaveChoice saveBeforeReplacing() override {
         asked << "saveBeforeReplacing";
-        return saveFirst;
+        return onReplacing;
     }
     SaveChoice saveBeforeClosing() override {
         asked << "saveBeforeClosing";

@@ -151,10 +151,16 @@ class IconSetWindowTest : public QObject {
         QVERIFY(!w.window->cmdExport->isEnabled());
     }
 
-    void openedFromTheEndOfTheFileMenu() {
+    // Opened from the File menu, between separators just above Exit.
+    void openedFromTheFileMenu() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        QCOMPARE(named<QMenu>(f, "mnuFile")->actions().last(), named<QAction>(f, "mnuExportSet"));
+        const QList<QAction*> file = named<QMenu>(f, "mnuFile")->actions();
+        const qsizetype at = file.indexOf(named<QAction>(f, "mnuExportSet"));
+        QVERIFY(at >= 1 && at + 2 < file.size());
+        QVERIFY(file[at - 1]->isSeparator() && file[at + 1]->isSeparator());
+        QCOMPARE(file[at + 2], named<QAction>(f, "mnuExit"));
+        QCOMPARE(file.last(), named<QAction>(f, "mnuExit"));
         named<QAction>(f, "mnuExportSet")->trigger();
         auto* window = f.findChild<IconSetWindow*>();
         QVERIFY(window);

@@ -23,7 +23,7 @@ class StartupTest : public QObject {
     void emptyStartShowsGridAndKeyImage() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        QCOMPARE(f.windowTitle(), QStringLiteral("Tessary Version 1.1"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Untitled[*] - Tessary Version 1.1"));
         QCOMPARE(h.dialogs.shown.first().text, QStringLiteral("软件由Quillmere赞助支持"));
         QCOMPARE(h.dialogs.shown.first().title, QStringLiteral("软件支持"));
         QCOMPARE(h.dialogs.shown.first().buttons, Buttons::OK);
@@ -126,7 +126,7 @@ class StartupTest : public QObject {
         named<QAction>(f, "mnuNew")->trigger();
         QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Save Current Edited Icon?"));
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Save As"));
-        QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNo);
+        QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNoCancel);
         QCOMPARE(f.editor().doc.image.pixel(4, 4), TransparentKey);
         QCOMPARE(f.editor().view.surface.pixel(45, 45), TransparentKey);
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));

@@ -1,5 +1,5 @@
 // Icon extraction on the editor model: the icon a file manager shows for any file becomes
-// a fresh document; cancelling keeps the image but not its history.
+// a fresh document.
 #include "formats/IconFormat.h"
 #include "platform/Settings.h"
 #include "support/CraftedPe.h"
@@ -94,28 +94,6 @@ class DocumentExtractTest : public QObject {
         h.file.ExtractIcon();
         QCOMPARE(h.dialogs.fileDialogs.last().initDir, QStringLiteral("/usr/share/"));
         QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 2);
-    }
-    // Cancelled: the image stays, but the history is already empty and the image counts
-    // as unchanged.
-    void cancellingKeepsTheImageAndEmptiesTheHistory() {
-        DocumentHarness h;
-        editSomething(h.editor);
-        h.dialogs.cancelFile();
-        h.file.ExtractIcon();
-        QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
-        QCOMPARE(h.questions.asked, QStringList{"saveBeforeReplacing"});
-        QVERIFY(h.dialogs.shown.isEmpty());
-        QCOMPARE(h.editor.doc.image.pixel(31, 31), Black);
-        QCOMPARE(h.editor.history.undoCount(), 0);
-        QVERIFY(!h.editor.doc.ImageModified);
-        QCOMPARE(ReadDialogSetting("cdExtractDirSetting"), QString());
-        // The tool that looks selected (the line, chosen before) draws.
-        QCOMPARE(h.editor.chosenTool(), ToolButton::Line);
-        QCOMPARE(h.listener.chosen.last(), ToolButton::Line);
-        QVERIFY(h.editor.tools.LineMode);
-        h.editor.MouseDown(1, 0, 15, 105);
-        h.editor.MouseUp(1, 0, 95, 105);
-        QCOMPARE(h.editor.doc.image.pixel(5, 10), h.editor.colourFor(1));
     }
     // No icon is no failure: an empty document. A larger icon is cut at 32 x 32.
     void iconlessAndLargeIcons_data() {

@@ -177,22 +177,6 @@ class DocumentOpenTest : public QObject {
         QCOMPARE(h.editor.history.undoCount(), 0);
     }
 
-    void cancelEmptiesTheHistoryOnly() {
-        DocumentHarness h;
-        h.editor.doc.image.setPixel(3, 3, Black);
-        h.editor.RecordUndoState();
-        h.editor.chooseTool(ToolButton::Box);
-        h.listener.chosen.clear();
-        h.dialogs.cancelFile();
-        h.file.Open();
-        QCOMPARE(h.editor.doc.image.pixel(3, 3), Black);
-        QCOMPARE(h.editor.history.undoCount(), 0);
-        QVERIFY(!h.editor.tools.RectMode && !h.editor.tools.PixelPaintMode);
-        QVERIFY(h.listener.chosen.isEmpty()); // the highlight stays on the rectangle
-        QVERIFY(ReadDialogSetting("cdOpenDirSetting").isEmpty());
-        QVERIFY(h.dialogs.shown.isEmpty());
-    }
-
     void settingsNeedBothKeys() {
         DocumentHarness h;
         WriteDialogSetting("cdOpenDirSetting", "/somewhere/");

@@ -135,16 +135,16 @@ class DocumentStartupTest : public QObject {
         QVERIFY(h.editor.tools.PixelPaintMode);
     }
 
-    void newAfterSaveAnsweredYesButCancelledStillStartsOver() {
+    void newAnsweredNoStartsOverOnTheStandardGrid() {
         DocumentHarness h;
         h.editor.doc.image.setPixel(4, 4, Black);
         h.editor.doc.ImageModified = true;
         h.editor.view.surface.setPixel(0, 0, LightGrid);
         h.editor.PaintDown();
         QCOMPARE(h.editor.frameColour, White);
-        h.questions.saveFirst = true;
-        h.dialogs.cancelFile();
+        h.questions.onReplacing = SaveChoice::DontSave;
         h.file.New();
+        QCOMPARE(h.questions.asked, QStringList{"saveBeforeReplacing"});
         QCOMPARE(h.editor.doc.image.pixel(4, 4), TransparentKey);
         QVERIFY(!h.editor.doc.ImageModified);
         // New also brings back the standard grid.

@@ -1,0 +1,334 @@
+// The main window for anyone: its texts in the user's language, the usual keys, the
+// question that loses no work, Save in place, the title and drops.
+#include "formats/IconFormat.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/UiLanguage.h"
+#include "support/Fixtures.h"
+#include "support/MainWindowHarness.h"
+#include "support/QImageAdapters.h"
+#include "support/TestRegistry.h"
+#include "windows/AniBuilderWindow.h"
+
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+// The menu bar's titles and the entries of its menus, as the widgets show them.
+QStringList menuTitles(const MainWindow& f) {
+    QStringList titles;
+    for (const QAction* a : f.findChild<QMenuBar*>()->actions())
+        titles << a->text();
+    return titles;
+}
+QStringList entries(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    return texts;
+}
+
+// The environment's locale variables, put back as they were when it ends.
+class LocaleEnvironment {
+  public:
+    explicit LocaleEnvironment(const QByteArray& lang) {
+        for (const char* v : Names)
+            saved_ << qgetenv(v);
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        qputenv("LANG", lang);
+    }
+    ~LocaleEnvironment() {
+        // No translation installed, as in every other test: the design's texts, Qt's own.
+        qunsetenv("LC_ALL");
+        qputenv("LANG", "C");
+        writeLanguageSetting(UiLanguage::FollowSystem);
+        applyUiLanguage(UiLanguage::FollowSystem);
+        for (int i = 0; i < 3; ++i)
+            saved_[i].isNull() ? qunsetenv(Names[i]) : qputenv(Names[i], saved_[i]);
+    }
+
+  private:
+    static constexpr const char* Names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    QList<QByteArray> saved_;
+};
+
+const QStringList DesignTitles = {"文件", "编辑", "参数", "其他选项", "支持帮助"};
+const QStringList EnglishTitles = {"File", "Edit", "Effects", "Other Options", "Support"};
+const QStringList DesignFile = {"新建",   "打开存在图标文件",   "保存",
+                                "另存为", "Export Icon Set...", "退出"};
+const QStringList EnglishFile = {"New", "Open...", "Save", "Save As...", "Export Icon Set...",
+                                 "Exit"};
+const QStringList DesignOther = {"改变透明",       "创建光标",     "查看光标文件",
+                                 "从文件解压图标", "最近项目文件", "Pointer Theme"};
+const QStringList EnglishOther = {"Change Transparent Color", "Create Animated Cursor...",
+                                  "View .ani Files...",       "Extract Icon from File...",
+                                  "Associate .ico Files...",  "Pointer Theme"};
+
+// A line drawn with the pencil from one cell to the next: the image changes and the
+// history gains a step.
+void paintTwoCells(MainWindow& f) {
+    QWidget* view = named(f, "picContainer");
+    press(view, 55, 55);
+    move(view, 65, 55, 1);
+    release(view, 65, 55);
+}
+
+QString icotoolList(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("icotool"), {QStringLiteral("-l"), path});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void dropOn(QWidget* target, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls << QUrl::fromLocalFile(p);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+} // namespace
+
+class WindowUsabilityTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void menusInTheUsersLanguage_data() {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<bool>("english");
+        const int system = int(UiLanguage::FollowSystem);
+        QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << QByteArray() << system << true;
+        QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8") << QByteArray() << system << true;
+        QTest::newRow("zh_CN") << QByteArray("zh_CN.UTF-8") << QByteArray() << system << false;
+        QTest::newRow("zh_TW") << QByteArray("zh_TW.UTF-8") << QByteArray() << system << false;
+        QTest::newRow("C") << QByteArray("C") << QByteArray() << system << false;
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray() << system << false;
+        QTest::newRow("POSIX") << QByteArray("POSIX") << QByteArray() << system << false;
+        QTest::newRow("LC_ALL over LANG")
+            << QByteArray("zh_CN.UTF-8") << QByteArray("en_GB.UTF-8") << system << true;
+        QTest::newRow("set to Chinese under en_US")
+            << QByteArray("en_US.UTF-8") << QByteArray() << int(UiLanguage::Chinese) << false;
+        QTest::newRow("set to English under C")
+            << QByteArray("C") << QByteArray() << int(UiLanguage::English) << true;
+    }
+    void menusInTheUsersLanguage() {
+        QFETCH(QByteArray, lang);
+        QFETCH(QByteArray, lcAll);
+        QFETCH(int, setting);
+        QFETCH(bool, english);
+        LocaleEnvironment environment(lang);
+        if (!lcAll.isEmpty()) qputenv("LC_ALL", lcAll);
+        // As main() does before it builds the window.
+        writeLanguageSetting(UiLanguage(setting));
+        applyUiLanguage(readLanguageSetting());
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        QCOMPARE(menuTitles(f), english ? EnglishTitles : DesignTitles);
+        QCOMPARE(entries(named<QMenu>(f, "mnuFile")), english ? EnglishFile : DesignFile);
+        QCOMPARE(entries(named<QMenu>(f, "mnuOther")), english ? EnglishOther : DesignOther);
+        QCOMPARE(editEntry(f, 9)->text(), english ? QString("Deselect") : QString("取消选择"));
+        QCOMPARE(named<QPushButton>(f, "cmdUndo")->text(),
+                 english ? QString("Undo") : QString("撤销"));
+        QCOMPARE(named<QPushButton>(f, "cmdPicker")->text(),
+                 english ? QString("Pick from Image") : QString("从图像中选取颜色"));
+        // The language menu names itself in both, and each language in its own words.
+        QVERIFY(named<QMenu>(f, "mnuLanguage")->title().contains("Language"));
+        QCOMPARE(named<QAction>(f, "mnuLanguageChinese")->text(), QStringLiteral("中文"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    // Choosing a language changes the open window at once and is kept for the next start.
+    void languageChosenInTheMenu() {
+        LocaleEnvironment environment("zh_CN.UTF-8");
+        writeLanguageSetting(UiLanguage::FollowSystem);
+        applyUiLanguage(readLanguageSetting());
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        QCOMPARE(menuTitles(f), DesignTitles);
+        QVERIFY(named<QAction>(f, "mnuLanguageSystem")->isChecked());
+        named<QAction>(f, "mnuLanguageEnglish")->trigger();
+        // Qt posts the change to every window.
+        QTRY_COMPARE(menuTitles(f), EnglishTitles);
+        QCOMPARE(entries(named<QMenu>(f, "mnuFile")), EnglishFile);
+        QCOMPARE(readLanguageSetting(), UiLanguage::English);
+        named<QAction>(f, "mnuLanguageSystem")->trigger();
+        QTRY_COMPARE(menuTitles(f), DesignTitles);
+        QCOMPARE(readLanguageSetting(), UiLanguage::FollowSystem);
+    }
+
+    void keysDoTheirCommands() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        Editor& e = f.editor();
+
+        // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+        paintTwoCells(f);
+        QCOMPARE(e.doc.image.pixel(5, 5), e.LeftColor());
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.doc.image.pixel(5, 5), TransparentKey);
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.doc.image.pixel(5, 5), e.LeftColor());
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e.doc.image.pixel(5, 5), e.LeftColor());
+
+        // Escape deselects: the selection's frame goes and the region tool is armed again.
+        named<QPushButton>(f, "cmdRegion")->click();
+        drag(named(f, "picContainer"), {15, 15}, {45, 45});
+        QVERIFY(e.view.shRect.visible && !e.tools.RegionArmed);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(!e.view.shRect.visible);
+        QVERIFY(e.tools.RegionMode && e.tools.RegionArmed);
+
+        // Ctrl+N asks first, then starts over.
+        h.dialogs.answer(Answer::No);
+        QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Save Current Edited Icon?"));
+        QCOMPARE(e.doc.image.pixel(5, 5), TransparentKey);
+        QCOMPARE(e.history.undoCount(), 1);
+
+        // Ctrl+O shows the open dialog, Ctrl+S (nothing saved yet) and Ctrl+Shift+S the
+        // save dialog.
+        const QString openFilter = "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|"
+                                   "*.bmp;*.jpg;*.gif;*wmf|All Files (*)|*";
+        const QString saveFilter =
+            "Icons (*.ico)|*.ico|Bitmaps (*.bmp)|*.bmp|Cursors (*.cur)|*.cur";
+        for (const auto& [key, filter] : {std::pair{QKeySequence("Ctrl+O"), openFilter},
+                                          std::pair{QKeySequence("Ctrl+S"), saveFilter},
+                                          std::pair{QKeySequence("Ctrl+Shift+S"), saveFilter}}) {
+            h.dialogs.cancelFile();
+            const qsizetype before = h.dialogs.fileDialogs.size();
+            QTest::keySequence(&f, key);
+            QCOMPARE(h.dialogs.fileDialogs.size(), before + 1);
+            QCOMPARE(h.dialogs.fileDialogs.last().filter, filter);
+        }
+
+        // Ctrl+Q runs the closing steps: the question, whose Cancel keeps the window.
+        e.doc.ImageModified = true;
+        h.dialogs.answer(Answer::Cancel);
+        QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Do you wish to save current image?"));
+        QVERIFY(f.isVisible());
+        QVERIFY(h.dialogs.allUsed() && h.dialogs.unexpected.isEmpty());
+        // The keys are the menu entries' own, so the menus show them.
+        QCOMPARE(named<QAction>(f, "mnuSaveFile")->shortcut(), QKeySequence("Ctrl+S"));
+        QCOMPARE(editEntry(f, 1)->shortcuts(),
+                 QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    }
+
+    // Escape at the real question is Cancel: the drawing and its history stay.
+    void escapeAtTheQuestionKeepsTheDrawing() {
+        MainWindowHarness h;
+        QtDialogs realDialogs;
+        MainWindow f({realDialogs, h.desktop, h.clipboard, *h.pointer, *h.fileTypes});
+        realDialogs.setParent(&f);
+        whenModal<QMessageBox>([](QMessageBox& notice) { notice.accept(); });
+        QVERIFY(f.Load(QString()));
+        paintTwoCells(f);
+        const QImage drawn = f.editor().doc.image.image().copy();
+        const qsizetype steps = f.editor().history.undoCount();
+        QString asked;
+        whenModal<QMessageBox>([&](QMessageBox& question) {
+            asked = question.text();
+            QTest::keyClick(&question, Qt::Key_Escape);
+        });
+        named<QAction>(f, "mnuNew")->trigger();
+        QCOMPARE(asked, QStringLiteral("Save Current Edited Icon?"));
+        QCOMPARE(f.editor().doc.image.image(), drawn);
+        QCOMPARE(f.editor().history.undoCount(), steps);
+        QVERIFY(f.editor().doc.ImageModified);
+        f.editor().doc.ImageModified = false; // no closing question at the end
+    }
+
+    // Yes, then a cancelled Save As: Open goes no further.
+    void yesThenCancelledSaveAsKeepsTheDrawing() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        paintTwoCells(f);
+        const QImage drawn = f.editor().doc.image.image().copy();
+        const qsizetype steps = f.editor().history.undoCount();
+        h.dialogs.answer(Answer::Yes);
+        h.dialogs.cancelFile();
+        named<QAction>(f, "mnuOpen")->trigger();
+        QCOMPARE(h.dialogs.fileDialogs.size(), 1); // Save As's; no open dialog followed
+        QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNoCancel);
+        QCOMPARE(f.editor().doc.image.image(), drawn);
+        QCOMPARE(f.editor().history.undoCount(), steps);
+        QVERIFY(h.dialogs.allUsed() && h.dialogs.unexpected.isEmpty());
+    }
+
+    // Save writes the opened 8-bit icon again at 8 bits, asking nothing; the title
+    // follows the file and the modified state.
+    void saveWritesInPlaceAndTheTitleFollows() {
+        const QString path =
+            writeScratchFile("Smiley.ico", WriteIconFile(solidImage(32, 32, White), 8));
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Untitled[*] - Tessary Version 1.1"));
+        QVERIFY(!f.isWindowModified());
+        h.dialogs.chooseFile(path, 1);
+        named<QAction>(f, "mnuOpen")->trigger();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Smiley.ico[*] - Tessary Version 1.1"));
+        QVERIFY(!f.isWindowModified());
+        f.editor().setLeftColor(Black);
+        paintTwoCells(f);
+        QVERIFY(f.isWindowModified());
+
+        named<QAction>(f, "mnuSaveFile")->trigger();
+        QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
+        QCOMPARE(h.dialogs.fileDialogs.size(), 1); // the open dialog only
+        QVERIFY(h.dialogs.shown.size() == 1);      // the start-up notice only
+        QVERIFY(!f.isWindowModified());
+        QVERIFY2(icotoolList(path).contains("--width=32 --height=32 --bit-depth=8 "),
+                 qPrintable(icotoolList(path)));
+        const Result<IconFile> saved = decodeIcon(fileContents(path));
+        QVERIFY(saved);
+        QCOMPARE(saved->preferred().image.pixel(5, 5), 0xFF000000u);
+        QCOMPARE(saved->preferred().image.pixel(20, 20), 0xFFFFFFFFu);
+    }
+
+    // A dropped file opens as Open would, the question first; a cursor dropped on the
+    // builder joins its frames.
+    void droppedFilesOpen() {
+        const QString path =
+            writeScratchFile("dropped.ico", WriteIconFile(solidImage(32, 32, RGB(0, 0, 255)), 24));
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        paintTwoCells(f);
+        h.dialogs.answer(Answer::No);
+        dropOn(&f, {path});
+        QTRY_COMPARE(f.editor().doc.path, path);
+        QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Save Current Edited Icon?"));
+        QCOMPARE(f.editor().doc.image.pixel(5, 5), RGB(0, 0, 255));
+        QCOMPARE(f.windowTitle(), QStringLiteral("dropped.ico[*] - Tessary Version 1.1"));
+
+        const QString a = writeScratchFile(
+            "a.cur", CursorFromIcon(WriteIconFile(solidImage(32, 32, White), 1), {1, 1}));
+        const QString b = writeScratchFile(
+            "B.CUR", CursorFromIcon(WriteIconFile(solidImage(32, 32, White), 1), {2, 2}));
+        AniBuilderWindow builder(h.dialogs, *h.pointer);
+        dropOn(&builder, {a, path, b});
+        QCOMPARE(builder.frames(), QStringList({a, b}));
+    }
+};
+
+TESSARY_TEST(WindowUsabilityTest)
+#include "tst_window_usability.moc"
