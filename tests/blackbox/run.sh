@@ -88,9 +88,9 @@ check "picReal pixel (0,0)"        211 $((bar + 6))   "255,0,0"
 check "picReal pixel (5,5)"        216 $((bar + 11))  "197,197,197"
 
 # A stroke with the left button pressed in cell (4,5) and moved across cells (5,5) to
-# (8,5), then onto the grid line at x 100: the press paints nothing, every move inside a
-# cell paints it in the left colour, red, in the enlarged view and in the actual-size
-# view; the move onto the grid line paints neither cell (9,5) nor cell (10,5).
+# (8,5), then onto the grid line at x 100: the press paints its own cell and every move
+# inside a cell paints that cell in the left colour, red, in the enlarged view and in the
+# actual-size view; the move onto the grid line paints neither cell (9,5) nor cell (10,5).
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove --sync $((X + 69 + 45)) $((Y + top + 55))
 xdotool mousedown 1
@@ -101,7 +101,7 @@ xdotool mouseup 1
 sleep 0.5
 shot=$work/2-stroke.png
 xwd -id "$win" -silent | "$convert" xwd:- "$shot"
-check "pressed cell (4,5) unpainted" $((69 + 45)) $((top + 55)) "197,197,197"
+check "pressed cell (4,5)"         $((69 + 45)) $((top + 55)) "255,0,0"
 check "stroke cell (5,5)"          $((69 + 55)) $((top + 55)) "255,0,0"
 check "stroke cell (8,5)"          $((69 + 85)) $((top + 57)) "255,0,0"
 check "beyond the stroke (9,5)"    $((69 + 95)) $((top + 55)) "197,197,197"
