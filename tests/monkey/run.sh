@@ -3,7 +3,8 @@
 # with random xdotool input for MINUTES minutes (presses, drags and releases on the grid
 # with every button, clicks on the tool buttons, palettes, image buttons, menus and every
 # dialog that opens, Ctrl+Z/X/C/V, Del, Escape, Return). It fails on a crash, a sanitizer
-# report, or a window that does not answer for 5 s, and prints its seed so a failure
+# report, or a window that does not answer for 5 s (with a sample of its threads' stacks,
+# taken by gdb while it is silent), and prints its seed so a failure
 # replays:
 #   tests/monkey/run.sh BUILD_FOLDER [MINUTES] [SEED]
 # Everything the program could write stays inside a temporary HOME: the XDG folders are
@@ -104,6 +105,14 @@ check_alive() {
   return 1
 }
 
+# What the program's threads are doing while its window is silent, for the failure report.
+sample_stacks() {
+  command -v gdb >/dev/null || return 0
+  echo "monkey: the program's threads while it did not answer:"
+  timeout 60 gdb -p "$pid" -batch -ex "thread apply all bt 40" 2>/dev/null |
+    grep -E '^(Thread|#)' | head -n 200
+}
+
 pick() { local n=$#; local i=$((RANDOM % n + 1)); echo "${!i}"; }
 
 keys=(ctrl+z ctrl+x ctrl+c ctrl+v Delete Escape Return Return Tab space Up Down Left Right
@@ -138,6 +147,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
   *)
     check_alive || continue
     xwininfo -id "$asked" >/dev/null 2>&1 || continue
+    sample_stacks
     fail "window $asked ($(xdotool getwindowname "$asked" 2>/dev/null)) did not answer for 5 s" ;;
   esac
   : "${WIDTH:=1}" "${HEIGHT:=1}"
