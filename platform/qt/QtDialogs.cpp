@@ -4,11 +4,37 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 
 namespace tessary {
+
+namespace {
+
+// The file dialog's icons by kind alone: a folder, a file, a drive. Qt's own provider finds
+// each file's type (reading its first bytes) and that type's icon in the theme, on the
+// window's thread as the folder is listed; in a folder of thousands of files that holds the
+// window for seconds.
+class KindIconProvider : public QFileIconProvider {
+  public:
+    KindIconProvider()
+        : folder_(QFileIconProvider::icon(Folder)), file_(QFileIconProvider::icon(File)),
+          drive_(QFileIconProvider::icon(Drive)) {}
+    QIcon icon(IconType type) const override {
+        return type == Folder ? folder_ : type == Drive ? drive_ : file_;
+    }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return drive_;
+        return info.isDir() ? folder_ : file_;
+    }
+
+  private:
+    QIcon folder_, file_, drive_;
+};
+
+} // namespace
 
 Answer QtDialogs::message(const QString& text, const QString& title, Buttons buttons,
                           MsgIcon icon) {
@@ -71,7 +97,9 @@ QStringList QtDialogs::nameFilters(const QString& filter) {
 }
 
 Status QtDialogs::showFile(CommonDialog& dialog, bool save) {
+    KindIconProvider icons; // outlives the dialog, which does not own it
     QFileDialog fd(parent_);
+    fd.setIconProvider(&icons);
     fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     fd.setFileMode(save
                        ? QFileDialog::AnyFile
