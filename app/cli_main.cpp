@@ -11,6 +11,7 @@
 #include "platform/MessageLog.h"
 #include "platform/PixelOps.h"
 #include "platform/PngCodec.h"
+#include "workflows/AniSteps.h"
 #include "workflows/FitPicture.h"
 #include "workflows/IconChoice.h"
 #include "workflows/IconSet.h"
@@ -27,7 +28,6 @@
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -498,13 +498,6 @@ int info(const QString& path) {
     return ExitDone;
 }
 
-// An .ani rate counts jiffies of 1/60 s: the nearest to ms milliseconds, at least one.
-quint32 jiffiesForMilliseconds(double ms) {
-    const double jiffies = std::round(ms * 60 / 1000);
-    if (!(jiffies >= 1)) return 1;
-    return jiffies >= 4294967295.0 ? 0xFFFFFFFFu : quint32(jiffies);
-}
-
 int ani(QStringList args) {
     const qsizetype flag = args.indexOf("--interval");
     if (flag < 0 || flag + 1 >= args.size()) return usageError("ani needs --interval MS");
@@ -522,8 +515,7 @@ int ani(QStringList args) {
         if (!bytes.ok()) return failed(frame, bytes.error());
         frames << std::move(bytes.value());
     }
-    if (Status written = writeWholeFile(out, writeAni(frames, jiffiesForMilliseconds(interval)));
-        !written)
+    if (Status written = writeWholeFile(out, writeAni(frames, aniRateForMs(interval))); !written)
         return failed(out, written.error());
     return ExitDone;
 }

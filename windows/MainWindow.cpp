@@ -312,21 +312,23 @@ QString MainWindow::inLanguage(const char* source) {
     return QCoreApplication::translate("MainWindow", source);
 }
 
+void MainWindow::showTranslated(std::function<void(const QString&)> show, const char* source) {
+    show(inLanguage(source));
+    texts_.push_back({std::move(show), source});
+}
+
 QMenu* MainWindow::translated(QMenu* menu, const char* source) {
-    texts_.push_back({[menu](const QString& text) { menu->setTitle(text); }, source});
-    menu->setTitle(inLanguage(source));
+    showTranslated([menu](const QString& text) { menu->setTitle(text); }, source);
     return menu;
 }
 
 QAction* MainWindow::translated(QAction* action, const char* source) {
-    texts_.push_back({[action](const QString& text) { action->setText(text); }, source});
-    action->setText(inLanguage(source));
+    showTranslated([action](const QString& text) { action->setText(text); }, source);
     return action;
 }
 
 QAbstractButton* MainWindow::translated(QAbstractButton* button, const char* source) {
-    texts_.push_back({[button](const QString& text) { button->setText(text); }, source});
-    button->setText(inLanguage(source));
+    showTranslated([button](const QString& text) { button->setText(text); }, source);
     return button;
 }
 
@@ -340,8 +342,7 @@ QLabel* MainWindow::translated(QLabel* label, const char* source) {
             label->move(client->width() - label->width() - 6,
                         client->height() - label->height() - 4);
     };
-    texts_.push_back({show, source});
-    show(inLanguage(source));
+    showTranslated(show, source);
     return label;
 }
 
@@ -359,7 +360,14 @@ void MainWindow::showDocumentState() {
     const QString& path = editor_.doc.path;
     const QString name = path == UntitledPath ? UntitledPath : QFileInfo(path).fileName();
     setWindowTitle(name + QStringLiteral("[*] - Tessary Version 1.1"));
-    setWindowModified(editor_.doc.ImageModified);
+    showModified();
+}
+
+void MainWindow::showModified() {
+    // Asked after every edit, paint strokes included: the title changes only when the
+    // state does.
+    if (isWindowModified() != editor_.doc.ImageModified)
+        setWindowModified(editor_.doc.ImageModified);
 }
 
 void MainWindow::refreshEditMenu() {

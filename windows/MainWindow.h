@@ -136,12 +136,15 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     void createLanguageMenu();
     // The title names the document's file and marks unsaved changes.
     void showDocumentState();
+    void showModified();
     // A text shown in the user's language: the design's text is the source, shown now and
     // again whenever the language changes.
     QMenu* translated(QMenu* menu, const char* source);
     QAction* translated(QAction* action, const char* source);
     QAbstractButton* translated(QAbstractButton* button, const char* source);
     QLabel* translated(QLabel* label, const char* source);
+    // Shows the source's text in the language now and keeps it to show again.
+    void showTranslated(std::function<void(const QString&)> show, const char* source);
     void retranslate();
     static QString inLanguage(const char* source);
     void chooseTool(ToolButton button);

@@ -41,7 +41,7 @@ void MainWindow::viewChanged(const QRect& area) {
 
 void MainWindow::imageChanged(const QRect& area) {
     // An edit marks the image changed before it reports its pixels.
-    setWindowModified(editor_.doc.ImageModified);
+    showModified();
     if (area.isNull())
         picReal->update();
     else
@@ -60,7 +60,7 @@ void MainWindow::refreshWindow() {
     picReal->update();
     picContainer->update();
     client->update(QRect(210, 5, 34, 34));
-    setWindowModified(editor_.doc.ImageModified);
+    showModified();
 }
 
 void MainWindow::readoutsChanged(const QString& position, ColorRef colour) {
@@ -75,7 +75,7 @@ void MainWindow::pointerChanged(ViewPointer pointer) {
 void MainWindow::historyChanged(bool canUndo, bool canRedo) {
     cmdUndo->setVisible(canUndo);
     cmdRedo->setVisible(canRedo);
-    setWindowModified(editor_.doc.ImageModified);
+    showModified();
 }
 
 void MainWindow::coloursChanged(ColorRef left, ColorRef right) {

@@ -1,9 +1,17 @@
 #include "workflows/AniSteps.h"
 
+#include <cmath>
+
 namespace tessary {
 
 int aniRateToMs(quint32 rate) {
     return int((qint64(rate) * 1000 + 30) / 60);
+}
+
+quint32 aniRateForMs(double ms) {
+    const double jiffies = std::round(ms * 60 / 1000);
+    if (!(jiffies >= 1)) return 1;
+    return jiffies >= 4294967295.0 ? 0xFFFFFFFFu : quint32(jiffies);
 }
 
 QPoint aniFrameHotspot(const IconFile& frame) {

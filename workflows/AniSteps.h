@@ -18,6 +18,9 @@ struct AniStep {
 
 // Sixtieths of a second (the unit of .ani rates) in whole milliseconds, rounded.
 int aniRateToMs(quint32 rate);
+// Milliseconds as an .ani rate: the nearest number of sixtieths, at least one, so that a
+// step always shows.
+quint32 aniRateForMs(double ms);
 
 // The steps of the animation. A cursor frame keeps its hotspot; an icon frame is held by
 // its centre. Each step shows the image the program works with (the deepest 32 x 32).

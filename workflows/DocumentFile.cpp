@@ -308,11 +308,9 @@ bool DocumentFile::SaveAs() {
 
 bool DocumentFile::Save() {
     if (!saveFormat || editor_.doc.path == UntitledPath) return SaveAs();
-    const QString path = editor_.doc.path;
     const SaveFormat format = *saveFormat;
     const QImage& image = editor_.doc.image.image();
-    // The same bytes Save As writes in that format, written beside the file and renamed
-    // over it, so a failure leaves the file as it was.
+    // The same bytes Save As writes in that format.
     QByteArray bytes;
     switch (format.kind) {
     case SaveFormat::Kind::Icon:
@@ -332,6 +330,14 @@ bool DocumentFile::Save() {
         break;
     }
     }
+    if (format.kind != SaveFormat::Kind::Bitmap) SaveBitDepth = format.depth;
+    if (!writeSaved(editor_.doc.path, bytes, format.kind != SaveFormat::Kind::Bitmap)) return false;
+    editor_.doc.ImageModified = false;
+    editor_.refresh();
+    return true;
+}
+
+bool DocumentFile::writeSaved(const QString& path, const QByteArray& bytes, bool showSaved) {
     Status written = success();
     {
         Busy busy(questions_);
@@ -341,13 +347,8 @@ bool DocumentFile::Save() {
         showError(written.error());
         return false;
     }
-    if (format.kind != SaveFormat::Kind::Bitmap) {
-        SaveBitDepth = format.depth;
-        if (!reloadSaved(bytes)) return false;
-    }
-    editor_.doc.ImageModified = false;
-    editor_.refresh();
-    return true;
+    savedAs(path, bytes);
+    return !showSaved || reloadSaved(bytes);
 }
 
 void DocumentFile::savedAs(const QString& path, const QByteArray& written) {
@@ -361,29 +362,11 @@ bool DocumentFile::saveIcon(const QString& path) {
     SaveBitDepth = *depth;
     // At 24 bits the file is written, read back and written again pixel by pixel; the
     // bytes are composed first and written once.
-    QByteArray bytes;
-    Status written = success();
-    {
-        Busy busy(questions_);
-        bytes = iconFileAsSaved(editor_.doc.image.image(), SaveBitDepth);
-        written = writeWholeFile(path, bytes);
-    }
-    if (!written) {
-        showError(written.error());
-        return false;
-    }
-    savedAs(path, bytes);
-    return reloadSaved(bytes);
+    return writeSaved(path, iconFileAsSaved(editor_.doc.image.image(), SaveBitDepth), true);
 }
 
 bool DocumentFile::saveBitmap(const QString& path) {
-    const QByteArray bytes = encodeBmp(editor_.doc.image.image());
-    if (Status written = writeWholeFile(path, bytes); !written) {
-        showError(written.error());
-        return false;
-    }
-    savedAs(path, bytes);
-    return true;
+    return writeSaved(path, encodeBmp(editor_.doc.image.image()), false);
 }
 
 bool DocumentFile::saveCursor(const QString& path) {

@@ -79,6 +79,10 @@ class DocumentFile {
     bool saveIcon(const QString& path);
     bool saveBitmap(const QString& path);
     bool saveCursor(const QString& path);
+    // Writes the saved document's bytes over path (beside it first, so a failure leaves the
+    // file as it was); then it is the document's file and, with showSaved, the image shows
+    // what the file holds. False, the error shown, when it was not written.
+    bool writeSaved(const QString& path, const QByteArray& bytes, bool showSaved);
     // The written file becomes the document's file: its path, and the format Save keeps.
     void savedAs(const QString& path, const QByteArray& written);
     // Shows what a saved icon or cursor file holds.

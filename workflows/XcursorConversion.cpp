@@ -196,8 +196,7 @@ Result<WindowsCursor> windowsCursorOf(const QList<XcursorImage>& images) {
             cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(picture), 24), hotspot);
         if (!cursor) return cursor.error();
         cursors << *cursor;
-        // Milliseconds to sixtieths of a second, rounded; a frame shows for a jiffy at least.
-        rates << std::max<quint32>(1, quint32(std::lround(frame.delayMs * 60.0 / 1000.0)));
+        rates << aniRateForMs(frame.delayMs);
     }
     if (cursors.size() == 1) return WindowsCursor{false, cursors.first()};
     return WindowsCursor{true, writeAniWithRates(cursors, rates)};
