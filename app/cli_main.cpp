@@ -1,5 +1,7 @@
 // tessary-cli: the program's file conversions without its window, for scripts and batch
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
+#include "app/CliCommands.h"
+#include "app/CliSupport.h"
 #include "formats/AlphaIconFormat.h"
 #include "formats/AniFormat.h"
 #include "formats/FileIO.h"
@@ -39,10 +41,9 @@
 #include <variant>
 
 using namespace tessary;
+using namespace tessary::cli;
 
 namespace {
-
-constexpr int ExitDone = 0, ExitFailed = 1, ExitUsage = 2;
 
 const char Usage[] =
     "Usage:\n"
@@ -119,16 +120,6 @@ const char Usage[] =
     "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
 
-int usageError(const QString& why) {
-    std::fprintf(stderr, "tessary-cli: %s (try --help)\n", qPrintable(why));
-    return ExitUsage;
-}
-
-int failed(const QString& subject, const AppError& error) {
-    std::fprintf(stderr, "tessary-cli: %s: %s\n", qPrintable(subject), qPrintable(error.message()));
-    return ExitFailed;
-}
-
 enum class OutputKind { Icon, Cursor, Bitmap, AnimatedCursor };
 
 struct ConvertOptions {
@@ -159,16 +150,6 @@ Result<Pixels> iconPicture(QByteArrayView bytes, QSize size, std::optional<FitMo
     const auto picture = decodePicture(bytes, drawn);
     if (!picture.ok()) return picture.error();
     return fitWholePicture(picture.value(), *fit);
-}
-
-// "X,Y" inside a picture of the size given.
-std::optional<QPoint> parseHotspot(const QString& text, QSize inside = QSize(32, 32)) {
-    const QStringList parts = text.split(',');
-    if (parts.size() != 2) return std::nullopt;
-    bool okX = false, okY = false;
-    const QPoint point(parts[0].trimmed().toInt(&okX), parts[1].trimmed().toInt(&okY));
-    if (!okX || !okY || !QRect(QPoint(0, 0), inside).contains(point)) return std::nullopt;
-    return point;
 }
 
 // Reads convert's arguments; an error text when they do not make sense.
@@ -520,79 +501,6 @@ int ani(QStringList args) {
     return ExitDone;
 }
 
-// The value after flag in args, taken out with it; nothing when the flag is not there.
-std::optional<QString> takeValue(QStringList& args, const QString& flag) {
-    const qsizetype at = args.indexOf(flag);
-    if (at < 0 || at + 1 >= args.size()) return std::nullopt;
-    const QString value = args.at(at + 1);
-    args.remove(at, 2);
-    return value;
-}
-
-bool takeFlag(QStringList& args, const QString& flag) {
-    return args.removeAll(flag) > 0;
-}
-
-// The source picture of a set, at its own size.
-Result<Pixels> setSource(const QString& in) {
-    const auto bytes = readPictureFile(in);
-    if (!bytes.ok()) return bytes.error();
-    return decodePicture(bytes.value());
-}
-
-// convert IN OUT.ico|OUT.cur --sizes LIST [--bits 32] [--pixel-art] [--hotspot X,Y]
-int convertIconSet(QStringList args) {
-    const auto sizesText = takeValue(args, "--sizes");
-    if (sizesText && sizesText->split(',').size() > MaxIconSetSizes)
-        return usageError(QString("--sizes lists %1 sizes; a set has at most %2")
-                              .arg(sizesText->split(',').size())
-                              .arg(MaxIconSetSizes));
-    const auto sizes = sizesText ? iconSetSizes(*sizesText) : std::nullopt;
-    if (!sizes)
-        return usageError("--sizes must be windows, favicon, classic or sizes from 1 to 1024");
-    const std::optional<QString> bits = takeValue(args, "--bits");
-    if (bits && *bits != "32") return usageError("a set of sizes is written at --bits 32");
-    const bool pixelArtAsked = takeFlag(args, "--pixel-art");
-    const std::optional<QString> hotspotText = takeValue(args, "--hotspot");
-    if (args.size() != 2) return usageError("convert with --sizes needs IN and OUT");
-    const QString in = args[0], out = args[1];
-    const QString ext = QFileInfo(out).suffix().toLower();
-    if (ext != "ico" && ext != "cur") return usageError("a set of sizes is an .ico or .cur");
-    if (Status fits = iconSetFits(*sizes); !fits) return failed(out, fits.error());
-    const auto picture = setSource(in);
-    if (!picture.ok()) return failed(in, picture.error());
-    QPoint hotspot;
-    if (hotspotText) {
-        if (ext != "cur") return usageError("--hotspot is for .cur files");
-        const auto point = parseHotspot(*hotspotText, picture->size());
-        if (!point) return usageError("--hotspot must be X,Y inside the picture");
-        hotspot = *point;
-    }
-    const bool pixelArt = pixelArtAsked || looksLikePixelArt(picture->size());
-    const auto entries = iconSetEntries(picture.value(), *sizes, pixelArt, hotspot);
-    const Status written = writeWholeFile(out, writeAlphaIcon(*entries, ext == "cur" ? 2 : 1));
-    if (!written.ok()) return failed(out, written.error());
-    return ExitDone;
-}
-
-// convert IN DIR --to hicolor --name NAME [--pixel-art]
-int convertHicolor(QStringList args) {
-    takeValue(args, "--to");
-    const std::optional<QString> name = takeValue(args, "--name");
-    const bool pixelArtAsked = takeFlag(args, "--pixel-art");
-    if (!name || name->isEmpty() || name->contains('/') || name->startsWith('.'))
-        return usageError("--to hicolor needs --name NAME, a name without a slash");
-    if (args.size() != 2) return usageError("convert --to hicolor needs IN and DIR");
-    const QString in = args[0], folder = args[1];
-    const auto picture = setSource(in);
-    if (!picture.ok()) return failed(in, picture.error());
-    const bool pixelArt = pixelArtAsked || looksLikePixelArt(picture->size());
-    const auto entries = iconSetEntries(picture.value(), hicolorSizes(picture->size()), pixelArt);
-    const Status written = writeHicolorIcons(folder, *name, *entries);
-    if (!written.ok()) return failed(folder + "/hicolor", written.error());
-    return ExitDone;
-}
-
 // convert IN.ico OUT.png --size N: the entry of that size as it is stored.
 int convertEntryToPng(QStringList args) {
     bool ok = false;
@@ -614,73 +522,6 @@ int convertEntryToPng(QStringList args) {
                                         QStringLiteral("there is no %1-pixel image").arg(size)});
     const Status written = writeWholeFile(args[1], encodePng(chosen->image));
     if (!written.ok()) return failed(args[1], written.error());
-    return ExitDone;
-}
-
-// Takes "--sizes LIST" out of args; the default sizes without it, and the reason when it
-// is bad.
-std::variant<QList<int>, QString> takeSizes(QStringList& args) {
-    if (!args.contains("--sizes")) return defaultXcursorSizes();
-    const std::optional<QString> text = takeValue(args, "--sizes");
-    if (text && text->split(',').size() > MaxXcursorSizes)
-        return QString("--sizes lists %1 sizes; a pointer has at most %2")
-            .arg(text->split(',').size())
-            .arg(MaxXcursorSizes);
-    const auto sizes = text ? parseXcursorSizes(*text) : std::nullopt;
-    if (!sizes) return QString("--sizes must be sizes from 8 to 256, each once: 24,32,48");
-    return *sizes;
-}
-
-int xcursor(QStringList args) {
-    const auto sizes = takeSizes(args);
-    if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
-    if (args.size() != 2) return usageError("xcursor needs IN and OUT");
-    const auto bytes = readPictureFile(args[0]);
-    if (!bytes.ok()) return failed(args[0], bytes.error());
-    const auto images = xcursorImagesOf(bytes.value(), std::get<QList<int>>(sizes));
-    if (!images.ok()) return failed(args[0], images.error());
-    const Status written = writeWholeFile(args[1], writeXcursor(images.value()));
-    if (!written.ok()) return failed(args[1], written.error());
-    return ExitDone;
-}
-
-int theme(QStringList args) {
-    const auto sizes = takeSizes(args);
-    if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
-    PointerThemeRequest request;
-    request.sizes = std::get<QList<int>>(sizes);
-    QString folder, inf;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        if (a == "--name" || a == "--inf") {
-            if (args.isEmpty()) return usageError(QString("%1 needs a value").arg(a));
-            (a == "--name" ? request.name : inf) = args.takeFirst();
-        } else if (a == "--replace") {
-            request.replace = true;
-        } else if (a.startsWith("--")) {
-            return usageError(QString("unknown option %1").arg(a));
-        } else if (a.contains('=')) {
-            const QString role = a.section('=', 0, 0);
-            if (!pointerRole(role)) return usageError(QString("unknown role %1").arg(role));
-            request.files[pointerRole(role)->key] = a.section('=', 1);
-        } else if (folder.isEmpty()) {
-            folder = a;
-        } else {
-            return usageError(QString("unexpected %1").arg(a));
-        }
-    }
-    if (folder.isEmpty()) return usageError("theme needs OUTDIR");
-    if (!isPointerThemeName(request.name)) return usageError("theme needs --name NAME");
-    if (!inf.isEmpty() && !request.files.isEmpty())
-        return usageError("give the roles' files or --inf, not both");
-    if (!inf.isEmpty()) {
-        const auto files = rolesFromInstallInf(inf);
-        if (!files.ok()) return failed(inf, files.error());
-        request.files = files.value();
-    }
-    if (request.files.isEmpty()) return usageError("theme needs ROLE=FILE or --inf");
-    const Status written = writePointerTheme(folder, request);
-    if (!written.ok()) return failed(QDir(folder).filePath(request.name), written.error());
     return ExitDone;
 }
 
@@ -788,8 +629,8 @@ int main(int argc, char** argv) {
         return convert(std::get<ConvertOptions>(parsed));
     }
     if (command == "ani") return ani(args);
-    if (command == "xcursor") return xcursor(args);
-    if (command == "theme") return theme(args);
+    if (command == "xcursor") return runXcursor(args);
+    if (command == "theme") return runTheme(args);
     if (command == "info") {
         if (args.size() != 1) return usageError("info needs exactly one FILE");
         return info(args.first());

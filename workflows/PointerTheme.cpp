@@ -2,6 +2,7 @@
 
 #include "formats/FileIO.h"
 #include "platform/FileAccess.h"
+#include "workflows/PointerRoles.h"
 #include "workflows/XcursorConversion.h"
 
 #include <QDir>
@@ -16,48 +17,11 @@ namespace tessary {
 
 namespace {
 
-// An .inf is a small text file; anything far larger is something else.
-constexpr qint64 MaxInfBytes = 1024 * 1024;
-// A scheme line names fifteen files: with its %variables% filled in it is a few hundred
-// characters, and one that grows past this is made to exhaust memory.
-constexpr qsizetype MaxExpandedScheme = 64 * 1024;
-
 // The line in the [Icon Theme] section of index.theme that marks a folder as a pointer
 // theme Tessary wrote: only such a folder is ever replaced.
 constexpr char PointerThemeMark[] = "X-Tessary-Pointer-Theme";
 // index.theme of a theme we wrote is a few lines.
 constexpr qint64 MaxIndexThemeBytes = 64 * 1024;
-
-QString noEscapes(const QString& value) {
-    QString out = value.trimmed();
-    if (out.size() >= 2 && out.startsWith('"') && out.endsWith('"'))
-        out = out.mid(1, out.size() - 2);
-    return out;
-}
-
-// The lines of each [section] of an .inf, by the section's name in lower case.
-QMap<QString, QStringList> infSections(const QString& text) {
-    QMap<QString, QStringList> sections;
-    QString current;
-    for (QString line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';')) continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            current = line.mid(1, line.size() - 2).trimmed().toLower();
-            continue;
-        }
-        sections[current] << line;
-    }
-    return sections;
-}
-
-// The entry of folder whose name is name ignoring case; empty when there is none.
-QString fileInFolder(const QDir& folder, const QString& name) {
-    if (name.isEmpty()) return {};
-    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
-    return {};
-}
 
 Status fail(const QString& why) {
     return AppError{ErrorNumber::PathFileAccess, why};
@@ -72,69 +36,6 @@ Status writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 } // namespace
-
-const QList<PointerRole>& pointerRoles() {
-    // The file of each role is named for its X core cursor; the links are every other name
-    // a toolkit asks for. Hash names are what GTK 2 and Qt 4/5 derive from the X core
-    // cursors' bitmaps.
-    static const QList<PointerRole> roles{
-        {"Arrow",
-         "Normal select",
-         {"left_ptr", "default", "arrow", "top_left_arrow", "left_arrow"}},
-        {"Help",
-         "Help select",
-         {"question_arrow", "help", "whats_this", "left_ptr_help",
-          "d9ce0ab605698f320427677b458ad60b", "5c6cd98b3f3ebcb1f9c7f1c204630408"}},
-        {"AppStarting",
-         "Working in background",
-         {"left_ptr_watch", "progress", "half-busy", "08e8e1c95fe2fc01f976f1e063a24ccd",
-          "3ecb610c1bf2410f44200f48c40d3599", "00000000000000020006000e7e9ffc3f"}},
-        {"Wait", "Busy", {"watch", "wait", "clock"}},
-        {"Crosshair",
-         "Precision select",
-         {"crosshair", "cross", "tcross", "cross_reverse", "diamond_cross"}},
-        {"IBeam", "Text select", {"xterm", "text", "ibeam", "vertical-text"}},
-        {"NWPen", "Handwriting", {"pencil", "draft"}},
-        {"No",
-         "Unavailable",
-         {"crossed_circle", "not-allowed", "no-drop", "forbidden", "circle", "dnd-no-drop",
-          "03b6e0fcb3499374a867c041f52298f0"}},
-        {"SizeNS",
-         "Vertical resize",
-         {"sb_v_double_arrow", "ns-resize", "v_double_arrow", "double_arrow", "row-resize",
-          "n-resize", "s-resize", "top_side", "bottom_side", "size_ver", "split_v",
-          "00008160000006810000408080010102", "2870a09082c103050810ffdffffe0204"}},
-        {"SizeWE",
-         "Horizontal resize",
-         {"sb_h_double_arrow", "ew-resize", "h_double_arrow", "col-resize", "e-resize", "w-resize",
-          "left_side", "right_side", "size_hor", "split_h", "028006030e0e7ebffc7f7070c0600140",
-          "14fef782d02440884392942c11205230"}},
-        {"SizeNWSE",
-         "Diagonal resize 1",
-         {"bd_double_arrow", "nwse-resize", "nw-resize", "se-resize", "top_left_corner",
-          "bottom_right_corner", "size_fdiag", "c7088f0f3e6c8088236ef8e1e3e70000"}},
-        {"SizeNESW",
-         "Diagonal resize 2",
-         {"fd_double_arrow", "nesw-resize", "ne-resize", "sw-resize", "top_right_corner",
-          "bottom_left_corner", "size_bdiag", "fcf1c3c7cd4491d801f1e1c78f100000"}},
-        {"SizeAll",
-         "Move",
-         {"fleur", "move", "all-scroll", "size_all", "4498f0e0c1937ffe01fd06f973665830",
-          "9081237383d90e509aa00f00170e968f"}},
-        {"UpArrow", "Alternate select", {"up_arrow", "center_ptr", "sb_up_arrow"}},
-        {"Hand",
-         "Link select",
-         {"hand2", "pointer", "hand", "pointing_hand", "e29285e634086352946a0e7090d73106",
-          "9d800788f1b08800ae810202380a0822"}},
-    };
-    return roles;
-}
-
-const PointerRole* pointerRole(const QString& key) {
-    for (const PointerRole& role : pointerRoles())
-        if (role.key.compare(key, Qt::CaseInsensitive) == 0) return &role;
-    return nullptr;
-}
 
 QString userIconsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -170,85 +71,6 @@ bool isPointerThemeName(const QString& name) {
     return !name.trimmed().isEmpty() && !name.contains('/') && !name.contains('\n') &&
            !name.contains('\r') && name != QLatin1String(".") && name != QLatin1String("..");
 }
-
-Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
-    const Result<QByteArray> bytes = readWholeFile(infPath, MaxInfBytes);
-    if (!bytes) return bytes.error();
-    // Windows writes these files in its ANSI code page or as UTF-16; the names that matter
-    // here are plain letters either way.
-    QString text =
-        bytes->startsWith("\xFF\xFE")
-            ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes->constData() + 2),
-                                 (bytes->size() - 2) / 2)
-            : QString::fromLatin1(*bytes);
-    text.remove('\r');
-    const QMap<QString, QStringList> sections = infSections(text);
-
-    QMap<QString, QString> strings;
-    for (const QString& line : sections.value("strings")) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            strings[line.left(equals).trimmed().toLower()] = noEscapes(line.mid(equals + 1));
-    }
-    // %10% (the Windows folder) and any other variable [Strings] does not set are empty.
-    // One pass over the text: each % is looked at once, and what is made counts against
-    // the whole line's allowance.
-    qsizetype made = 0;
-    auto expand = [&](QStringView value) -> std::optional<QString> {
-        QString out;
-        qsizetype at = 0;
-        auto add = [&](QStringView part) {
-            made += part.size();
-            if (made > MaxExpandedScheme) return false;
-            out += part;
-            return true;
-        };
-        while (at < value.size()) {
-            const qsizetype open = value.indexOf('%', at);
-            const qsizetype close = open < 0 ? -1 : value.indexOf('%', open + 1);
-            if (close < 0) return add(value.mid(at)) ? std::optional(out) : std::nullopt;
-            if (!add(value.mid(at, open - at))) return std::nullopt;
-            const auto found =
-                strings.constFind(value.mid(open + 1, close - open - 1).toString().toLower());
-            if (found != strings.cend() && !add(*found)) return std::nullopt;
-            at = close + 1;
-        }
-        return out;
-    };
-
-    QString scheme;
-    for (const QString& line : sections.value("scheme.reg"))
-        if (line.contains(QLatin1String("Schemes"), Qt::CaseInsensitive)) scheme = line;
-    if (scheme.isEmpty())
-        return AppError{ErrorNumber::InvalidPicture,
-                        QStringLiteral("%1 names no cursor scheme ([Scheme.Reg])").arg(infPath)};
-    // The last quoted field holds the files, one for each role, separated by commas.
-    const qsizetype close = scheme.lastIndexOf('"');
-    const qsizetype open = close > 0 ? scheme.lastIndexOf('"', close - 1) : -1;
-    const QString value = open >= 0 ? scheme.mid(open + 1, close - open - 1) : QString();
-
-    const QDir folder = QFileInfo(infPath).absoluteDir();
-    QMap<QString, QString> files;
-    const QStringList paths = value.split(',');
-    for (qsizetype i = 0; i < paths.size() && i < pointerRoles().size(); ++i) {
-        const std::optional<QString> expanded = expand(paths[i].trimmed());
-        if (!expanded)
-            return AppError{
-                ErrorNumber::OutOfMemory,
-                QStringLiteral("Out of memory (the cursor scheme of %1 grows past %2 characters "
-                               "with its %variables% filled in)")
-                    .arg(infPath, QString::number(MaxExpandedScheme))};
-        const QString& path = *expanded;
-        const QString name = path.section('\\', -1).section('/', -1).trimmed();
-        const QString file = fileInFolder(folder, name);
-        if (!file.isEmpty()) files[pointerRoles()[i].key] = file;
-    }
-    if (files.isEmpty())
-        return AppError{ErrorNumber::FileNotFound,
-                        QStringLiteral("none of the cursors %1 names is beside it").arg(infPath)};
-    return files;
-}
-
 Status replaceablePointerTheme(const QString& theme) {
     const QFileInfo folder(theme);
     if (folder.isSymLink())

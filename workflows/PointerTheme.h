@@ -5,6 +5,8 @@
 // (default, pointer, text, ...), the X core names (left_ptr, xterm, watch, ...) and the
 // hash names GTK and Qt still look up.
 #include "platform/ErrorInfo.h"
+#include "workflows/InstallInf.h"
+#include "workflows/PointerRoles.h"
 
 #include <QList>
 #include <QMap>
@@ -12,24 +14,6 @@
 #include <QStringList>
 
 namespace tessary {
-
-struct PointerRole {
-    QString key;       // the name Windows keeps the role's file under (Arrow, IBeam, ...)
-    QString title;     // as Windows' mouse settings name it (Normal select, ...)
-    QStringList names; // the first is the file, the others link to it
-};
-
-// The fifteen roles, in the order of a scheme's line in Install.inf.
-const QList<PointerRole>& pointerRoles();
-// The role with that key, ignoring case; nothing when there is none.
-const PointerRole* pointerRole(const QString& key);
-
-// The roles' files named by a Windows cursor pack's Install.inf: its scheme line (in
-// [Scheme.Reg]), with the %variables% of [Strings] filled in, each file looked up in the
-// .inf's folder ignoring case. A role whose file is missing is left out; an .inf without a
-// scheme line is an error, and so is one whose files grow past 64 K characters when their
-// variables are filled in.
-Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath);
 
 struct PointerThemeRequest {
     QString name;                 // the theme's folder and Name=

@@ -16,6 +16,8 @@ list(APPEND TESSARY_CODEC_SOURCES
   workflows/FitPicture.h workflows/FitPicture.cpp
   workflows/ImportPreview.h workflows/ImportPreview.cpp
   workflows/XcursorConversion.h workflows/XcursorConversion.cpp
+  workflows/PointerRoles.h workflows/PointerRoles.cpp
+  workflows/InstallInf.h workflows/InstallInf.cpp
   workflows/PointerTheme.h workflows/PointerTheme.cpp
   workflows/IconSet.h workflows/IconSet.cpp
 )
