@@ -2,6 +2,7 @@
 // else's (1 to 32 bits, bit fields, PNG entries, several sizes). Nothing in the file is
 // taken on trust: every count, size and offset is checked against the bytes present
 // before it is used, so a damaged file is an error and never a read past the end.
+#include "formats/DibReader.h"
 #include "formats/IconFormat.h"
 #include "platform/ByteStream.h"
 #include "platform/MessageLog.h"
@@ -19,43 +20,10 @@ namespace {
 
 constexpr int DirectoryHeaderSize = 6;
 constexpr int DirectoryEntrySize = 16;
-constexpr quint32 MinBitmapHeaderSize = 40;
 // Icons stop at 256 x 256; the cap leaves room for odd files while keeping a hostile
 // header from asking for gigabytes.
 constexpr int MaxSide = 1024;
 constexpr quint32 MaxColourTable = 256;
-constexpr quint32 BI_RGB = 0, BI_BITFIELDS = 3;
-
-// One colour channel described by a bit mask: where it sits and how to widen it to 8 bits.
-struct Channel {
-    quint32 mask = 0;
-    int shift = 0;
-    int width = 0;
-
-    static Channel of(quint32 mask) {
-        Channel c;
-        c.mask = mask;
-        if (mask) {
-            c.shift = std::countr_zero(mask);
-            // The span up to the highest bit, so that a value never exceeds its maximum
-            // even when a hostile mask has holes.
-            c.width = std::bit_width(mask >> c.shift);
-        }
-        return c;
-    }
-    int value(quint32 pixel) const {
-        if (!mask) return 0;
-        const quint32 v = (pixel & mask) >> shift;
-        if (width >= 8) return int(v >> (width - 8));
-        // Spread a narrow value over 0..255 so that full scale stays full scale.
-        const quint32 max = (1u << width) - 1;
-        return int((v * 255 + max / 2) / max);
-    }
-};
-
-struct Bitfields {
-    Channel red, green, blue, alpha;
-};
 
 IconImage fromMaskedColour(Pixels colour, Pixels mask, int bitCount) {
     IconImage out;
@@ -119,121 +87,70 @@ Result<IconImage> decodePng(QByteArrayView block, DecodeBudget& budget, IconPlan
     return out;
 }
 
+// An entry stored as a bitmap: a device-independent bitmap whose height counts the colour
+// image and the AND mask below it, and whose 32-bit pixels carry alpha.
 Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconPlanes planes) {
     ByteReader in(block);
     const quint32 biSize = in.u32(0);
-    const qint32 biWidth = in.i32(4);
-    const qint32 biHeight = in.i32(8);
-    const int bitCount = in.u16(14);
-    const quint32 compression = in.u32(16);
-    const quint32 clrUsed = in.u32(32);
     if (!in.ok()) return invalidPicture("bitmap header cut short");
-    if (biSize < MinBitmapHeaderSize || biSize > quint32(block.size()))
+    // Icons use Windows' headers, never the OS/2 one.
+    if (biSize < dib::InfoHeaderSize || biSize > quint32(block.size()))
         return invalidPicture("bad bitmap header size");
-
-    // The height counts the colour image and the mask together.
-    if (biWidth <= 0 || biWidth > MaxSide) return invalidPicture("bad width");
-    if (biHeight <= 0 || biHeight % 2 != 0 || biHeight / 2 > MaxSide)
+    Result<dib::Header> read = dib::readHeader(block);
+    if (!read) return read.error();
+    dib::Header h = *read;
+    if (h.width > MaxSide) return invalidPicture("bad width");
+    if (h.topDown || h.height % 2 != 0 || h.height / 2 > MaxSide)
         return invalidPicture("bad height");
-    const int width = biWidth, height = biHeight / 2;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
-        bitCount != 32)
-        return invalidPicture("unsupported bit count");
-    if (compression != BI_RGB && !(compression == BI_BITFIELDS && bitCount >= 16))
+    if (h.compression != dib::BI_RGB && h.compression != dib::BI_BITFIELDS)
         return invalidPicture("unsupported compression");
-    if (clrUsed > MaxColourTable) return invalidPicture("colour table too large");
+    if (h.colours > MaxColourTable) return invalidPicture("colour table too large");
+    const int width = int(h.width), height = int(h.height / 2);
+    h.height = height;
+    // A 32-bit entry's fourth byte is its alpha, also when three bit fields leave it out.
+    if (h.bits == 32 && !h.alpha.mask &&
+        (h.compression == dib::BI_RGB ||
+         (h.size < 56 && ((h.red.mask | h.green.mask | h.blue.mask) & 0xFF000000) == 0)))
+        h.alpha = dib::Channel::of(0xFF000000);
 
-    qint64 offset = biSize;
-    Bitfields fields;
-    if (bitCount == 16) {
-        fields = {Channel::of(0x7C00), Channel::of(0x03E0), Channel::of(0x001F), Channel{}};
-    } else if (bitCount == 32) {
-        fields = {Channel::of(0x00FF0000), Channel::of(0x0000FF00), Channel::of(0x000000FF),
-                  Channel::of(0xFF000000)};
-    }
-    if (compression == BI_BITFIELDS) {
-        // The three masks follow a 40-byte header, or are part of a longer one.
-        if (offset + 12 > block.size()) return invalidPicture("bit fields cut short");
-        const qint64 at = MinBitmapHeaderSize;
-        const quint32 r = in.u32(at), g = in.u32(at + 4), b = in.u32(at + 8);
-        quint32 a = 0;
-        if (biSize >= 56)
-            a = in.u32(at + 12);
-        else if (bitCount == 32 && ((r | g | b) & 0xFF000000) == 0)
-            a = 0xFF000000;
-        fields = {Channel::of(r), Channel::of(g), Channel::of(b), Channel::of(a)};
-        if (biSize == MinBitmapHeaderSize) offset += 12;
-    }
+    // A table announced before pixels that carry their colour is skipped.
+    const qint64 tableEntries = h.bits <= 8 && h.colours == 0 ? (1 << h.bits) : h.colours;
+    const qint64 colourOffset = h.tableAt + tableEntries * h.tableEntrySize;
+    if (colourOffset > block.size()) return invalidPicture("colour table cut short");
+    const Result<std::vector<Argb>> table = dib::readColourTable(block, h);
+    if (!table) return table.error();
 
-    // Depths up to 8 bits index a table of 2^bits entries unless the header says fewer;
-    // deeper pixels carry their colour, and any table announced before them is skipped.
-    quint32 tableEntries = clrUsed;
-    if (bitCount <= 8 && tableEntries == 0) tableEntries = 1u << bitCount;
-    if (offset + qint64(tableEntries) * 4 > block.size())
-        return invalidPicture("colour table cut short");
-    QList<Argb> table;
-    if (bitCount <= 8) {
-        table.reserve(1 << bitCount);
-        for (quint32 i = 0; i < tableEntries; ++i) {
-            const auto* e = reinterpret_cast<const uchar*>(block.data() + offset + 4 * i);
-            table.append(makeArgb(e[2], e[1], e[0]));
-        }
-        // Indices past a short table show black.
-        while (table.size() < (1 << bitCount))
-            table.append(makeArgb(0, 0, 0));
-    }
-    offset += qint64(tableEntries) * 4;
-
-    const qint64 colourStride = ((qint64(width) * bitCount + 31) / 32) * 4;
+    const qint64 colourStride = dib::rowStride(h);
     const qint64 maskStride = ((qint64(width) + 31) / 32) * 4;
-    const qint64 colourOffset = offset, maskOffset = offset + colourStride * height;
+    const qint64 maskOffset = colourOffset + colourStride * height;
     if (maskOffset > block.size()) return invalidPicture("colour bits cut short");
     // Some converters leave the AND mask out of 32-bit images, whose alpha says it all.
     const bool hasMask = maskOffset + maskStride * height <= block.size();
-    if (!hasMask && bitCount != 32) return invalidPicture("mask bits cut short");
+    if (!hasMask && h.bits != 32) return invalidPicture("mask bits cut short");
     if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
 
     const auto* bytes = reinterpret_cast<const uchar*>(block.data());
     Pixels colour(width, height);
     Pixels mask(width, height);
-    if (colour.isNull() || mask.isNull())
+    Pixels withAlpha; // 32 bits only: the colours and their alpha as stored
+    if (h.bits == 32) withAlpha = Pixels(width, height, Pixels::Alpha::Straight);
+    if (colour.isNull() || mask.isNull() || (h.bits == 32 && withAlpha.isNull()))
         return AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
-    std::vector<uchar> alpha; // 32 bits only: one byte a pixel
     bool anyAlpha = false;
-    if (bitCount == 32) alpha.assign(std::size_t(width) * std::size_t(height), 0);
 
     for (int y = 0; y < height; ++y) {
         // Rows are stored bottom-up.
         const uchar* row = bytes + colourOffset + (height - 1 - y) * colourStride;
         auto* out = colour.scanLine(y);
-        uchar* a = bitCount == 32 ? alpha.data() + std::size_t(y) * width : nullptr;
-        for (int x = 0; x < width; ++x) {
-            switch (bitCount) {
-            case 1:
-            case 4:
-            case 8: {
-                const int bitPos = x * bitCount;
-                const int shift = 8 - bitCount - bitPos % 8;
-                const int index = (row[bitPos / 8] >> shift) & ((1 << bitCount) - 1);
-                out[x] = table[index] | 0xFF000000;
-                break;
+        if (h.bits == 32) {
+            auto* stored = withAlpha.scanLine(y);
+            dib::decodeRow(row, h, *table, stored);
+            for (int x = 0; x < width; ++x) {
+                out[x] = stored[x] | 0xFF000000;
+                anyAlpha = anyAlpha || argbAlpha(stored[x]) != 0;
             }
-            case 16: {
-                const quint32 p = quint32(row[2 * x]) | quint32(row[2 * x + 1]) << 8;
-                out[x] = makeArgb(fields.red.value(p), fields.green.value(p), fields.blue.value(p));
-                break;
-            }
-            case 24:
-                out[x] = makeArgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-                break;
-            case 32: {
-                const quint32 p = qFromLittleEndian<quint32>(row + 4 * x);
-                out[x] = makeArgb(fields.red.value(p), fields.green.value(p), fields.blue.value(p));
-                a[x] = uchar(fields.alpha.mask ? fields.alpha.value(p) : 255);
-                anyAlpha = anyAlpha || a[x] != 0;
-                break;
-            }
-            }
+        } else {
+            dib::decodeRow(row, h, *table, out);
         }
         auto* m = mask.scanLine(y);
         if (hasMask) {
@@ -241,27 +158,21 @@ Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconP
             for (int x = 0; x < width; ++x)
                 m[x] = (mrow[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFF : 0xFF000000;
         } else {
+            const auto* stored = withAlpha.constScanLine(y);
             for (int x = 0; x < width; ++x)
-                m[x] = alpha[std::size_t(y) * width + x] == 0 ? 0xFFFFFFFF : 0xFF000000;
+                m[x] = argbAlpha(stored[x]) == 0 ? 0xFFFFFFFF : 0xFF000000;
         }
     }
 
-    if (bitCount != 32 || !anyAlpha) {
+    if (h.bits != 32 || !anyAlpha) {
         // Old-style transparency: the AND mask alone (an all-zero alpha channel is
         // what 24-bit-era writers leave in 32-bit images).
-        if (bitCount == 32 && !hasMask) return invalidPicture("mask bits cut short");
-        return withPlanes(fromMaskedColour(std::move(colour), std::move(mask), bitCount), planes);
+        if (h.bits == 32 && !hasMask) return invalidPicture("mask bits cut short");
+        return withPlanes(fromMaskedColour(std::move(colour), std::move(mask), h.bits), planes);
     }
     IconImage out;
-    out.bitCount = bitCount;
-    out.image = Pixels(width, height, Pixels::Alpha::Straight);
-    for (int y = 0; y < height; ++y) {
-        const auto* c = colour.constScanLine(y);
-        const uchar* a = alpha.data() + std::size_t(y) * width;
-        auto* o = out.image.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            o[x] = (c[x] & 0x00FFFFFF) | (Argb(a[x]) << 24);
-    }
+    out.bitCount = h.bits;
+    out.image = std::move(withAlpha);
     out.colour = std::move(colour);
     out.mask = std::move(mask);
     return withPlanes(std::move(out), planes);

@@ -9,6 +9,7 @@ list(APPEND TESSARY_CODEC_SOURCES
   formats/FileIO.h formats/FileIO.cpp
   formats/SaveOutput.h formats/SaveOutput.cpp
   formats/PictureLoader.h formats/PictureLoader.cpp
+  formats/DibReader.h formats/DibReader.cpp
   formats/RasterReaders.h formats/JpegReader.cpp formats/GifReader.cpp formats/BmpReader.cpp
 )
 list(APPEND TESSARY_CORE_SOURCES

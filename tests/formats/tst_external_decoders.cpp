@@ -1,12 +1,15 @@
 // Every icon and cursor layout we write, read by two independent decoders: icoutils'
 // icotool and ImageMagick. Each must see the pixels we meant and the same transparency,
-// despite the odd header values of our files.
+// despite the odd header values of our files. And the other way round: what we read of
+// 16-bit bitmaps and icon entries is what ImageMagick and gdk-pixbuf read.
 #include "formats/IconFormat.h"
+#include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
 #include "support/Palettes.h"
 #include "support/QImageAdapters.h"
+#include "support/SixteenBitDib.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -102,6 +105,8 @@ class ExternalDecodersTest : public QObject {
     void decodedAsWritten();
     void icotoolSeesOurHeaders_data();
     void icotoolSeesOurHeaders();
+    void sixteenBitChannelsWiden_data();
+    void sixteenBitChannelsWiden();
 };
 
 void ExternalDecodersTest::initTestCase() {
@@ -186,6 +191,71 @@ void ExternalDecodersTest::icotoolSeesOurHeaders() {
     QByteArray out;
     QVERIFY(run(icotool(), {"-l", writeScratchFile("listed.ico", file)}, &out));
     QCOMPARE(QString::fromUtf8(out).trimmed(), listing);
+}
+
+void ExternalDecodersTest::sixteenBitChannelsWiden_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("fiveSixFive");
+    QTest::newRow("bmp 5-5-5") << "a.bmp" << sixteenBitBmp(false) << false;
+    QTest::newRow("bmp 5-6-5") << "a.bmp" << sixteenBitBmp(true) << true;
+    QTest::newRow("icon 5-5-5") << "a.ico" << sixteenBitIcon(false) << false;
+    // gdk-pixbuf refuses icon entries with bit fields ("Compressed icons are not
+    // supported"): Wine is the referee of those (the Windows loader test).
+}
+
+// A narrow channel widens by repeating its top bits: the same pixels as ImageMagick and
+// gdk-pixbuf, and the figures of Windows' own conversion for a few values by hand.
+void ExternalDecodersTest::sixteenBitChannelsWiden() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, fiveSixFive);
+    const Result<Pixels> ours = name.endsWith(".bmp")
+                                    ? decodePicture(file)
+                                    : Result<Pixels>(decodeIcon(file).value().images[0].image);
+    QVERIFY(ours.ok());
+    const QImage mine = toQImage(*ours).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(mine.size(), QSize(SixteenBitWidth, SixteenBitHeight));
+
+    // Red walks 0..31 along every row.
+    const QList<QPair<int, int>> byHand{{0, 0}, {1, 8}, {15, 123}, {16, 132}, {30, 247}, {31, 255}};
+    for (const auto& [value, eight] : byHand)
+        QCOMPARE(qRed(mine.pixel(value, 0)), eight);
+    if (fiveSixFive) {
+        // Green (6 bits) is 2x + 17y: 63 at 23,1; 32 at 16,0; 31 at 7,1.
+        QCOMPARE(qGreen(mine.pixel(23, 1)), 255);
+        QCOMPARE(qGreen(mine.pixel(16, 0)), 130);
+        QCOMPARE(qGreen(mine.pixel(7, 1)), 125);
+    }
+
+    const QString path = writeScratchFile(name, file);
+    QString diff;
+    // ImageMagick 6 reads no 16-bit icon entries at all ("insufficient image data"); Wine
+    // reads them in the Windows loader test.
+    if (name.endsWith(".bmp")) {
+        const QString png = QFileInfo(path).absolutePath() + "/magick.png";
+        QVERIFY(run(imageMagick(), {path, "PNG32:" + png}));
+        diff = differences(QImage(png), mine);
+        QVERIFY2(diff.isEmpty(), qPrintable("ImageMagick: " + diff));
+    }
+
+    QByteArray out;
+    QVERIFY(run("/usr/bin/python3",
+                {qEnvironmentVariable("TESSARY_SOURCE_DIR") + "/tests/formats/read_pixels_gdk.py",
+                 path},
+                &out));
+    const QList<QByteArray> lines = out.split('\n');
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines[0], QByteArray("32 32"));
+    const QByteArray rgba = QByteArray::fromHex(lines[1]);
+    QCOMPARE(rgba.size(), SixteenBitWidth * SixteenBitHeight * 4);
+    QImage gdk(SixteenBitWidth, SixteenBitHeight, QImage::Format_ARGB32);
+    for (int i = 0; i < SixteenBitWidth * SixteenBitHeight; ++i) {
+        const auto* p = reinterpret_cast<const uchar*>(rgba.constData()) + 4 * i;
+        gdk.setPixel(i % SixteenBitWidth, i / SixteenBitWidth, qRgba(p[0], p[1], p[2], p[3]));
+    }
+    diff = differences(gdk, mine);
+    QVERIFY2(diff.isEmpty(), qPrintable("gdk-pixbuf: " + diff));
 }
 
 TESSARY_TEST(ExternalDecodersTest)

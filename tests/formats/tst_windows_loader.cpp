@@ -11,6 +11,7 @@
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
+#include "support/SixteenBitDib.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -356,6 +357,37 @@ class WindowsLoaderTest : public QObject {
                 listed.contains(
                     QStringLiteral("--width=%1 --height=%1 --bit-depth=32").arg(side).toLatin1()),
                 listed.constData());
+    }
+
+    // Other programs' 16-bit entries, 5-5-5 and 5-6-5: we read the colours Windows draws,
+    // each narrow channel widened by repeating its top bits.
+    void sixteenBitEntries() {
+        const QList<bool> layouts{false, true};
+        QStringList paths;
+        for (bool fiveSixFive : layouts)
+            paths << writeScratchFile(fiveSixFive ? "565.ico" : "555.ico",
+                                      sixteenBitIcon(fiveSixFive));
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(paths, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (int i = 0; i < layouts.size(); ++i) {
+            QVERIFY(loaded[i].loaded);
+            const QList<QRgb>& drawn = loaded[i].steps.first().overBlack;
+            QCOMPARE(drawn.size(), SixteenBitWidth * SixteenBitHeight);
+            const Result<IconFile> ours = decodeIcon(sixteenBitIcon(layouts[i]));
+            QVERIFY(ours.ok());
+            const Pixels& picture = ours->images.first().image;
+            for (int y = 0; y < SixteenBitHeight; ++y)
+                for (int x = 0; x < SixteenBitWidth; ++x)
+                    QVERIFY2((picture.pixel(x, y) & 0xFFFFFF) ==
+                                 drawn[y * SixteenBitWidth + x],
+                             qPrintable(QStringLiteral("%1 pixel %2,%3: ours %4, Windows %5")
+                                            .arg(paths[i])
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(picture.pixel(x, y) & 0xFFFFFF, 6, 16)
+                                            .arg(drawn[y * SixteenBitWidth + x], 6, 16)));
+        }
     }
 };
 
