@@ -5,6 +5,7 @@
 // stroke needs no rebuild until its release.
 #include "editing/Editor.h"
 
+#include "editing/ImageEdit.h"
 #include "editing/Paste.h"
 #include "editing/Selection.h"
 #include "editing/ViewGeometry.h"
@@ -112,16 +113,16 @@ void Editor::RecordUndoState() {
 
 void Editor::UndoStep() {
     if (auto image = history.undo()) {
+        ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
         doc.setPicture(*image);
-        finishEdit(Snapshot::None);
     }
     listener_.historyChanged(history.canUndo(), history.canRedo());
 }
 
 void Editor::RedoStep() {
     if (auto image = history.redo()) {
+        ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
         doc.setPicture(*image);
-        finishEdit(Snapshot::None);
     }
     listener_.historyChanged(history.canUndo(), history.canRedo());
 }
@@ -365,9 +366,9 @@ void Editor::pixelPaintStep(int button, double x, double y) {
 }
 
 void Editor::lineRelease(int button, double x, double y) {
-    doc.ImageModified = true;
     const ColorRef colour = colourFor(button);
     const bool drawn = drag.LineDragging;
+    ImageEdit edit(*this, drawn ? Snapshot::Record : Snapshot::None);
     if (drawn) {
         const QPoint end(CellOf(x), CellOf(y));
         doc.image.line({CellOf(drag.DragStartX), CellOf(drag.DragStartY)}, end, colour);
@@ -375,13 +376,12 @@ void Editor::lineRelease(int button, double x, double y) {
     }
     drag.LineDragging = false;
     view.Line2.visible = false;
-    finishEdit(drawn ? Snapshot::Record : Snapshot::None);
 }
 
 void Editor::rectRelease(int button, double x, double y) {
-    doc.ImageModified = true;
     const ColorRef colour = colourFor(button);
     const bool drawn = drag.RectDragging;
+    ImageEdit edit(*this, drawn ? Snapshot::Record : Snapshot::None);
     if (drawn) {
         const QPoint a(CellOf(drag.DragStartX), CellOf(drag.DragStartY)), b(CellOf(x), CellOf(y));
         if (tools.RectMode)
@@ -391,24 +391,25 @@ void Editor::rectRelease(int button, double x, double y) {
     }
     view.Shape1.visible = false;
     drag.RectDragging = false;
-    finishEdit(drawn ? Snapshot::Record : Snapshot::None);
 }
 
 void Editor::ellipseRelease(int button, double x, double y) {
-    doc.ImageModified = true;
     const ColorRef colour = colourFor(button);
     fillColorPicReal = colour;
     const bool drawn = drag.EllipseDragging;
+    const int w = int(std::nearbyint(std::abs(x - drag.DragStartX))) / CellSize;
+    const int h = int(std::nearbyint(std::abs(y - drag.DragStartY))) / CellSize;
+    if (drawn && w == 0) {
+        // Narrower than one cell: nothing is drawn or recorded, and the view keeps what
+        // it shows; the document still counts as changed, as after any drag.
+        doc.ImageModified = true;
+        view.Shape1.visible = false;
+        drag.EllipseDragging = false;
+        listener_.viewChanged(QRect());
+        return;
+    }
+    ImageEdit edit(*this, drawn ? Snapshot::Record : Snapshot::None);
     if (drawn) {
-        const int w = int(std::nearbyint(std::abs(x - drag.DragStartX))) / CellSize;
-        const int h = int(std::nearbyint(std::abs(y - drag.DragStartY))) / CellSize;
-        if (w == 0) {
-            // Narrower than one cell: nothing is drawn or recorded.
-            view.Shape1.visible = false;
-            drag.EllipseDragging = false;
-            listener_.viewChanged(QRect());
-            return;
-        }
         const std::optional<ColorRef> fill =
             fillStylePicReal == FillStyle::Solid ? std::optional(fillColorPicReal) : std::nullopt;
         doc.image.ellipse(QPointF(CellOf(drag.DragStartX), CellOf(drag.DragStartY)), w / 2.0,
@@ -416,17 +417,15 @@ void Editor::ellipseRelease(int button, double x, double y) {
     }
     view.Shape1.visible = false;
     drag.EllipseDragging = false;
-    finishEdit(drawn ? Snapshot::Record : Snapshot::None);
 }
 
 void Editor::floodFill(int button, double x, double y) {
-    doc.ImageModified = true;
+    ImageEdit edit(*this);
     fillStylePicReal = FillStyle::Solid;
     fillColorPicReal = colourFor(button);
     // A press on the last grid line lies outside the image: nothing is filled, but the
     // fill is still recorded.
     doc.image.floodFill({CellOf(x), CellOf(y)}, fillColorPicReal);
-    finishEdit(Snapshot::Record);
 }
 
 // ---- waiting for the transparent-colour click ----

@@ -124,10 +124,8 @@ class Editor {
     // The standard grid over the whole view surface.
     void drawGrid();
     void refresh();
-    // The end of every edit that changes the image: commit, record a snapshot when asked,
-    // rebuild the enlarged view, refresh the window.
+    // Whether an edit records a snapshot for Undo (editing/ImageEdit.h).
     enum class Snapshot { Record, None };
-    void finishEdit(Snapshot snapshot);
 
     // ---- the history ----
     void ClearHistory();
@@ -169,6 +167,10 @@ class Editor {
     EditorListener& listener() { return listener_; }
 
   private:
+    friend class ImageEdit;
+    // The end of every edit that changes the image: commit, record a snapshot when asked,
+    // rebuild the enlarged view, refresh the window.
+    void finishEdit(Snapshot snapshot);
     void setPointer(ViewPointer pointer);
     void pixelPaintStep(int button, double x, double y);
     void lineRelease(int button, double x, double y);

@@ -1,6 +1,7 @@
 #include "editing/Paste.h"
 
 #include "editing/Editor.h"
+#include "editing/ImageEdit.h"
 #include "editing/ViewGeometry.h"
 
 #include <algorithm>
@@ -159,12 +160,15 @@ void DragBlock(Editor& e, double x, double y) {
 void CommitBlock(Editor& e) {
     RegionState& r = e.region;
     const QPoint cell = blockCell(e);
-    // Parts outside the 32 x 32 image are dropped.
-    QImage& image = e.doc.image.image();
-    copyImage(image, cell, r.picCBmask, RasterOp::And);
-    copyImage(image, cell, r.picCBsprite, RasterOp::Or);
-    r.picCB = r.picCBmask = r.picCBsprite = QImage();
-    e.finishEdit(Editor::Snapshot::Record);
+    {
+        // The paste marked the document when the block appeared.
+        ImageEdit edit(e, ImageEdit::Snapshot::Record, ImageEdit::Marks::LeftAsIs);
+        // Parts outside the 32 x 32 image are dropped.
+        QImage& image = e.doc.image.image();
+        copyImage(image, cell, r.picCBmask, RasterOp::And);
+        copyImage(image, cell, r.picCBsprite, RasterOp::Or);
+        r.picCB = r.picCBmask = r.picCBsprite = QImage();
+    }
     e.armRegion();
     e.tools.SelectionDragging = false;
 }

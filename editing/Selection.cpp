@@ -1,6 +1,7 @@
 #include "editing/Selection.h"
 
 #include "editing/Editor.h"
+#include "editing/ImageEdit.h"
 #include "editing/ViewGeometry.h"
 
 #include <algorithm>
@@ -123,12 +124,11 @@ void SelectionPress(Editor& e, int button, QPointF at) {
 
 void CutSelection(Editor& e) {
     if (!hasSelection(e)) return;
-    e.doc.ImageModified = true;
-    putSelectionOnClipboard(e);
-    clearSelectedCells(e);
-    e.PaintDown();
-    e.RecordUndoState();
-    e.refresh();
+    {
+        ImageEdit edit(e);
+        putSelectionOnClipboard(e);
+        clearSelectedCells(e);
+    }
     e.armRegion();
 }
 
@@ -142,11 +142,10 @@ void CopySelection(Editor& e) {
 
 void DeleteSelection(Editor& e) {
     if (!hasSelection(e)) return;
-    e.doc.ImageModified = true;
-    clearSelectedCells(e);
-    e.PaintDown();
-    e.RecordUndoState();
-    e.refresh();
+    {
+        ImageEdit edit(e);
+        clearSelectedCells(e);
+    }
     e.armRegion();
 }
 

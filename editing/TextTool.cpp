@@ -1,6 +1,7 @@
 #include "editing/TextTool.h"
 
 #include "editing/Editor.h"
+#include "editing/ImageEdit.h"
 #include "editing/ViewGeometry.h"
 
 namespace tessary {
@@ -10,7 +11,7 @@ void drawTextLine(Surface& image, QPoint anchor, const TextEntry& entry, ColorRe
 }
 
 void PlaceText(Editor& e, int button, double x, double y) {
-    e.doc.ImageModified = true;
+    ImageEdit edit(e);
     const ColorRef colour = e.colourFor(button);
     e.TextAnchorX = CellOf(x);
     e.TextAnchorY = CellOf(y);
@@ -19,7 +20,6 @@ void PlaceText(Editor& e, int button, double x, double y) {
             drawTextLine(e.doc.image, QPoint(int(e.TextAnchorX), int(e.TextAnchorY)), *entry,
                          colour);
     }
-    e.finishEdit(Editor::Snapshot::Record);
 }
 
 } // namespace tessary

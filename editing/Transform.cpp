@@ -1,6 +1,7 @@
 #include "editing/Transform.h"
 
 #include "editing/Editor.h"
+#include "editing/ImageEdit.h"
 
 namespace tessary {
 
@@ -35,9 +36,8 @@ void ApplyTransform(Editor& editor, Transform transform) {
     // was: the region tool starts again, as for the other whole-image commands.
     if (editor.view.shRect.visible || editor.tools.FloatingSelection) editor.armRegion();
     // Both the working image and the committed picture become the new image.
+    ImageEdit edit(editor);
     editor.doc.setPicture(transformed(editor.doc.image.image(), transform));
-    editor.finishEdit(Editor::Snapshot::Record);
-    editor.doc.ImageModified = true;
 }
 
 } // namespace tessary

@@ -1,6 +1,7 @@
 #include "editing/TransparentChange.h"
 
 #include "editing/Editor.h"
+#include "editing/ImageEdit.h"
 
 namespace tessary {
 
@@ -34,12 +35,13 @@ void ChangeTransparentColour(Editor& editor) {
     if (!editor.waitForTransparentPick()) return;
 
     editor.CommitImage();
-    replaceColour(editor.doc.image.image(), editor.PickedPixelColor, TransparentKey);
-    editor.finishEdit(Editor::Snapshot::None);
+    {
+        ImageEdit edit(editor, ImageEdit::Snapshot::None);
+        replaceColour(editor.doc.image.image(), editor.PickedPixelColor, TransparentKey);
+    }
     editor.chooseTool(ToolButton::Paint);
     editor.PickedPixelColor = 0;
     editor.tools.PickTransparentMode = false;
-    editor.doc.ImageModified = true;
 }
 
 } // namespace tessary

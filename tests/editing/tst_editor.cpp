@@ -1,5 +1,6 @@
 // The editor model without a window: the tools' flags and pointers, the pointer handlers'
 // effects on the image and the view, and what the model reports.
+#include "editing/Transform.h"
 #include "editing/ViewGeometry.h"
 #include "support/EditorHarness.h"
 #include "support/TestRegistry.h"
@@ -153,6 +154,52 @@ class EditorTest : public QObject {
         QCOMPARE(e.view.surface.pixel(5, 5), e.LeftColor());
         e.ClearHistory();
         QVERIFY(!h.listener.canUndo && !h.listener.canRedo);
+    }
+
+    // Every edit ends the same way (the image committed, the view rebuilt, the window
+    // refreshed) and keeps its own rules on marking the document and recording a snapshot.
+    void editsEndAlike_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<int>("snapshots"); // added to the undo list
+        QTest::newRow("fill") << "fill" << true << 1;
+        QTest::newRow("rotate") << "rotate" << true << 1;
+        QTest::newRow("line drawn") << "line" << true << 1;
+        QTest::newRow("undo") << "undo" << false << -1;
+        QTest::newRow("redo") << "redo" << false << 1;
+    }
+    void editsEndAlike() {
+        QFETCH(QString, edit);
+        QFETCH(bool, marks);
+        QFETCH(int, snapshots);
+        EditorHarness h;
+        Editor& e = h.editor;
+        h.click(3, 3);
+        if (edit == "redo") e.UndoStep();
+        e.doc.ImageModified = false;
+        const qsizetype before = e.history.undoCount();
+        const int rebuilds = h.listener.rebuilds, refreshes = h.listener.refreshes;
+        if (edit == "fill") {
+            e.chooseTool(ToolButton::Flood);
+            h.click(10, 10);
+        } else if (edit == "rotate") {
+            ApplyTransform(e, Transform::RotateRight);
+        } else if (edit == "line") {
+            e.chooseTool(ToolButton::Line);
+            e.MouseDown(1, 0, 15, 15);
+            e.MouseMove(1, 0, 95, 15);
+            e.MouseUp(1, 0, 95, 15);
+        } else if (edit == "undo") {
+            e.UndoStep();
+        } else if (edit == "redo") {
+            e.RedoStep();
+        }
+        QCOMPARE(e.doc.ImageModified, marks);
+        QCOMPARE(e.history.undoCount() - before, snapshots);
+        QVERIFY(h.listener.rebuilds > rebuilds);
+        QVERIFY(h.listener.refreshes > refreshes);
+        // What the view shows is the committed image.
+        QCOMPARE(e.doc.image.picture(), e.doc.image.image());
     }
 };
 
