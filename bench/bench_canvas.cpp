@@ -1,4 +1,4 @@
-// The two hot paths of drawing: a pointer move that paints a cell, and PaintDown, the
+// The two hot paths of drawing: a pointer move that paints a cell, and the
 // rebuild of the enlarged view after every other edit, through the real window. Each
 // comes twice: the model's step alone, and with the repaint the user waits for (the
 // window's paint events processed, offscreen).
@@ -66,15 +66,15 @@ void PointerMovePaintsCell(benchmark::State& state) {
 }
 BENCHMARK(PointerMovePaintsCell)->ArgName("repaint")->Arg(0)->Arg(1);
 
-void PaintDown(benchmark::State& state) {
+void RebuildExpandedView(benchmark::State& state) {
     MainWindow& f = window().form;
     const bool withRepaint = state.range(0);
     for (auto _ : state) {
-        f.editor().PaintDown();
+        f.editor().rebuildExpandedView();
         if (withRepaint) processRepaints();
     }
 }
-BENCHMARK(PaintDown)->ArgName("repaint")->Arg(0)->Arg(1);
+BENCHMARK(RebuildExpandedView)->ArgName("repaint")->Arg(0)->Arg(1);
 
 void RecordUndoState(benchmark::State& state) {
     MainWindow& f = window().form;

@@ -55,13 +55,28 @@ void Editor::CommitImage() {
     doc.commit();
 }
 
-void Editor::PaintDown() {
+void Editor::rebuildExpandedView() {
     Surface& surface = view.surface;
     // The scheme carries over: the probe reads the grid line the last call drew.
     const bool light = surface.pixel(0, 0) == LightGrid;
     paintEnlarged(surface.image(), doc.image.image(), light ? LightGrid : StandardGrid);
     frameColour = light ? White : Black;
     listener_.viewRebuilt(frameColour);
+}
+
+void Editor::showImage() {
+    rebuildExpandedView();
+    refresh();
+}
+
+void Editor::clearToNewImage() {
+    doc.image.setEmptyPicture();
+    view.surface.setEmptyPicture();
+    view.surface.clear();
+    rebuildExpandedView();
+    doc.image.setBackground(TransparentKey);
+    view.surface.setBackground(TransparentKey);
+    drawGrid();
 }
 
 void Editor::drawGrid() {
@@ -79,7 +94,7 @@ void Editor::refresh() {
 void Editor::finishEdit(Snapshot snapshot) {
     CommitImage();
     if (snapshot == Snapshot::Record) RecordUndoState();
-    PaintDown();
+    rebuildExpandedView();
     refresh();
 }
 
@@ -95,7 +110,7 @@ void Editor::StartEmpty() {
     view.surface.setBackground(TransparentKey);
     drawGrid();
     doc.image.setEmptyPicture();
-    PaintDown();
+    rebuildExpandedView();
     refresh();
     RecordUndoState();
 }
@@ -139,7 +154,7 @@ void Editor::ResetToolState() {
     tools.RegionDragging = tools.SelectionDragging = tools.RegionArmed = false;
     listener_.toolStateReset();
     view.surface.clear();
-    PaintDown();
+    rebuildExpandedView();
     view.surface.commit();
     refresh();
 }

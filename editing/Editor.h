@@ -87,7 +87,7 @@ class Editor {
     FillStyle fillStylePicReal = FillStyle::Transparent;
     FillStyle fillStylePicContainer = FillStyle::Transparent;
     ColorRef fillColorPicReal = Black;
-    ColorRef frameColour = Black; // of the frame around picReal, set by PaintDown
+    ColorRef frameColour = Black; // of the frame around picReal, set by rebuildExpandedView
     ColorRef PickedPixelColor = 0;
     RegionState region;
     // The text tool's cell, in image pixels.
@@ -120,7 +120,12 @@ class Editor {
     // ---- the views ----
     void CommitImage();
     // Rebuilds the enlarged view from the image, keeping the grid scheme it shows.
-    void PaintDown();
+    void rebuildExpandedView();
+    // The image as it now is, shown: the enlarged view rebuilt and the window refreshed.
+    void showImage();
+    // A new document's views: the empty image and an empty enlarged view on the standard
+    // grid, both over the transparent colour.
+    void clearToNewImage();
     // The standard grid over the whole view surface.
     void drawGrid();
     void refresh();

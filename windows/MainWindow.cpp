@@ -45,7 +45,7 @@ class ClientArea : public QWidget {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(224, 224, 224));
         p.drawRect(64, 52, 331, 331);
-        // The frame PaintDown draws around picReal.
+        // The frame rebuildExpandedView draws around picReal.
         p.setBrush(Qt::NoBrush);
         p.setPen(QColor(toQRgb(form_.editor().frameColour)));
         p.drawRect(210, 5, 33, 33);

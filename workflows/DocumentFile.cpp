@@ -76,13 +76,7 @@ void DocumentFile::New() {
     saveFormat.reset();
     editor_.ClearHistory();
     editor_.ResetToolState();
-    editor_.doc.image.setEmptyPicture();
-    editor_.view.surface.setEmptyPicture();
-    editor_.view.surface.clear();
-    editor_.PaintDown();
-    editor_.doc.image.setBackground(TransparentKey);
-    editor_.view.surface.setBackground(TransparentKey);
-    editor_.drawGrid();
+    editor_.clearToNewImage();
     editor_.setPath(UntitledPath);
     editor_.refresh();
     editor_.chooseTool(ToolButton::Paint);
@@ -116,15 +110,13 @@ void DocumentFile::openChosen(const QString& path) {
         // The image is emptied but the path still names the old file: Save must not write
         // the empty image over it.
         saveFormat.reset();
-        editor_.PaintDown();
-        editor_.refresh();
+        editor_.showImage();
         showError(picture.error());
         return;
     }
     takeSaveFormatOf(path, *picture);
     placePicture(path, std::move(picture.value()));
-    editor_.PaintDown();
-    editor_.refresh();
+    editor_.showImage();
     editor_.setPath(path);
     editor_.chooseTool(ToolButton::Paint);
     editor_.RecordUndoState();
@@ -145,13 +137,13 @@ void DocumentFile::OpenStartupFile(const QString& commandLine) {
     if (!picture) {
         // The program still starts, with the empty image; the path is not that file's.
         editor_.setPath(UntitledPath);
-        editor_.PaintDown();
+        editor_.rebuildExpandedView();
         showError(picture.error());
         return;
     }
     takeSaveFormatOf(path, *picture);
     placePicture(path, std::move(picture.value()));
-    editor_.PaintDown();
+    editor_.rebuildExpandedView();
     editor_.ClearHistory();
     editor_.RecordUndoState();
     editor_.refresh();
@@ -204,8 +196,7 @@ void DocumentFile::placeFileIcon(const QString& path) {
         QPainter painter(&editor_.doc.image.image());
         painter.drawImage(0, 0, icon);
     }
-    editor_.PaintDown();
-    editor_.refresh();
+    editor_.showImage();
     editor_.ClearHistory();
     editor_.RecordUndoState();
 }
@@ -411,8 +402,7 @@ bool DocumentFile::reloadSaved(const QByteArray& savedFile) {
         return false;
     }
     editor_.doc.setPicture(toQImage(*reloaded));
-    editor_.PaintDown();
-    editor_.refresh();
+    editor_.showImage();
     return true;
 }
 

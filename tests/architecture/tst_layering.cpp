@@ -1,6 +1,6 @@
 // The folders' dependency rule, read from the sources themselves. The layers, lowest first:
-// platform; editing and formats; workflows; windows; app. A folder uses its own layer and
-// those below (formats may also use editing). A file's library follows from its path:
+// platform; editing and formats (side by side: neither uses the other); workflows; windows;
+// app. A folder uses itself and the layers below. A file's library follows from its path:
 // platform/qt/ and windows/ are the widget library, app/ the programs, everything else the
 // widget-free core, which includes no QtWidgets header and nothing of the widget library.
 // Within the core, the files the sources.cmake files list as codecs make the library
@@ -19,7 +19,7 @@ namespace {
 const QMap<QString, QStringList> Allowed = {
     {"platform", {"platform"}},
     {"editing", {"platform", "editing"}},
-    {"formats", {"platform", "editing", "formats"}},
+    {"formats", {"platform", "formats"}},
     {"workflows", {"platform", "editing", "formats", "workflows"}},
     {"windows", {"platform", "editing", "formats", "workflows", "windows"}},
     {"app", {"platform", "editing", "formats", "workflows", "windows", "app"}},

@@ -57,7 +57,7 @@ struct Window : MainWindowHarness {
         catchUpWithTheServer(&f);
         f.editor().doc.setPicture(coordinateImage(32, 32));
         f.editor().RecordUndoState();
-        f.editor().PaintDown();
+        f.editor().rebuildExpandedView();
         f.editor().doc.ImageModified = false;
     }
     ~Window() {

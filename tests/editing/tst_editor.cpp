@@ -77,7 +77,7 @@ class EditorTest : public QObject {
             EditorHarness h;
             Editor& e = h.editor;
             e.doc.setPicture(filledImage(QSize(32, 32), Black));
-            e.PaintDown();
+            e.rebuildExpandedView();
             e.chooseTool(eraser ? ToolButton::Erase : ToolButton::Paint);
             const ColorRef ink = eraser ? TransparentKey : e.LeftColor();
             e.MouseDown(1, 0, 15, 27);
@@ -103,7 +103,7 @@ class EditorTest : public QObject {
         EditorHarness h;
         Editor& e = h.editor;
         e.doc.image.setPixel(2, 3, RGB(0, 0, 255));
-        e.PaintDown();
+        e.rebuildExpandedView();
         e.chooseTool(ToolButton::Flood); // the flood pointer, until the pointer moves
         e.MouseMove(0, 0, 25, 35);
         QCOMPARE(h.listener.position, QStringLiteral("Mouse (X,Y) is 3,4"));

@@ -64,7 +64,7 @@ class TransparentChangeTest : public QObject {
         picture.setPixel(9, 9, toQRgb(StandardGrid)); // only this pixel has the grid colour
         e.doc.setPicture(picture);
         e.RecordUndoState();
-        e.PaintDown();
+        e.rebuildExpandedView();
         e.doc.ImageModified = false;
         const qsizetype snapshots = e.history.undoCount();
         h.dialogs.answer(Answer::OK);
@@ -110,7 +110,7 @@ class TransparentChangeTest : public QObject {
         EditorHarness h;
         Editor& e = h.editor;
         e.doc.setPicture(testPicture());
-        e.PaintDown();
+        e.rebuildExpandedView();
         h.dialogs.answer(Answer::OK);
         runWithPresses(e, {
                               [&] {
@@ -131,7 +131,7 @@ class TransparentChangeTest : public QObject {
         EditorHarness h;
         Editor& e = h.editor;
         e.doc.setPicture(testPicture());
-        e.PaintDown();
+        e.rebuildExpandedView();
         h.dialogs.answer(Answer::OK);
         runWithPresses(e, {[&] {
                            e.chooseTool(ToolButton::Flood);
@@ -177,7 +177,7 @@ class TransparentChangeTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         f.editor().doc.setPicture(testPicture());
-        f.editor().PaintDown();
+        f.editor().rebuildExpandedView();
         named<QPushButton>(f, "cmdLine")->click();
         h.dialogs.answer(Answer::OK);
         QTimer::singleShot(10, [&] {

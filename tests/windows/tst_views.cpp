@@ -47,12 +47,12 @@ class ViewsTest : public QObject {
         MainWindow& f = h.start();
         f.editor().doc.image.setPixel(0, 0, RGB(1, 2, 3));
         f.editor().view.surface.setPixel(0, 0, probe);
-        f.editor().PaintDown();
+        f.editor().rebuildExpandedView();
         QCOMPARE(f.editor().view.surface.pixel(0, 150), grid);
         QCOMPARE(f.editor().view.surface.pixel(320, 320), grid);
         QCOMPARE(f.editor().view.surface.pixel(5, 5), RGB(1, 2, 3));
         QCOMPARE(f.editor().frameColour, frame);
-        f.editor().PaintDown(); // the next call keeps the scheme
+        f.editor().rebuildExpandedView(); // the next call keeps the scheme
         QCOMPARE(f.editor().view.surface.pixel(150, 0), grid);
     }
 

@@ -140,7 +140,7 @@ class DocumentStartupTest : public QObject {
         h.editor.doc.image.setPixel(4, 4, Black);
         h.editor.doc.ImageModified = true;
         h.editor.view.surface.setPixel(0, 0, LightGrid);
-        h.editor.PaintDown();
+        h.editor.rebuildExpandedView();
         QCOMPARE(h.editor.frameColour, White);
         h.questions.onReplacing = SaveChoice::DontSave;
         h.file.New();
