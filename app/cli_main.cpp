@@ -460,7 +460,7 @@ int info(const QString& path) {
                          .arg(i.hotspot.x())
                          .arg(i.hotspot.y())
                          .arg(i.delayMs);
-    } else if (bytes->startsWith("RIFF")) {
+    } else if (isAnimatedCursor(bytes.value())) {
         const auto ani = decodeAni(bytes.value());
         if (!ani.ok()) return failed(path, ani.error());
         lines = describeAni(ani.value());
