@@ -206,17 +206,23 @@ Result<QString> applyPointerTheme(const UserDesktop& desktop, const QString& dir
             notDone << QStringLiteral("%1 was not changed: %2 could not be written to remember "
                                       "it.")
                            .arg(setting->title(), stateFile(desktop));
-        } else if (why = setting->write({true, dir}); !why.isEmpty()) {
-            notDone << QStringLiteral("%1 could not be set (%2).").arg(setting->title(), why);
-        } else if (after = setting->read(&why); !after || !after->present || after->value != dir) {
-            notDone << QStringLiteral("%1 was set, but reads back as %2, not %3.")
-                           .arg(setting->title(),
-                                after ? shownValue(*after)
-                                      : QStringLiteral("nothing (%1)").arg(why),
-                                dir);
         } else {
-            done << QStringLiteral("%1 is now %2 (it was %3).")
-                        .arg(setting->title(), dir, shownValue(*before));
+            // Read back whatever the tool answered: one that fails on a theme that is set
+            // already has still set it, and one that says yes may not have.
+            const QString failed = setting->write({true, dir});
+            after = setting->read(&why);
+            if (after && after->present && after->value == dir)
+                done << QStringLiteral("%1 is now %2 (it was %3).")
+                            .arg(setting->title(), dir, shownValue(*before));
+            else if (!failed.isEmpty())
+                notDone
+                    << QStringLiteral("%1 could not be set (%2).").arg(setting->title(), failed);
+            else
+                notDone << QStringLiteral("%1 was set, but reads back as %2, not %3.")
+                               .arg(setting->title(),
+                                    after ? shownValue(*after)
+                                          : QStringLiteral("nothing (%1)").arg(why),
+                                    dir);
         }
         // A setting that failed and is as it was leaves nothing to restore.
         if (done.isEmpty() && remembered == Remembered::Now) {

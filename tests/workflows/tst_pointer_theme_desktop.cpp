@@ -119,17 +119,20 @@ class PointerThemeDesktopTest : public QObject {
         QVERIFY(p.waitForFinished(10000));
         const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
         QVERIFY2(lines.size() == 7 && lines[0].startsWith("path ~/.icons:"), lines[0].constData());
+        // Our red pixels, not the pointer of the "default" theme libXcursor falls back to.
         for (int i = 0; i < 5; ++i) {
             const int size = QList<int>{24, 32, 48, 64, 96}[i];
-            QCOMPARE(lines[i + 1],
-                     QStringLiteral("%1 nominal %1 %1x%1 frames 1").arg(size).toUtf8());
+            QCOMPARE(
+                lines[i + 1],
+                QStringLiteral("%1 nominal %1 %1x%1 frames 1 centre ffc80000").arg(size).toUtf8());
         }
         // Between sizes, the nearest (libXcursor's choice, not ours).
-        QCOMPARE(lines[6], QByteArray("40 nominal 32 32x32 frames 1"));
+        QCOMPARE(lines[6], QByteArray("40 nominal 32 32x32 frames 1 centre ffc80000"));
         for (const char* name : {"left_ptr", "default", "pointer", "wait"}) {
             p.start(probe, {"neon-pack", name, "48"});
             QVERIFY(p.waitForFinished(10000));
-            QVERIFY2(p.readAllStandardOutput().contains("48 nominal 48 48x48"), name);
+            QCOMPARE(p.readAllStandardOutput().split('\n').value(1),
+                     QByteArray("48 nominal 48 48x48 frames 1 centre ffc80000"));
         }
     }
 
