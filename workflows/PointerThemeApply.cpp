@@ -152,6 +152,8 @@ bool restoreDefaultFile(const UserDesktop& desktop, bool present, QStringList& d
             notDone << QStringLiteral("%1 could not be removed.").arg(shown);
             return false;
         }
+        // The folder too, when it held nothing else (rmdir leaves a folder that is not empty).
+        QDir().rmdir(QFileInfo(index).absolutePath());
         done << QStringLiteral("%1, which Tessary wrote, is removed again.").arg(shown);
         return true;
     }

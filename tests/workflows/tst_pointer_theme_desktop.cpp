@@ -360,7 +360,7 @@ class PointerThemeDesktopTest : public QObject {
         QVERIFY(applyPointerTheme(bare.desktop, "neon-pack").ok());
         QVERIFY(QFileInfo(index).isFile());
         QVERIFY(restorePreviousPointer(bare.desktop).ok());
-        QVERIFY(!QFileInfo::exists(index));
+        QVERIFY(!QFileInfo::exists(QFileInfo(index).absolutePath()));
 
         StandInSession linked;
         QVERIFY(installPointerTheme(linked.desktop, everyRole("Neon Pack", {32})).ok());
