@@ -5,9 +5,22 @@
 
 namespace tessary::cli {
 
-int runXcursor(QStringList args);   // xcursor IN OUT [--sizes LIST]
-int runTheme(QStringList args);     // theme OUTDIR --name NAME ...
+int runXcursor(QStringList args);     // xcursor IN OUT [--sizes LIST]
+int runTheme(QStringList args);       // theme OUTDIR --name NAME ... | --install --name NAME ...
 int convertIconSet(QStringList args); // convert IN OUT.ico|OUT.cur --sizes LIST ...
 int convertHicolor(QStringList args); // convert IN DIR --to hicolor --name NAME
+
+} // namespace tessary::cli
+
+namespace tessary {
+struct PointerThemeRequest;
+}
+
+namespace tessary::cli {
+
+// theme --apply DIR | --restore | --check THEMEDIR
+int runThemeOnDesktop(QStringList args);
+// theme --install: the request written into the user's icons folder.
+int installTheme(const PointerThemeRequest& request);
 
 } // namespace tessary::cli

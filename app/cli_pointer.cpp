@@ -9,6 +9,7 @@
 #include "workflows/XcursorConversion.h"
 
 #include <QDir>
+#include <cstdio>
 #include <variant>
 
 namespace tessary::cli {
@@ -45,6 +46,9 @@ int runXcursor(QStringList args) {
 }
 
 int runTheme(QStringList args) {
+    if (args.contains("--apply") || args.contains("--restore") || args.contains("--check"))
+        return runThemeOnDesktop(args);
+    const bool install = takeFlag(args, "--install");
     const auto sizes = takeSizes(args);
     if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
     PointerThemeRequest request;
@@ -69,7 +73,9 @@ int runTheme(QStringList args) {
             return usageError(QString("unexpected %1").arg(a));
         }
     }
-    if (folder.isEmpty()) return usageError("theme needs OUTDIR");
+    if (install && !folder.isEmpty())
+        return usageError("theme --install writes into the user's icons folder: give no OUTDIR");
+    if (!install && folder.isEmpty()) return usageError("theme needs OUTDIR or --install");
     if (!isPointerThemeName(request.name)) return usageError("theme needs --name NAME");
     if (!inf.isEmpty() && !request.files.isEmpty())
         return usageError("give the roles' files or --inf, not both");
@@ -79,8 +85,11 @@ int runTheme(QStringList args) {
         request.files = files.value();
     }
     if (request.files.isEmpty()) return usageError("theme needs ROLE=FILE or --inf");
+    if (install) return installTheme(request);
     const Status written = writePointerTheme(folder, request);
-    if (!written.ok()) return failed(QDir(folder).filePath(request.name), written.error());
+    const QString theme = QDir(folder).filePath(pointerThemeFolderName(request.name));
+    if (!written.ok()) return failed(theme, written.error());
+    std::fprintf(stdout, "%s\n", qPrintable(theme));
     return ExitDone;
 }
 

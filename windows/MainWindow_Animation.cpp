@@ -9,9 +9,6 @@
 #include "windows/MainWindow.h"
 #include "windows/PointerThemeWindow.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
 namespace tessary {
 
 void MainWindow::showInstead(QDialog* window) {
@@ -36,9 +33,7 @@ void MainWindow::openIconSetExport() {
 }
 
 void MainWindow::openPointerTheme() {
-    showInstead(new PointerThemeWindow(dialogs, userIconsFolder(), QDir::homePath(),
-                                       QStandardPaths::findExecutable(QStringLiteral("gsettings")),
-                                       this));
+    showInstead(new PointerThemeWindow(dialogs, UserDesktop::ofThisSession(), this));
 }
 
 } // namespace tessary

@@ -3,6 +3,9 @@
 
 #include "formats/FileIO.h"
 #include "platform/FileAccess.h"
+#include "workflows/PointerThemeApply.h"
+#include "workflows/PointerThemeCheck.h"
+#include "workflows/PointerThemeInstall.h"
 #include "workflows/XcursorConversion.h"
 
 #include <QDir>
@@ -25,6 +28,18 @@ const QString InfFilter = QStringLiteral("Cursor pack (*.inf)|*.inf|All Files (*
 constexpr int PreviewSide = 32;
 // Often enough that the shortest frame an animated cursor asks for (a jiffy) is seen.
 constexpr int AnimationTickMs = 16;
+// The checker's lines shown after Install; the rest are counted, so the message stays on
+// the screen.
+constexpr int ShownFindings = 12;
+
+QString findingsText(const QStringList& findings) {
+    if (findings.isEmpty()) return QStringLiteral("The checker found no problems.");
+    QString text =
+        QStringLiteral("The checker found:\n") + findings.mid(0, ShownFindings).join('\n');
+    if (findings.size() > ShownFindings)
+        text += QStringLiteral("\n... and %1 more.").arg(findings.size() - ShownFindings);
+    return text;
+}
 
 QPixmap onWhite(const QImage& picture) {
     QImage shown(PreviewSide, PreviewSide, QImage::Format_ARGB32);
@@ -42,10 +57,8 @@ QPixmap onWhite(const QImage& picture) {
 
 } // namespace
 
-PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QString home,
-                                       QString gsettings, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), icons_(std::move(iconsFolder)), home_(std::move(home)),
-      gsettings_(std::move(gsettings)) {
+PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), desktop_(std::move(desktop)) {
     setObjectName(QStringLiteral("frmPointerTheme"));
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -84,6 +97,9 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QS
     txtName = new QLineEdit(QStringLiteral("Tessary"), this);
     txtName->setObjectName(QStringLiteral("txtName"));
     nameRow->addWidget(txtName);
+    lblFolder = new QLabel(this);
+    lblFolder->setObjectName(QStringLiteral("lblFolder"));
+    nameRow->addWidget(lblFolder);
     cmdInf = new QPushButton(QStringLiteral("Fill from Install.inf..."), this);
     cmdInf->setObjectName(QStringLiteral("cmdInf"));
     nameRow->addWidget(cmdInf);
@@ -93,11 +109,14 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QS
     cmdInstall->setObjectName(QStringLiteral("cmdInstall"));
     cmdUse = new QPushButton(QStringLiteral("Use as my pointer"), this);
     cmdUse->setObjectName(QStringLiteral("cmdUse"));
+    cmdRestore = new QPushButton(QStringLiteral("Restore previous pointer"), this);
+    cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     buttons->addStretch();
     buttons->addWidget(cmdInstall);
     buttons->addWidget(cmdUse);
+    buttons->addWidget(cmdRestore);
     buttons->addWidget(cmdClose);
 
     auto* all = new QVBoxLayout(this);
@@ -108,9 +127,20 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QS
     connect(cmdInf, &QPushButton::clicked, this, &PointerThemeWindow::fillFromInf);
     connect(cmdInstall, &QPushButton::clicked, this, &PointerThemeWindow::install);
     connect(cmdUse, &QPushButton::clicked, this, &PointerThemeWindow::useAsMyPointer);
+    connect(cmdRestore, &QPushButton::clicked, this, &PointerThemeWindow::restorePrevious);
+    connect(txtName, &QLineEdit::textChanged, this, &PointerThemeWindow::showFolder);
+    showFolder();
+    cmdRestore->setEnabled(hasPreviousPointer(desktop_));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(&animation_, &QTimer::timeout, this, &PointerThemeWindow::showPreviews);
     clock_.start();
+}
+
+void PointerThemeWindow::showFolder() {
+    const QString name = txtName->text().trimmed();
+    lblFolder->setText(isPointerThemeName(name)
+                           ? QStringLiteral("Folder: %1").arg(pointerThemeFolderName(name))
+                           : QString());
 }
 
 PointerThemeWindow::RoleRow* PointerThemeWindow::row(const QString& key) {
@@ -227,42 +257,59 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
         return Installed::Not;
     }
     if (!isPointerThemeName(request.name)) {
-        dialogs_.message(QStringLiteral("The theme needs a name without a slash."), Title,
-                         Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(QStringLiteral("The theme needs a name of one line."), Title, Buttons::OK,
+                         MsgIcon::Exclamation);
         return Installed::Not;
     }
-    const QString target = QDir(icons_).filePath(request.name);
-    if (entryExists(target)) {
-        // A folder Tessary did not write, or a link, is not offered for replacing at all.
-        if (const Status ours = replaceablePointerTheme(target); !ours) {
-            dialogs_.message(ours.error().message(), Title, Buttons::OK, MsgIcon::Critical);
-            return Installed::Not;
-        }
-        if (dialogs_.message(QStringLiteral("A pointer theme named %1 is installed already. "
-                                            "Replace it?")
-                                 .arg(request.name),
+    // Someone's icon theme, or a link, is not offered for replacing at all.
+    const Result<QString> target = pointerThemeInstallPath(desktop_, request.name);
+    if (!target) {
+        dialogs_.message(target.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        return Installed::Not;
+    }
+    const QString dir = pointerThemeFolderName(request.name);
+    if (entryExists(*target)) {
+        if (dialogs_.message(QStringLiteral("A pointer theme in the folder %1 is installed "
+                                            "already. Replace it?")
+                                 .arg(dir),
                              Title, Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
             return Installed::Kept;
         request.replace = true;
     }
-    const Status written = writePointerTheme(icons_, request);
-    if (!written) {
-        dialogs_.message(written.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+    const Result<InstalledTheme> installed = installPointerTheme(desktop_, request);
+    if (!installed) {
+        dialogs_.message(installed.error().message(), Title, Buttons::OK, MsgIcon::Critical);
         return Installed::Not;
     }
-    if (announce)
-        dialogs_.message(
-            QStringLiteral("The pointer theme %1 is installed in %2.").arg(request.name, icons_),
-            Title, Buttons::OK, MsgIcon::Information);
+    if (announce) {
+        QStringList lines{QStringLiteral("The pointer theme %1 is installed in %2 (the folder "
+                                         "desktops know it by is %3).")
+                              .arg(request.name, installed->path, dir)};
+        lines << installed->notes;
+        const Result<QStringList> findings = checkPointerTheme(installed->path);
+        lines << (findings ? findingsText(*findings) : findings.error().message());
+        dialogs_.message(lines.join('\n'), Title, Buttons::OK, MsgIcon::Information);
+    }
     return Installed::Written;
 }
 
 void PointerThemeWindow::useAsMyPointer() {
-    const QString name = txtName->text().trimmed();
     // What is shown is what is used: the theme is installed as it stands first (or, when
     // the user keeps the installed one of that name, that one is used).
     if (installTheme(false) == Installed::Not) return;
-    const Result<QString> done = useAsPointerTheme(name, home_, gsettings_);
+    const Result<QString> done =
+        applyPointerTheme(desktop_, pointerThemeFolderName(txtName->text().trimmed()));
+    cmdRestore->setEnabled(hasPreviousPointer(desktop_));
+    if (!done) {
+        dialogs_.message(done.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        return;
+    }
+    dialogs_.message(*done, Title, Buttons::OK, MsgIcon::Information);
+}
+
+void PointerThemeWindow::restorePrevious() {
+    const Result<QString> done = restorePreviousPointer(desktop_);
+    cmdRestore->setEnabled(hasPreviousPointer(desktop_));
     if (!done) {
         dialogs_.message(done.error().message(), Title, Buttons::OK, MsgIcon::Critical);
         return;

@@ -1,10 +1,13 @@
 #pragma once
 // "Pointer Theme": the fifteen roles of a Windows cursor scheme, each with its cursor file
 // (chosen one by one, or all from a cursor pack's Install.inf) and a live preview, the
-// theme's name, Install (into the user's icon folder) and Use as my pointer.
+// theme's name and the folder made from it, Install (into the user's icon folder, with
+// what the checker finds), Use as my pointer (through the running desktop's own setting)
+// and Restore previous pointer.
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
 #include "workflows/PointerTheme.h"
+#include "workflows/UserDesktop.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -19,10 +22,9 @@ namespace tessary {
 class PointerThemeWindow : public QDialog {
     Q_OBJECT
   public:
-    // iconsFolder: where Install writes (the user's own icon folder); home and gsettings
-    // as useAsPointerTheme takes them.
-    PointerThemeWindow(Dialogs& dialogs, QString iconsFolder, QString home, QString gsettings,
-                       QWidget* parent = nullptr);
+    // desktop: the user's session, whose icons folder Install writes into and whose
+    // desktop Use as my pointer sets.
+    PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent = nullptr);
 
     // The file chosen for a role (by its key); empty when none is.
     QString fileFor(const QString& role) const;
@@ -38,11 +40,14 @@ class PointerThemeWindow : public QDialog {
     // told why).
     bool install();
     void useAsMyPointer();
+    void restorePrevious();
 
     QLineEdit* txtName = nullptr;
     QPushButton* cmdInf = nullptr;
     QPushButton* cmdInstall = nullptr;
     QPushButton* cmdUse = nullptr;
+    QPushButton* cmdRestore = nullptr;
+    QLabel* lblFolder = nullptr; // the folder the name makes, what desktops are handed
     QPushButton* cmdClose = nullptr;
 
   private:
@@ -59,12 +64,13 @@ class PointerThemeWindow : public QDialog {
         QLabel* path = nullptr;
     };
     void showPreviews();
+    void showFolder();
     RoleRow* row(const QString& key);
     const RoleRow* row(const QString& key) const;
     int frameShown(const RoleRow& row) const;
 
     Dialogs& dialogs_;
-    QString icons_, home_, gsettings_;
+    UserDesktop desktop_;
     QList<RoleRow> rows_;
     CommonDialog fileDialog_;
     QTimer animation_;

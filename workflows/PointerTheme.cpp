@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -37,40 +35,6 @@ Status writeFile(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-QString userIconsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/icons");
-}
-
-Result<QString> useAsPointerTheme(const QString& name, const QString& home,
-                                  const QString& gsettings) {
-    if (!isPointerThemeName(name))
-        return AppError{ErrorNumber::InvalidArgument, QStringLiteral("Invalid theme name")};
-    if (!gsettings.isEmpty()) {
-        // The name is one argument of a program started directly, never a shell's text.
-        QProcess process;
-        process.start(gsettings, {"set", "org.gnome.desktop.interface", "cursor-theme", name});
-        if (process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-            process.exitCode() == 0)
-            return QStringLiteral("GNOME's pointer setting (org.gnome.desktop.interface "
-                                  "cursor-theme) is now %1.")
-                .arg(name);
-    }
-    const QString index = home + QStringLiteral("/.icons/default/index.theme");
-    if (!QDir().mkpath(QFileInfo(index).absolutePath()))
-        return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
-    const Status written = writeWholeFile(
-        index, QStringLiteral("[Icon Theme]\nName=Default\nInherits=%1\n").arg(name).toUtf8());
-    if (!written) return written.error();
-    return QStringLiteral("%1 now names %2 as the default pointer theme; programs started from "
-                          "now on show it.")
-        .arg(index, name);
-}
-
-bool isPointerThemeName(const QString& name) {
-    return !name.trimmed().isEmpty() && !name.contains('/') && !name.contains('\n') &&
-           !name.contains('\r') && name != QLatin1String(".") && name != QLatin1String("..");
-}
 Status replaceablePointerTheme(const QString& theme) {
     const QFileInfo folder(theme);
     if (folder.isSymLink())
@@ -106,9 +70,10 @@ Status replaceablePointerTheme(const QString& theme) {
 Status writePointerTheme(const QString& folder, const PointerThemeRequest& request) {
     if (!isPointerThemeName(request.name))
         return AppError{ErrorNumber::InvalidArgument, QStringLiteral("Invalid theme name")};
+    const QString dir = pointerThemeFolderName(request.name);
     if (request.files.isEmpty())
         return AppError{ErrorNumber::InvalidArgument, QStringLiteral("No cursors for the theme")};
-    const QString target = QDir(folder).filePath(request.name);
+    const QString target = QDir(folder).filePath(dir);
     // Whatever is there, a link whose target is gone included.
     const bool replacing = entryExists(target);
     if (replacing && !request.replace)
@@ -165,6 +130,12 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
                                          "Tessary\nInherits=Adwaita\n%2=true\n")
                               .arg(request.name, QLatin1String(PointerThemeMark));
     if (Status written = writeFile(made.filePath(QStringLiteral("index.theme")), index.toUtf8());
+        !written)
+        return written;
+    const QString cursorTheme =
+        QStringLiteral("[Icon Theme]\nName=%1\nInherits=%2\n").arg(request.name, dir);
+    if (Status written =
+            writeFile(made.filePath(QStringLiteral("cursor.theme")), cursorTheme.toUtf8());
         !written)
         return written;
 

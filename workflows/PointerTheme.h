@@ -7,6 +7,7 @@
 #include "platform/ErrorInfo.h"
 #include "workflows/InstallInf.h"
 #include "workflows/PointerRoles.h"
+#include "workflows/PointerThemeName.h"
 
 #include <QList>
 #include <QMap>
@@ -16,13 +17,16 @@
 namespace tessary {
 
 struct PointerThemeRequest {
-    QString name;                 // the theme's folder and Name=
+    QString name;                 // as the user typed it: Name=; the folder is made from it
     QList<int> sizes;             // nominal sizes of every cursor
     QMap<QString, QString> files; // role key -> .cur, .ico or .ani file
     bool replace = false;         // a theme folder of that name may be replaced
 };
 
-// Writes the theme as folder/name. It is made in a new folder beside it and moved into
+// Writes the theme as folder/DIR, DIR being pointerThemeFolderName(request.name). Its
+// index.theme gives the name as typed and inherits Adwaita for the shapes it lacks; its
+// cursor.theme inherits DIR, as a theme's own does on Debian (it is what a default theme
+// names to make this one the default). It is made in a new folder beside it and moved into
 // place whole, so a failure leaves whatever was there before. Its index.theme carries the
 // mark X-Tessary-Pointer-Theme=true in [Icon Theme]. Whatever is at folder/name already is
 // replaced only when the request says so, and only when replaceablePointerTheme allows it;
@@ -33,19 +37,5 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
 // (not a symbolic link to one) whose index.theme, a file of its own, carries the mark.
 // Otherwise the error that says why it is kept (someone's icon theme, a link).
 Status replaceablePointerTheme(const QString& theme);
-
-// Where the user's own themes go: $XDG_DATA_HOME/icons (~/.local/share/icons).
-QString userIconsFolder();
-
-// Makes the theme the user's pointer: GNOME's org.gnome.desktop.interface cursor-theme
-// through the gsettings program when one is given (an empty path: none), otherwise the
-// fallback theme every Xcursor program reads, home/.icons/default/index.theme. Says which
-// was done, in a sentence for the user.
-Result<QString> useAsPointerTheme(const QString& name, const QString& home,
-                                  const QString& gsettings);
-
-// Whether the text is a theme name a desktop can use: not empty, no slash, no line break,
-// not "." or "..".
-bool isPointerThemeName(const QString& name);
 
 } // namespace tessary

@@ -19,5 +19,11 @@ list(APPEND TESSARY_CODEC_SOURCES
   workflows/PointerRoles.h workflows/PointerRoles.cpp
   workflows/InstallInf.h workflows/InstallInf.cpp
   workflows/PointerTheme.h workflows/PointerTheme.cpp
+  workflows/PointerThemeName.h workflows/PointerThemeName.cpp
+  workflows/UserDesktop.h workflows/UserDesktop.cpp
+  workflows/PointerThemeInstall.h workflows/PointerThemeInstall.cpp
+  workflows/PointerSettings.h workflows/PointerSettings.cpp
+  workflows/PointerThemeApply.h workflows/PointerThemeApply.cpp
+  workflows/PointerThemeCheck.h workflows/PointerThemeCheck.cpp
   workflows/IconSet.h workflows/IconSet.cpp
 )

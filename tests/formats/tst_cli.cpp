@@ -563,18 +563,21 @@ void CliTest::pointersForLinux() {
     r = runCli({"theme", icons, "--name", "Cli", "--sizes", "24", "arrow=" + cur, "IBEAM=" + cur});
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
-    QVERIFY(QFileInfo(icons + "/Cli/cursors/default").isSymLink());
-    QVERIFY(QFileInfo(icons + "/Cli/cursors/xterm").isFile());
+    QCOMPARE(r.out, (icons + "/cli\n").toUtf8());
+    QVERIFY(QFileInfo(icons + "/cli/cursors/default").isSymLink());
+    QVERIFY(QFileInfo(icons + "/cli/cursors/xterm").isFile());
     // Not again without --replace; with it, yes.
     r = runCli({"theme", icons, "--name", "Cli", "Arrow=" + cur});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.contains("replaced only when asked"));
     QCOMPARE(runCli({"theme", icons, "--name", "Cli", "--replace", "Arrow=" + cur}).exitCode, 0);
-    QVERIFY(!QFileInfo::exists(icons + "/Cli/cursors/xterm"));
+    QVERIFY(!QFileInfo::exists(icons + "/cli/cursors/xterm"));
 
     const QList<QStringList> usage{{"theme", icons, "Arrow=" + cur},
                                    {"theme", icons, "--name", "X", "Pointer=" + cur},
-                                   {"theme", icons, "--name", "a/b", "Arrow=" + cur},
+                                   {"theme", icons, "--name", " ", "Arrow=" + cur},
+                                   {"theme", "--install", icons, "--name", "X", "Arrow=" + cur},
+                                   {"theme", "--apply"},
                                    {"xcursor", cur, xcur, "--sizes", "32,32"},
                                    {"xcursor", cur, xcur, "--sizes", "4"},
                                    {"convert", cur, scratchFolder() + "/x.ani"}};

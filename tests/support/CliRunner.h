@@ -21,8 +21,11 @@ struct Run {
 
 // wrapper: a program that runs the command line, with its own arguments first (prlimit
 // and its limits); the command line is run directly when it is empty.
-inline Run runCli(const QStringList& args, const QStringList& wrapper = {}) {
+// environment: the program's, when not empty.
+inline Run runCli(const QStringList& args, const QStringList& wrapper = {},
+                  const QProcessEnvironment& environment = {}) {
     QProcess p;
+    if (!environment.isEmpty()) p.setProcessEnvironment(environment);
     if (wrapper.isEmpty())
         p.start(cliPath(), args);
     else

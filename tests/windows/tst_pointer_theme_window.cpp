@@ -1,10 +1,12 @@
 // The Pointer Theme window: roles filled one by one or from an Install.inf, with their
-// pictures; Install into the user's icon folder, a theme of the same name replaced only
-// after the user agrees; Use as my pointer through gsettings or the default theme's
-// index.theme, saying which; opened from the other-options menu in place of the main
-// window.
+// pictures; Install into the user's icon folder under the folder made from the name, a
+// theme of the same name replaced only after the user agrees, with the checker's findings;
+// Use as my pointer and Restore previous pointer through the desktop's tool (a stand-in
+// gsettings) or the default theme's index.theme, saying which; opened from the
+// other-options menu in place of the main window.
 #include "formats/IconFormat.h"
 #include "support/AniFixtures.h"
+#include "support/DesktopStandIns.h"
 #include "support/MainWindowHarness.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
@@ -25,11 +27,12 @@ namespace {
 
 struct Window {
     ScriptedDialogs dialogs;
-    QString icons = scratchFolder() + "/icons";
-    QString home = scratchFolder();
+    StandInSession session;
+    QString icons = session.desktop.iconsFolder();
+    QString home = session.desktop.home;
     PointerThemeWindow* window;
-    explicit Window(const QString& gsettings = {})
-        : window(new PointerThemeWindow(dialogs, icons, home, gsettings)) {
+    explicit Window(const QString& currentDesktop = {})
+        : session(currentDesktop), window(new PointerThemeWindow(dialogs, session.desktop)) {
         window->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     ~Window() { delete window; }
@@ -74,21 +77,31 @@ class PointerThemeWindowTest : public QObject {
         Window w;
         QVERIFY(w.window->setFile("IBeam", cursorAt("text.cur", RGB(0, 0, 255))));
         w.window->txtName->setText("Mine");
+        QCOMPARE(w.window->lblFolder->text(), QStringLiteral("Folder: mine"));
         w.window->cmdInstall->click();
-        QCOMPARE(w.dialogs.texts().last(),
-                 QStringLiteral("The pointer theme Mine is installed in %1.").arg(w.icons));
-        QVERIFY(QFileInfo(w.icons + "/Mine/cursors/text").exists());
-        const QByteArray first = fileContents(w.icons + "/Mine/cursors/xterm");
+        // What the checker finds comes with it: here the roles left empty.
+        const QStringList said = w.dialogs.texts().last().split('\n');
+        QCOMPARE(said.mid(0, 2),
+                 (QStringList{QStringLiteral("The pointer theme Mine is installed in %1/mine (the "
+                                             "folder desktops know it by is mine).")
+                                  .arg(w.icons),
+                              "The checker found:"}));
+        QVERIFY2(said.contains("cursors/default is missing (a name GTK and Qt ask for)"),
+                 qPrintable(said.join('\n')));
+        QCOMPARE(said.last(), QStringLiteral("... and 12 more."));
+        QVERIFY(QFileInfo(w.icons + "/mine/cursors/text").exists());
+        const QByteArray first = fileContents(w.icons + "/mine/cursors/xterm");
 
         QVERIFY(w.window->setFile("IBeam", cursorAt("text2.cur", RGB(9, 9, 9))));
         w.dialogs.answer(Answer::No);
         w.window->cmdInstall->click();
         QCOMPARE(w.dialogs.texts().last(),
-                 QStringLiteral("A pointer theme named Mine is installed already. Replace it?"));
-        QCOMPARE(fileContents(w.icons + "/Mine/cursors/xterm"), first);
+                 QStringLiteral("A pointer theme in the folder mine is installed already. "
+                                "Replace it?"));
+        QCOMPARE(fileContents(w.icons + "/mine/cursors/xterm"), first);
         w.dialogs.answer(Answer::Yes);
         w.window->cmdInstall->click();
-        QVERIFY(fileContents(w.icons + "/Mine/cursors/xterm") != first);
+        QVERIFY(fileContents(w.icons + "/mine/cursors/xterm") != first);
         QVERIFY(w.dialogs.unexpected.isEmpty() && w.dialogs.allUsed());
 
         // Nothing to install, or no usable name: told, nothing written.
@@ -109,52 +122,73 @@ class PointerThemeWindowTest : public QObject {
         canary.write("still here");
         canary.close();
         QVERIFY(QDir().mkpath(w.icons));
-        QVERIFY(QFile::link(outside, w.icons + "/Mine"));
+        QVERIFY(QFile::link(outside, w.icons + "/mine"));
         QVERIFY(w.window->setFile("Arrow", cursorAt("link.cur", RGB(0, 0, 255))));
         w.window->txtName->setText("Mine");
         w.window->cmdInstall->click();
         QCOMPARE(w.dialogs.texts(),
-                 QStringList{QStringLiteral("Error # 75 - %1/Mine is a symbolic link: a theme is "
+                 QStringList{QStringLiteral("Error # 75 - %1/mine is a symbolic link: a theme is "
                                             "never replaced through a link; it and what it "
                                             "points to are left as they are")
                                  .arg(w.icons)});
-        QCOMPARE(QFileInfo(w.icons + "/Mine").symLinkTarget(), outside);
+        QCOMPARE(QFileInfo(w.icons + "/mine").symLinkTarget(), outside);
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"canary"});
         QCOMPARE(fileContents(outside + "/canary"), QByteArray("still here"));
         QCOMPARE(QDir(w.icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                          QDir::NoDotAndDotDot),
-                 QStringList{"Mine"});
+                 QStringList{"mine"});
     }
 
-    // Without gsettings the default theme that every Xcursor program reads names ours; with
-    // it, GNOME's setting is set (a stand-in gsettings records what it was asked).
-    void useAsMyPointer() {
+    // On a bare X session the default theme that every Xcursor program reads names ours;
+    // on GNOME its setting is set (a stand-in gsettings keeps it) with the folder name, not
+    // the name as typed. Restore puts the earlier pointer back and is then off.
+    void useAsMyPointerAndRestore() {
         {
             Window w;
+            QVERIFY(!w.window->cmdRestore->isEnabled());
             QVERIFY(w.window->setFile("Arrow", cursorAt("a.cur", RGB(1, 2, 3))));
             w.window->txtName->setText("Plain");
             w.window->cmdUse->click();
             const QString index = w.home + "/.icons/default/index.theme";
             QCOMPARE(fileContents(index),
-                     QByteArray("[Icon Theme]\nName=Default\nInherits=Plain\n"));
-            QVERIFY(w.dialogs.texts().last().startsWith(index + " now names Plain"));
-            QVERIFY(QFileInfo(w.icons + "/Plain/index.theme").exists());
+                     QByteArray("[Icon Theme]\nName=Default\nComment=The pointer theme chosen "
+                                "with Tessary\nInherits=plain\n"));
+            QVERIFY2(w.dialogs.texts().last().contains(
+                         "~/.icons/default/index.theme now names plain (Inherits=plain)"),
+                     qPrintable(w.dialogs.texts().last()));
+            QVERIFY(QFileInfo(w.icons + "/plain/index.theme").exists());
+            QVERIFY(w.window->cmdRestore->isEnabled());
+            w.window->cmdRestore->click();
+            QVERIFY(!QFileInfo::exists(index));
+            QVERIFY(!w.window->cmdRestore->isEnabled());
         }
-        const QString record = scratchFolder() + "/gsettings-args";
-        const QString fake = writeScratchFile(
-            "gsettings",
-            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
-        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        Window w(fake);
+        Window w("GNOME");
+        w.session.setGsettings("org.gnome.desktop.interface", "Adwaita");
         QVERIFY(w.window->setFile("Arrow", cursorAt("b.cur", RGB(1, 2, 3))));
         w.window->txtName->setText("Gnomish; rm -rf ~");
         w.window->cmdUse->click();
-        QCOMPARE(fileContents(record),
-                 QByteArray("set\norg.gnome.desktop.interface\ncursor-theme\nGnomish; rm -rf ~\n"));
+        QCOMPARE(w.session.calls(),
+                 (QStringList{"gsettings get org.gnome.desktop.interface cursor-theme",
+                              "gsettings set org.gnome.desktop.interface cursor-theme "
+                              "gnomish-rm-rf",
+                              "gsettings get org.gnome.desktop.interface cursor-theme"}));
         QCOMPARE(w.dialogs.texts().last(),
-                 QStringLiteral("GNOME's pointer setting (org.gnome.desktop.interface "
-                                "cursor-theme) is now Gnomish; rm -rf ~."));
+                 QStringLiteral("Your pointer theme is now gnomish-rm-rf.\n"
+                                "GNOME's pointer setting (org.gnome.desktop.interface "
+                                "cursor-theme) is now gnomish-rm-rf (it was Adwaita).\n"
+                                "Programs that are already running may keep the old pointer "
+                                "until they are started again."));
+        QVERIFY(!QFileInfo::exists(w.home + "/.icons/default"));
+        w.window->cmdRestore->click();
+        QCOMPARE(w.session.gsettings("org.gnome.desktop.interface"), QStringLiteral("Adwaita"));
+        QCOMPARE(w.dialogs.texts().last(),
+                 QStringLiteral("Your earlier pointer is back.\n"
+                                "GNOME's pointer setting (org.gnome.desktop.interface "
+                                "cursor-theme) is Adwaita again.\n"
+                                "Programs that are already running may keep the old pointer "
+                                "until they are started again."));
+        QVERIFY(!w.window->cmdRestore->isEnabled());
     }
 
     void fillsFromInstallInf() {

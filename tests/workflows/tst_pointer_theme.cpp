@@ -189,12 +189,12 @@ class PointerThemeTest : public QObject {
         QCOMPARE(pointerRoles().size(), 15);
         QSet<QString> seen;
         for (const PointerRole& role : pointerRoles()) {
-            const QString file = icons + "/Every/cursors/" + role.names.first();
+            const QString file = icons + "/every/cursors/" + role.names.first();
             QVERIFY2(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink(), qPrintable(file));
             for (const QString& name : role.names) {
                 QVERIFY2(!seen.contains(name), qPrintable(name));
                 seen.insert(name);
-                const QFileInfo alias(icons + "/Every/cursors/" + name);
+                const QFileInfo alias(icons + "/every/cursors/" + name);
                 QCOMPARE(alias.canonicalFilePath(), QFileInfo(file).canonicalFilePath());
             }
             DecodeBudget budget;
@@ -205,13 +205,15 @@ class PointerThemeTest : public QObject {
               "not-allowed", "ns-resize", "ew-resize", "nwse-resize", "nesw-resize", "left_ptr",
               "xterm", "watch", "hand2", "fleur", "sb_v_double_arrow"})
             QVERIFY2(seen.contains(name), name);
-        QCOMPARE(fileContents(icons + "/Every/index.theme"),
+        QCOMPARE(fileContents(icons + "/every/index.theme"),
                  QByteArray("[Icon Theme]\nName=Every\nComment=Pointers made with Tessary\n"
                             "Inherits=Adwaita\nX-Tessary-Pointer-Theme=true\n"));
-        QVERIFY(QFileInfo(icons + "/Every").permissions() & QFile::ReadOther);
+        QCOMPARE(fileContents(icons + "/every/cursor.theme"),
+                 QByteArray("[Icon Theme]\nName=Every\nInherits=every\n"));
+        QVERIFY(QFileInfo(icons + "/every").permissions() & QFile::ReadOther);
         // Nothing but the theme is left in the folder.
         QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"Every"});
+                 QStringList{"every"});
     }
 
     // Names that Adwaita's cursor theme makes one shape (links to one file) are never split
@@ -345,7 +347,7 @@ class PointerThemeTest : public QObject {
         const QString root = themeFolder("refused");
         const QString icons = root + "/icons", outside = root + "/outside";
         writeFile(outside + "/canary", "still here");
-        const QString target = icons + "/Mine";
+        const QString target = icons + "/mine";
         QVERIFY(QDir().mkpath(icons));
         if (kind == "link to folder") {
             QVERIFY(QFile::link(outside, target));
@@ -391,21 +393,21 @@ class PointerThemeTest : public QObject {
             {{"Arrow", writeScratchFile("i.cur", patternedCursor({1, 1}, 1))}},
             false};
         QVERIFY(writePointerTheme(icons, request).ok());
-        QVERIFY(QFile::link(outside, icons + "/Mine/cursors/folder-link"));
-        QVERIFY(QFile::link(outside + "/canary", icons + "/Mine/file-link"));
-        QVERIFY(QDir().mkpath(icons + "/Mine/sub"));
-        QVERIFY(QFile::link(outside + "/deeper", icons + "/Mine/sub/deeper-link"));
+        QVERIFY(QFile::link(outside, icons + "/mine/cursors/folder-link"));
+        QVERIFY(QFile::link(outside + "/canary", icons + "/mine/file-link"));
+        QVERIFY(QDir().mkpath(icons + "/mine/sub"));
+        QVERIFY(QFile::link(outside + "/deeper", icons + "/mine/sub/deeper-link"));
 
         request.replace = true;
         request.files = {{"Hand", writeScratchFile("j.cur", patternedCursor({2, 2}, 9))}};
         const Status written = writePointerTheme(icons, request);
         QVERIFY2(written.ok(), written.ok() ? "" : qPrintable(written.error().message()));
-        QVERIFY(QFileInfo(icons + "/Mine/cursors/hand2").isFile());
-        QVERIFY(!entryExistsAt(icons + "/Mine/cursors/left_ptr"));
-        QVERIFY(!entryExistsAt(icons + "/Mine/file-link"));
+        QVERIFY(QFileInfo(icons + "/mine/cursors/hand2").isFile());
+        QVERIFY(!entryExistsAt(icons + "/mine/cursors/left_ptr"));
+        QVERIFY(!entryExistsAt(icons + "/mine/file-link"));
         QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                        QDir::NoDotAndDotDot),
-                 QStringList{"Mine"});
+                 QStringList{"mine"});
         QCOMPARE(fileContents(outside + "/canary"), QByteArray("still here"));
         QCOMPARE(fileContents(outside + "/deeper/canary"), QByteArray("also here"));
     }
@@ -419,24 +421,24 @@ class PointerThemeTest : public QObject {
             {{"Arrow", writeScratchFile("a.cur", patternedCursor({1, 1}, 1))}},
             false};
         QVERIFY(writePointerTheme(icons, first).ok());
-        const QByteArray before = fileContents(icons + "/Mine/cursors/left_ptr");
+        const QByteArray before = fileContents(icons + "/mine/cursors/left_ptr");
 
         PointerThemeRequest second = first;
         second.files = {{"Arrow", writeScratchFile("b.cur", patternedCursor({9, 9}, 200))}};
         QVERIFY(!writePointerTheme(icons, second).ok());
-        QCOMPARE(fileContents(icons + "/Mine/cursors/left_ptr"), before);
+        QCOMPARE(fileContents(icons + "/mine/cursors/left_ptr"), before);
 
         PointerThemeRequest broken = second;
         broken.replace = true;
         broken.files["Help"] = writeScratchFile("broken.cur", "not a cursor");
         QVERIFY(!writePointerTheme(icons, broken).ok());
-        QCOMPARE(fileContents(icons + "/Mine/cursors/left_ptr"), before);
+        QCOMPARE(fileContents(icons + "/mine/cursors/left_ptr"), before);
 
         second.replace = true;
         QVERIFY(writePointerTheme(icons, second).ok());
-        QVERIFY(fileContents(icons + "/Mine/cursors/left_ptr") != before);
+        QVERIFY(fileContents(icons + "/mine/cursors/left_ptr") != before);
         QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"Mine"});
+                 QStringList{"mine"});
     }
 
     // A Windows cursor holds at most 4,095 frames: more images at the chosen size are
@@ -527,7 +529,7 @@ class PointerThemeTest : public QObject {
 
         request.files = {{"Wait", animated}, {"AppStarting", animated}};
         QVERIFY(writePointerTheme(icons, request).ok());
-        QCOMPARE(QFileInfo(icons + "/Large/cursors/watch").size(), 16 + 300 * 69'104LL);
+        QCOMPARE(QFileInfo(icons + "/large/cursors/watch").size(), 16 + 300 * 69'104LL);
     }
 };
 

@@ -1,0 +1,407 @@
+// A pointer theme on the user's desktop: the folder made from the name, installed where
+// libXcursor finds it on its own (no XCURSOR_PATH), never in place of someone's icon theme
+// or through a link, made the pointer through each desktop's own tool (stand-ins that keep
+// what they are given) or the default theme's index.theme, and put back.
+#include "support/AniFixtures.h"
+#include "support/DesktopStandIns.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+#include "workflows/PointerSettings.h"
+#include "workflows/PointerThemeApply.h"
+#include "workflows/PointerThemeInstall.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+PointerThemeRequest everyRole(const QString& name, const QList<int>& sizes) {
+    PointerThemeRequest request{name, sizes, {}, false};
+    const QString cursor = writeScratchFile("role.cur", cursorFile(24, RGB(200, 0, 0), {3, 4}));
+    for (const PointerRole& role : pointerRoles())
+        request.files[role.key] = cursor;
+    return request;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every entry under a folder, links as their targets and files with their bytes.
+QMap<QString, QByteArray> entriesUnder(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        entries.insert(entry.filePath(), entry.isSymLink() ? "-> " + entry.symLinkTarget().toUtf8()
+                                         : entry.isFile()  ? fileContents(entry.filePath())
+                                                           : QByteArray("folder"));
+    }
+    return entries;
+}
+
+} // namespace
+
+class PointerThemeDesktopTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void folderNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("two words") << "Neon Pack"
+                                   << "neon-pack";
+        QTest::newRow("accent") << "Mon Thème"
+                                << "mon-theme";
+        QTest::newRow("accents and punctuation") << "  Ünïcödé: Ça va!  "
+                                                 << "unicode-ca-va";
+        QTest::newRow("runs of separators") << "a -- b__c/d;e"
+                                            << "a-b-c-d-e";
+        QTest::newRow("already safe") << "tessary-2"
+                                      << "tessary-2";
+        QTest::newRow("ligature and roman numeral") << "ﬁne Ⅻ"
+                                                    << "fine-xii";
+        QTest::newRow("German sharp s has no ASCII form") << "Straße"
+                                                          << "stra-e";
+        // SHA-256 of the UTF-8 name, by sha256sum.
+        QTest::newRow("all CJK") << "日本語"
+                                 << "pointers-77710aed";
+        QTest::newRow("other CJK") << "中文指针"
+                                   << "pointers-42456da2";
+        QTest::newRow("only punctuation") << "!!!"
+                                          << "pointers-e84c538e";
+        QTest::newRow("the fallback theme's name") << "Default"
+                                                   << "default-pointers";
+        QTest::newRow("long") << QString(70, 'x') + " y" << QString(64, 'x');
+        QTest::newRow("cut at a separator") << QString(63, 'x') + " y" << QString(63, 'x');
+    }
+    void folderNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        QCOMPARE(pointerThemeFolderName(name), folder);
+        QVERIFY(isSafeThemeFolderName(folder));
+    }
+
+    // Installed into a scratch home, the theme is found by libXcursor's own search path
+    // (no XCURSOR_PATH) at every size from 24 to 96, by its CSS and X names alike.
+    void installedThemeIsFoundByLibXcursor() {
+        const QString probe =
+            qEnvironmentVariable("TESSARY_BINARY_DIR") + "/tests/load_theme_with_libxcursor";
+        if (!QFileInfo(probe).isExecutable())
+            QFAIL(qPrintable(probe + " is missing: set-up installs libxcursor-dev"));
+        StandInSession session;
+        const Result<InstalledTheme> installed =
+            installPointerTheme(session.desktop, everyRole("Neon Pack", {24, 32, 48, 64, 96}));
+        QVERIFY2(installed.ok(), installed.ok() ? "" : qPrintable(installed.error().message()));
+        QCOMPARE(installed->folderName, QStringLiteral("neon-pack"));
+        QCOMPARE(installed->path, session.desktop.dataHome + "/icons/neon-pack");
+        QCOMPARE(installed->notes, QStringList());
+        QCOMPARE(QFileInfo(session.desktop.home + "/.icons/neon-pack").symLinkTarget(),
+                 installed->path);
+        QVERIFY(fileContents(installed->path + "/index.theme").contains("\nName=Neon Pack\n"));
+        QCOMPARE(fileContents(installed->path + "/cursor.theme"),
+                 QByteArray("[Icon Theme]\nName=Neon Pack\nInherits=neon-pack\n"));
+
+        QProcess p;
+        QProcessEnvironment environment = session.environment();
+        p.setProcessEnvironment(environment);
+        p.start(probe, {"neon-pack", "text", "24", "32", "48", "64", "96", "40"});
+        QVERIFY(p.waitForFinished(10000));
+        const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+        QVERIFY2(lines.size() == 7 && lines[0].startsWith("path ~/.icons:"), lines[0].constData());
+        // Our red pixels, not the pointer of the "default" theme libXcursor falls back to.
+        for (int i = 0; i < 5; ++i) {
+            const int size = QList<int>{24, 32, 48, 64, 96}[i];
+            QCOMPARE(
+                lines[i + 1],
+                QStringLiteral("%1 nominal %1 %1x%1 frames 1 centre ffc80000").arg(size).toUtf8());
+        }
+        // Between sizes, the nearest (libXcursor's choice, not ours).
+        QCOMPARE(lines[6], QByteArray("40 nominal 32 32x32 frames 1 centre ffc80000"));
+        for (const char* name : {"left_ptr", "default", "pointer", "wait"}) {
+            p.start(probe, {"neon-pack", name, "48"});
+            QVERIFY(p.waitForFinished(10000));
+            QCOMPARE(p.readAllStandardOutput().split('\n').value(1),
+                     QByteArray("48 nominal 48 48x48 frames 1 centre ffc80000"));
+        }
+    }
+
+    // ~/.icons/DIR is made a link only when nothing is there, or it is that link already;
+    // anything else there is kept, and the notes say so.
+    void legacyLinkNeverReplacesAnything() {
+        StandInSession session;
+        const QString mine = session.desktop.home + "/.icons/neon-pack";
+        writeFile(mine + "/cursors/left_ptr", "someone's pointer");
+        const QMap<QString, QByteArray> before = entriesUnder(session.desktop.home + "/.icons");
+        PointerThemeRequest request = everyRole("Neon Pack", {32});
+        Result<InstalledTheme> installed = installPointerTheme(session.desktop, request);
+        QVERIFY(installed.ok());
+        QCOMPARE(installed->notes.size(), 1);
+        QVERIFY2(installed->notes[0].startsWith(mine + " is there already and is not Tessary's "
+                                                       "link"),
+                 qPrintable(installed->notes[0]));
+        QCOMPARE(entriesUnder(session.desktop.home + "/.icons"), before);
+
+        // Our own link: kept, no note, also when the theme is replaced.
+        StandInSession clean;
+        request.replace = true;
+        QVERIFY(installPointerTheme(clean.desktop, request).ok());
+        installed = installPointerTheme(clean.desktop, request);
+        QVERIFY(installed.ok());
+        QCOMPARE(installed->notes, QStringList());
+        QVERIFY(QFileInfo(clean.desktop.home + "/.icons/neon-pack/cursors/left_ptr").isFile());
+    }
+
+    // Someone's icon theme (in the user's folder or installed for everyone) and a link in
+    // the theme's place are refused, with the reason; nothing is touched or made.
+    void refusesIconThemesAndLinks_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("hicolor in the user's icons")
+            << "user hicolor"
+            << "Error # 75 - @ICONS@/hicolor is no pointer theme Tessary wrote (its index.theme "
+               "has no X-Tessary-Pointer-Theme line); it is left as it is";
+        QTest::newRow("hicolor installed for everyone")
+            << "system hicolor"
+            << "Error # 75 - hicolor is the icon theme in @SYSTEM@/icons/hicolor; a pointer "
+               "theme of that name would hide it. Choose another name.";
+        QTest::newRow("a link in the theme's place")
+            << "link"
+            << "Error # 75 - @ICONS@/hicolor is a symbolic link: a theme is never replaced "
+               "through a link; it and what it points to are left as they are";
+    }
+    void refusesIconThemesAndLinks() {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        StandInSession session;
+        const QString icons = session.desktop.iconsFolder();
+        const QString system = session.desktop.dataDirs.first();
+        const QString outside = session.root + "/outside";
+        writeFile(outside + "/canary", "still here");
+        const QByteArray hicolor = "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n";
+        if (kind == "user hicolor") writeFile(icons + "/hicolor/index.theme", hicolor);
+        if (kind == "system hicolor") writeFile(system + "/icons/hicolor/index.theme", hicolor);
+        if (kind == "link") {
+            QVERIFY(QDir().mkpath(icons));
+            QVERIFY(QFile::link(outside, icons + "/hicolor"));
+        }
+        const QMap<QString, QByteArray> before = entriesUnder(session.root);
+        for (bool replace : {false, true}) {
+            PointerThemeRequest request = everyRole("HiColor", {32});
+            request.replace = replace;
+            const Result<InstalledTheme> installed = installPointerTheme(session.desktop, request);
+            QVERIFY(!installed.ok());
+            QCOMPARE(installed.error().message(),
+                     QString(why).replace("@ICONS@", icons).replace("@SYSTEM@", system));
+            QCOMPARE(entriesUnder(session.root), before);
+        }
+    }
+
+    // Each desktop's tool is handed the folder name, read back, and the earlier value put
+    // back by Restore; elsewhere, or when the tool is missing or does not take the value,
+    // the default theme's index.theme names the theme and its earlier file comes back.
+    void appliedThroughEachDesktop_data() {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<QStringList>("applyCalls");
+        QTest::addColumn<QStringList>("restoreCalls");
+        QTest::addColumn<QString>("said");     // a line of the message
+        QTest::addColumn<bool>("defaultFile"); // the fallback was written
+        const QStringList all{"gsettings", "plasma-apply-cursortheme", "xfconf-query"};
+        const QString gnomeGet = "gsettings get org.gnome.desktop.interface cursor-theme";
+        QTest::newRow("GNOME")
+            << "GNOME" << all
+            << QStringList{gnomeGet,
+                           "gsettings set org.gnome.desktop.interface cursor-theme "
+                           "neon-pack",
+                           gnomeGet}
+            << QStringList{"gsettings set org.gnome.desktop.interface cursor-theme Adwaita",
+                           gnomeGet}
+            << "GNOME's pointer setting (org.gnome.desktop.interface cursor-theme) is now "
+               "neon-pack (it was Adwaita)."
+            << false;
+        QTest::newRow("Ubuntu's GNOME, lower case")
+            << "ubuntu:gnome" << all
+            << QStringList{gnomeGet,
+                           "gsettings set org.gnome.desktop.interface cursor-theme "
+                           "neon-pack",
+                           gnomeGet}
+            << QStringList{"gsettings set org.gnome.desktop.interface cursor-theme Adwaita",
+                           gnomeGet}
+            << "GNOME's pointer setting (org.gnome.desktop.interface cursor-theme) is now "
+               "neon-pack (it was Adwaita)."
+            << false;
+        QTest::newRow("Cinnamon")
+            << "X-Cinnamon" << all
+            << QStringList{"gsettings get org.cinnamon.desktop.interface cursor-theme",
+                           "gsettings set org.cinnamon.desktop.interface cursor-theme neon-pack",
+                           "gsettings get org.cinnamon.desktop.interface cursor-theme"}
+            << QStringList{"gsettings set org.cinnamon.desktop.interface cursor-theme DMZ-White",
+                           "gsettings get org.cinnamon.desktop.interface cursor-theme"}
+            << "Cinnamon's pointer setting (org.cinnamon.desktop.interface cursor-theme) is now "
+               "neon-pack (it was DMZ-White)."
+            << false;
+        QTest::newRow("MATE")
+            << "MATE" << all
+            << QStringList{"gsettings get org.mate.peripherals-mouse cursor-theme",
+                           "gsettings set org.mate.peripherals-mouse cursor-theme neon-pack",
+                           "gsettings get org.mate.peripherals-mouse cursor-theme"}
+            << QStringList{"gsettings set org.mate.peripherals-mouse cursor-theme mate-black",
+                           "gsettings get org.mate.peripherals-mouse cursor-theme"}
+            << "MATE's pointer setting (org.mate.peripherals-mouse cursor-theme) is now "
+               "neon-pack (it was mate-black)."
+            << false;
+        QTest::newRow("KDE Plasma")
+            << "KDE" << all << QStringList{"plasma-apply-cursortheme neon-pack"}
+            << QStringList{"plasma-apply-cursortheme Breeze_Snow"}
+            << "KDE Plasma's pointer theme (plasma-apply-cursortheme, cursorTheme in kcminputrc) "
+               "is now neon-pack (it was Breeze_Snow)."
+            << false;
+        const QString xfconf = "xfconf-query -c xsettings -p /Gtk/CursorThemeName";
+        QTest::newRow("Xfce without the property")
+            << "XFCE" << all
+            << QStringList{xfconf, xfconf + " -s neon-pack", xfconf + " -n -t string -s neon-pack",
+                           xfconf}
+            << QStringList{xfconf + " -r", xfconf}
+            << "Xfce's pointer theme (xfconf-query xsettings /Gtk/CursorThemeName) is now "
+               "neon-pack (it was the desktop's default)."
+            << false;
+        QTest::newRow("bare X") << "" << all << QStringList() << QStringList()
+                                << "~/.icons/default/index.theme now names neon-pack "
+                                   "(Inherits=neon-pack), the default theme X programs fall "
+                                   "back to when the desktop names none."
+                                << true;
+        QTest::newRow("KDE without its tool")
+            << "KDE" << QStringList{"gsettings", "xfconf-query"} << QStringList() << QStringList()
+            << "KDE Plasma's pointer theme (plasma-apply-cursortheme, cursorTheme in kcminputrc) "
+               "could not be set (plasma-apply-cursortheme: not found). The default theme is "
+               "used instead."
+            << true;
+        QTest::newRow("GNOME whose gsettings keeps the old value")
+            << "GNOME:ignores-set" << all
+            << QStringList{gnomeGet,
+                           "gsettings set org.gnome.desktop.interface cursor-theme "
+                           "neon-pack",
+                           gnomeGet}
+            << QStringList()
+            << "GNOME's pointer setting (org.gnome.desktop.interface cursor-theme) was set, but "
+               "reads back as Adwaita, not neon-pack. The default theme is used instead."
+            << true;
+        // (Nothing was changed there, so nothing of it is remembered either.)
+    }
+    void appliedThroughEachDesktop() {
+        QFETCH(QString, desktop);
+        QFETCH(QStringList, tools);
+        QFETCH(QStringList, applyCalls);
+        QFETCH(QStringList, restoreCalls);
+        QFETCH(QString, said);
+        QFETCH(bool, defaultFile);
+        StandInSession session(desktop.section(':', 0, desktop.startsWith("ubuntu") ? 1 : 0),
+                               tools);
+        if (desktop.endsWith(":ignores-set")) session.makeGsettingsIgnoreSet();
+        session.setGsettings("org.gnome.desktop.interface", "Adwaita");
+        session.setGsettings("org.cinnamon.desktop.interface", "DMZ-White");
+        session.setGsettings("org.mate.peripherals-mouse", "mate-black");
+        const QString kcminputrc = session.desktop.configHome + "/kcminputrc";
+        writeFile(kcminputrc, "[Keyboard]\nNumLock=0\n\n[Mouse]\ncursorTheme=Breeze_Snow\n");
+        const QString index = session.desktop.home + "/.icons/default/index.theme";
+        const QByteArray earlier = "[Icon Theme]\n# the user's own\nInherits=DMZ-Black\n";
+        writeFile(index, earlier);
+        QVERIFY(installPointerTheme(session.desktop, everyRole("Neon Pack", {32})).ok());
+        QVERIFY(!hasPreviousPointer(session.desktop));
+
+        const Result<QString> applied = applyPointerTheme(session.desktop, "neon-pack");
+        QVERIFY2(applied.ok(), applied.ok() ? "" : qPrintable(applied.error().message()));
+        QCOMPARE(session.calls(), applyCalls);
+        const QStringList lines = applied->split('\n');
+        QCOMPARE(lines.first(), QStringLiteral("Your pointer theme is now neon-pack."));
+        QVERIFY2(lines.contains(said), qPrintable(*applied));
+        QCOMPARE(lines.last(), QStringLiteral("Programs that are already running may keep the "
+                                              "old pointer until they are started again."));
+        QCOMPARE(fileContents(index) != earlier, defaultFile);
+        if (defaultFile) QVERIFY(fileContents(index).contains("\nInherits=neon-pack\n"));
+        QVERIFY(hasPreviousPointer(session.desktop));
+
+        // A second theme: Restore still goes back to the user's own pointer.
+        QVERIFY(installPointerTheme(session.desktop, everyRole("Other", {32})).ok());
+        QVERIFY(applyPointerTheme(session.desktop, "other").ok());
+        session.clearCalls();
+        const Result<QString> restored = restorePreviousPointer(session.desktop);
+        QVERIFY2(restored.ok(), restored.ok() ? "" : qPrintable(restored.error().message()));
+        QCOMPARE(session.calls(), restoreCalls);
+        QCOMPARE(fileContents(index), earlier);
+        QCOMPARE(session.gsettings("org.gnome.desktop.interface"), QStringLiteral("Adwaita"));
+        QCOMPARE(session.gsettings("org.cinnamon.desktop.interface"), QStringLiteral("DMZ-White"));
+        QCOMPARE(session.gsettings("org.mate.peripherals-mouse"), QStringLiteral("mate-black"));
+        if (desktop == "KDE" && tools.contains("plasma-apply-cursortheme"))
+            QVERIFY(fileContents(kcminputrc).contains("cursorTheme=Breeze_Snow"));
+        QCOMPARE(session.xfconf(), QString());
+        QVERIFY(!hasPreviousPointer(session.desktop));
+        const Result<QString> again = restorePreviousPointer(session.desktop);
+        QVERIFY(!again.ok());
+    }
+
+    // Without an earlier default index.theme, Restore removes the one Tessary wrote; a link
+    // in its place is never written through, and nothing is claimed.
+    void defaultThemeFileIsKeptAndNeverALink() {
+        StandInSession bare;
+        QVERIFY(installPointerTheme(bare.desktop, everyRole("Neon Pack", {32})).ok());
+        const QString index = bare.desktop.home + "/.icons/default/index.theme";
+        QVERIFY(applyPointerTheme(bare.desktop, "neon-pack").ok());
+        QVERIFY(QFileInfo(index).isFile());
+        QVERIFY(restorePreviousPointer(bare.desktop).ok());
+        QVERIFY(!QFileInfo::exists(QFileInfo(index).absolutePath()));
+
+        StandInSession linked;
+        QVERIFY(installPointerTheme(linked.desktop, everyRole("Neon Pack", {32})).ok());
+        const QString outside = linked.root + "/dotfiles/index.theme";
+        writeFile(outside, "[Icon Theme]\nInherits=DMZ-Black\n");
+        const QString linkedIndex = linked.desktop.home + "/.icons/default/index.theme";
+        QVERIFY(QDir().mkpath(QFileInfo(linkedIndex).absolutePath()));
+        QVERIFY(QFile::link(outside, linkedIndex));
+        const QMap<QString, QByteArray> before = entriesUnder(linked.root + "/dotfiles");
+        const Result<QString> applied = applyPointerTheme(linked.desktop, "neon-pack");
+        QVERIFY(!applied.ok());
+        QVERIFY2(applied.error().description.contains(
+                     "~/.icons/default/index.theme was not changed: "
+                     "~/.icons/default/index.theme is a symbolic link; it is left as it is."),
+                 qPrintable(applied.error().description));
+        QCOMPARE(entriesUnder(linked.root + "/dotfiles"), before);
+        QCOMPARE(QFileInfo(linkedIndex).symLinkTarget(), outside);
+    }
+
+    // Only an installed theme is applied.
+    void appliesOnlyInstalledThemes() {
+        StandInSession session("GNOME");
+        session.setGsettings("org.gnome.desktop.interface", "Adwaita");
+        for (const QString& dir : {"missing", "../outside", ""}) {
+            const Result<QString> applied = applyPointerTheme(session.desktop, dir);
+            QVERIFY(!applied.ok());
+        }
+        QCOMPARE(session.calls(), QStringList());
+        QCOMPARE(session.gsettings("org.gnome.desktop.interface"), QStringLiteral("Adwaita"));
+    }
+
+    void desktopsFromTheirNames() {
+        QCOMPARE(pointerDesktopOf("Budgie:GNOME"), PointerDesktop::Gnome);
+        QCOMPARE(pointerDesktopOf("Pantheon"), PointerDesktop::Gnome);
+        QCOMPARE(pointerDesktopOf("Unity"), PointerDesktop::Gnome);
+        QCOMPARE(pointerDesktopOf("kde"), PointerDesktop::Kde);
+        QCOMPARE(pointerDesktopOf("LXQt"), PointerDesktop::Other);
+        QCOMPARE(gvariantString("'it\\'s'"), std::optional<QString>("it's"));
+        QCOMPARE(gvariantString("Adwaita"), std::nullopt);
+    }
+};
+
+TESSARY_TEST(PointerThemeDesktopTest)
+#include "tst_pointer_theme_desktop.moc"
