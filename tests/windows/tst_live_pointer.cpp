@@ -185,7 +185,7 @@ class LivePointerTest : public QObject {
             QProcess xsetroot;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("XCURSOR_PATH", icons);
-            env.insert("XCURSOR_THEME", "Live");
+            env.insert("XCURSOR_THEME", "live"); // the folder made of the name
             env.insert("XCURSOR_SIZE", "48");
             xsetroot.setProcessEnvironment(env);
             xsetroot.start("xsetroot", {"-cursor_name", name});
