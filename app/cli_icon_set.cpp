@@ -58,8 +58,11 @@ QList<int> sidesOf(const QList<SetSize>& sizes) {
 //         [--bits 32] [--pixel-art] [--hotspot X,Y]
 int convertIconSet(QStringList args) {
     const auto sizesText = takeValue(args, "--sizes");
-    const Result<QList<SetSize>> sizes =
-        iconSetSizes(sizesText.value_or(QString()));
+    if (sizesText && sizesText->split(',').size() > MaxIconSetSizes)
+        return usageError(QString("--sizes lists %1 sizes; a set has at most %2")
+                              .arg(sizesText->split(',').size())
+                              .arg(MaxIconSetSizes));
+    const Result<QList<SetSize>> sizes = iconSetSizes(sizesText.value_or(QString()));
     if (!sizes.ok()) return usageError("--sizes: " + sizes.error().description);
     const std::optional<QString> bits = takeValue(args, "--bits");
     if (bits && *bits != "32")

@@ -222,13 +222,13 @@ QList<PreparedFile> hicolorFiles(const QString& folder, const QString& name,
                                   .arg(folder)
                                   .arg(e.image.width())
                                   .arg(hicolorIconName(name)),
-                              encodePng(e.image)};
+                              encodePng(e.image), true};
     return files;
 }
 
 Status writePreparedFiles(const QList<PreparedFile>& files) {
     for (const PreparedFile& f : files) {
-        if (!QDir().mkpath(QFileInfo(f.path).path()))
+        if (f.makeFolder && !QDir().mkpath(QFileInfo(f.path).path()))
             return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
         if (Status written = writeWholeFile(f.path, f.bytes); !written) return written;
     }

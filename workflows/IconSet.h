@@ -98,15 +98,17 @@ QString hicolorIconName(const QString& name);
 // Where a user's own hicolor icons go so that the desktop finds them by name.
 QString hicolorInstallNote(const QString& name);
 
-// A file to write: its path and its bytes.
+// A file to write: its path, its bytes, and whether its folder is made when missing (the
+// folders of the hicolor layout, which we make) or must be there (the user's own).
 struct PreparedFile {
     QString path;
     QByteArray bytes;
+    bool makeFolder = false;
 };
 // Each image as folder/hicolor/SIZExSIZE/apps/name.png.
 QList<PreparedFile> hicolorFiles(const QString& folder, const QString& name,
                                  const QList<AlphaIconEntry>& images);
-// Writes each file, making its folder, each file whole or not at all.
+// Writes each file, each whole or not at all.
 Status writePreparedFiles(const QList<PreparedFile>& files);
 inline Status writeHicolorIcons(const QString& folder, const QString& name,
                                 const QList<AlphaIconEntry>& images) {
