@@ -80,8 +80,10 @@ int convertIconSet(QStringList args) {
     if (ext != "ico" && ext != "cur") return usageError("a set of sizes is an .ico or .cur");
     const auto picture = setSource(in);
     if (!picture.ok()) return failed(in, picture.error());
-    IconSetRequest request{sizes.value(), pixelArtAsked || looksLikePixelArt(picture->size()),
-                           {}, std::get<QMap<int, Pixels>>(std::move(drawn))};
+    IconSetRequest request{sizes.value(),
+                           pixelArtAsked || looksLikePixelArt(picture->size()),
+                           {},
+                           std::get<QMap<int, Pixels>>(std::move(drawn))};
     if (hotspotText) {
         if (ext != "cur") return usageError("--hotspot is for .cur files");
         const auto point = parseHotspot(*hotspotText, picture->size());

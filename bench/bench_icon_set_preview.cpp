@@ -6,11 +6,11 @@
 #include "windows/IconSetWindow.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QImageWriter>
 #include <QRandomGenerator>
-#include <QEventLoop>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace tessary;

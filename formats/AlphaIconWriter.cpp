@@ -92,8 +92,7 @@ QByteArray bitmapOf(const Pixels& picture) {
     const int width = picture.width(), height = picture.height();
     const int maskStride = ((width + 31) / 32) * 4;
     ByteWriter out(BitmapHeaderSize + 4 * width * height + maskStride * height);
-    writeBitmapHeader(out, width, height, 32, quint32(4 * width * height + maskStride * height),
-                      0);
+    writeBitmapHeader(out, width, height, 32, quint32(4 * width * height + maskStride * height), 0);
     for (int y = height - 1; y >= 0; --y) {
         const auto* line = picture.constScanLine(y);
         for (int x = 0; x < width; ++x) {
@@ -129,9 +128,9 @@ QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type, PngEnt
     for (const AlphaIconEntry& e : entries) {
         if (!writable(e, type)) return {};
         const Pixels picture = e.image.withAlpha();
-        data << (storedAsPng(e, png)       ? encodePng(picture)
-                 : e.bits == 32 ? bitmapOf(picture)
-                                : palettedBitmapOf(picture, e.bits));
+        data << (storedAsPng(e, png) ? encodePng(picture)
+                 : e.bits == 32      ? bitmapOf(picture)
+                                     : palettedBitmapOf(picture, e.bits));
     }
     ByteWriter out;
     out.u16(0);

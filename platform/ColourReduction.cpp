@@ -103,8 +103,7 @@ QList<Argb> medianCutPalette(const Pixels& picture, int colours) {
 std::vector<quint8> diffusedIndices(const Pixels& picture, const QList<Argb>& palette,
                                     int transparentIndex) {
     const int width = picture.width(), height = picture.height();
-    std::vector<quint8> indices(std::size_t(width) * std::size_t(height),
-                                quint8(transparentIndex));
+    std::vector<quint8> indices(std::size_t(width) * std::size_t(height), quint8(transparentIndex));
     if (palette.isEmpty()) return indices;
     // The error still owed to the pixels of this row and the next, per channel.
     using Error = std::array<float, 3>;

@@ -6,10 +6,10 @@ namespace tessary {
 
 namespace {
 
-constexpr int Gap = 12;        // between cards and around them
-constexpr int PanelGap = 3;    // between the three backgrounds of one image
+constexpr int Gap = 12;     // between cards and around them
+constexpr int PanelGap = 3; // between the three backgrounds of one image
 constexpr int LabelHeight = 18;
-constexpr int Tick = 4;        // the hotspot's marks beside the first picture
+constexpr int Tick = 4; // the hotspot's marks beside the first picture
 
 void paintBackground(QPainter& painter, const QRect& box, int which) {
     if (which == 0) painter.fillRect(box, Qt::white);
@@ -22,8 +22,7 @@ void paintBackground(QPainter& painter, const QRect& box, int which) {
 }
 
 int cardWidth(const PreviewItem& item, const QFontMetrics& metrics) {
-    return std::max(3 * item.image.width() + 2 * PanelGap,
-                    metrics.horizontalAdvance(item.label));
+    return std::max(3 * item.image.width() + 2 * PanelGap, metrics.horizontalAdvance(item.label));
 }
 
 } // namespace
@@ -44,8 +43,7 @@ class IconSetPreview::Canvas : public QWidget {
             painter.drawText(QRect(first.x(), first.y() - LabelHeight, width(), LabelHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, item.label);
             for (int which = 0; which < 3; ++which) {
-                const QRect box =
-                    first.translated(which * (first.width() + PanelGap), 0);
+                const QRect box = first.translated(which * (first.width() + PanelGap), 0);
                 paintBackground(painter, box, which);
                 painter.drawImage(box.topLeft(), item.image);
             }

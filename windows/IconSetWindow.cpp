@@ -126,7 +126,8 @@ void IconSetWindow::buildWidgets() {
     lblSizes = new QLabel(this);
     lblSizes->setObjectName(QStringLiteral("lblSizes"));
     lblSizes->setWordWrap(true);
-    chkPixelArt = new QCheckBox(QStringLiteral("Pixel art (nearest neighbour: crisp pixels)"), this);
+    chkPixelArt =
+        new QCheckBox(QStringLiteral("Pixel art (nearest neighbour: crisp pixels)"), this);
     chkPixelArt->setObjectName(QStringLiteral("chkPixelArt"));
     cboTarget = new QComboBox(this);
     cboTarget->setObjectName(QStringLiteral("cboTarget"));
@@ -290,8 +291,8 @@ QString IconSetWindow::sizesProblem() const {
 }
 
 IconSetRequest IconSetWindow::request() const {
-    IconSetRequest r{sizes(), chkPixelArt->isChecked(),
-                     QPoint(spnHotX->value(), spnHotY->value()), {}};
+    IconSetRequest r{
+        sizes(), chkPixelArt->isChecked(), QPoint(spnHotX->value(), spnHotY->value()), {}};
     if (target() != Target::Cursor) r.hotspot = {};
     for (int side : sidesOf(r.sizes))
         if (drawn_.contains(side)) r.drawn.insert(side, drawn_.value(side));
@@ -302,9 +303,9 @@ bool IconSetWindow::setDrawnSize(int side, const QString& path) {
     const Result<QByteArray> bytes = readPictureFile(path);
     const Result<Pixels> picture = bytes ? drawnSize(bytes.value(), side) : bytes.error();
     if (!picture) {
-        dialogs_.message(QStringLiteral("%1: %2")
-                             .arg(QFileInfo(path).fileName(), picture.error().message()),
-                         Title, Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(
+            QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), picture.error().message()),
+            Title, Buttons::OK, MsgIcon::Exclamation);
         return false;
     }
     drawn_.insert(side, picture.value());
@@ -401,25 +402,25 @@ void IconSetWindow::startPreview() {
         PreviewResult result{generation, {}, source, working, workingSide};
         auto stale = [&] { return latest->load() != generation; };
         if (!wanted.pixelArt && !working && !stale())
-            result.working = working = std::make_shared<const Pixels>(broughtDown(*source, workingSide));
+            result.working = working =
+                std::make_shared<const Pixels>(broughtDown(*source, workingSide));
         const Pixels& from = wanted.pixelArt ? *source : *working;
-        const auto entries =
-            iconSetEntries(from, wanted, [&](int, int) { return !stale(); });
+        const auto entries = iconSetEntries(from, wanted, [&](int, int) { return !stale(); });
         if (!entries) return result;
         for (int i = 0; i < entries->size(); ++i) {
             const SetSize& s = wanted.sizes[i];
-            PreviewItem item{toQImage(entryAsWritten((*entries)[i])),
-                             itemLabel(s, storedAsPng(s, png, hicolor), wanted.drawn.contains(s.side)),
-                             std::nullopt};
+            PreviewItem item{
+                toQImage(entryAsWritten((*entries)[i])),
+                itemLabel(s, storedAsPng(s, png, hicolor), wanted.drawn.contains(s.side)),
+                std::nullopt};
             if (cursor) item.hotspot = hotspotAtSize(wanted.hotspot, source->size(), s.side);
             result.items << item;
         }
         return result;
     };
     previewWatcher_ = std::make_unique<QFutureWatcher<PreviewResult>>();
-    connect(previewWatcher_.get(), &QFutureWatcherBase::finished, this, [this] {
-        showPreview(previewWatcher_->result());
-    });
+    connect(previewWatcher_.get(), &QFutureWatcherBase::finished, this,
+            [this] { showPreview(previewWatcher_->result()); });
     previewWatcher_->setFuture(QtConcurrent::run(make));
 }
 
@@ -525,11 +526,10 @@ bool IconSetWindow::exportSet() {
         dialogs_.message(written.error().message(), Title, Buttons::OK, MsgIcon::Critical);
         return false;
     }
-    const QString note =
-        kind == Target::Hicolor
-            ? QStringLiteral("The icons are written to %1/hicolor as %2.png. %3")
-                  .arg(folder, name, hicolorInstallNote(name))
-            : QStringLiteral("The icon set is written to %1.").arg(path);
+    const QString note = kind == Target::Hicolor
+                             ? QStringLiteral("The icons are written to %1/hicolor as %2.png. %3")
+                                   .arg(folder, name, hicolorInstallNote(name))
+                             : QStringLiteral("The icon set is written to %1.").arg(path);
     dialogs_.message(note, Title, Buttons::OK, MsgIcon::Information);
     return true;
 }

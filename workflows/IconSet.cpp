@@ -174,10 +174,9 @@ Result<Pixels> drawnSize(QByteArrayView bytes, int side) {
     const bool iconFile = bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 &&
                           (bytes[2] == 1 || bytes[2] == 2) && bytes[3] == 0;
     auto wrongSize = [side](const QString& found) {
-        return AppError{ErrorNumber::InvalidPicture,
-                        QStringLiteral("Invalid picture (%1 where %2 x %2 is needed)")
-                            .arg(found)
-                            .arg(side)};
+        return AppError{
+            ErrorNumber::InvalidPicture,
+            QStringLiteral("Invalid picture (%1 where %2 x %2 is needed)").arg(found).arg(side)};
     };
     if (iconFile) {
         const Result<IconFile> icon = decodeIcon(bytes);

@@ -140,10 +140,9 @@ class IconSetWindowTest : public QObject {
         w.dialogs.chooseFile(share + "/My App.png");
         w.window->cmdExport->click();
         for (int side : {16, 22, 24, 32, 48, 64, 128, 256, 512})
-            QCOMPARE(
-                QImage(QStringLiteral("%1/hicolor/%2x%2/apps/My App.png").arg(share).arg(side))
-                    .size(),
-                QSize(side, side));
+            QCOMPARE(QImage(QStringLiteral("%1/hicolor/%2x%2/apps/My App.png").arg(share).arg(side))
+                         .size(),
+                     QSize(side, side));
         QVERIFY(!QFileInfo::exists(share + "/hicolor/16x16/apps/My App.png.png"));
         QVERIFY2(w.dialogs.texts().last().contains("~/.local/share/icons/hicolor"),
                  qPrintable(w.dialogs.texts().last()));

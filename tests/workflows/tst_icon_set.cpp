@@ -15,8 +15,8 @@
 #include <QProcess>
 #include <QSet>
 #include <QTest>
-#include <QtEndian>
 #include <QTransform>
+#include <QtEndian>
 
 using namespace tessary;
 using namespace tessary::test;
@@ -59,17 +59,16 @@ struct GdkRead {
 // The picture gdk-pixbuf (GTK's loader) makes of a file: one entry of an icon.
 GdkRead readWithGdk(const QString& path) {
     QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import gi,sys,base64; gi.require_version('GdkPixbuf','2.0');"
-                  "from gi.repository import GdkPixbuf;"
-                  "p=GdkPixbuf.Pixbuf.new_from_file(sys.argv[1]);"
-                  "p=p if p.get_has_alpha() else p.add_alpha(False,0,0,0);"
-                  "w,h,s=p.get_width(),p.get_height(),p.get_rowstride();"
-                  "d=p.get_pixels();"
-                  "print(w,h,base64.b64encode(b''.join(d[y*s:y*s+4*w]"
-                  " for y in range(h))).decode())",
-                  path});
+    python.start("/usr/bin/python3", {"-c",
+                                      "import gi,sys,base64; gi.require_version('GdkPixbuf','2.0');"
+                                      "from gi.repository import GdkPixbuf;"
+                                      "p=GdkPixbuf.Pixbuf.new_from_file(sys.argv[1]);"
+                                      "p=p if p.get_has_alpha() else p.add_alpha(False,0,0,0);"
+                                      "w,h,s=p.get_width(),p.get_height(),p.get_rowstride();"
+                                      "d=p.get_pixels();"
+                                      "print(w,h,base64.b64encode(b''.join(d[y*s:y*s+4*w]"
+                                      " for y in range(h))).decode())",
+                                      path});
     if (!python.waitForFinished(30000)) return {};
     const QList<QByteArray> words = python.readAllStandardOutput().trimmed().split(' ');
     if (words.size() != 3) return {};
@@ -124,8 +123,8 @@ QImage logoPicture() {
     QImage logo(600, 400, QImage::Format_ARGB32);
     for (int y = 0; y < logo.height(); ++y)
         for (int x = 0; x < logo.width(); ++x)
-            logo.setPixel(x, y,
-                          qRgba(x * 255 / 600, y * 255 / 400, 120, (x / 50 + y / 50) % 3 ? 255 : 0));
+            logo.setPixel(
+                x, y, qRgba(x * 255 / 600, y * 255 / 400, 120, (x / 50 + y / 50) % 3 ? 255 : 0));
     return logo;
 }
 
@@ -213,15 +212,19 @@ class IconSetTest : public QObject {
         QTest::addColumn<QString>("sizes"); // side@bits, or the problem told
         QTest::newRow("windows") << "windows"
                                  << "256@32 64@32 48@32 40@32 32@32 24@32 20@32 16@32";
-        QTest::newRow("favicon") << "Favicon" << "48@32 32@32 16@32";
+        QTest::newRow("favicon") << "Favicon"
+                                 << "48@32 32@32 16@32";
         QTest::newRow("classic") << "classic"
                                  << "48@32 48@8 48@4 32@32 32@8 32@4 16@32 16@8 16@4";
-        QTest::newRow("list") << "128, 16" << "128@32 16@32";
-        QTest::newRow("256 is the largest") << "256,1" << "256@32 1@32";
+        QTest::newRow("list") << "128, 16"
+                              << "128@32 16@32";
+        QTest::newRow("256 is the largest") << "256,1"
+                                            << "256@32 1@32";
         QTest::newRow("512") << "512"
                              << "512 is larger than an .ico or .cur can hold: its sizes go up "
                                 "to 256 pixels";
-        QTest::newRow("twice") << "16,16" << "16 is listed twice";
+        QTest::newRow("twice") << "16,16"
+                               << "16 is listed twice";
         QTest::newRow("seventeen") << "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"
                                    << "17 sizes are listed; a set has at most 16";
         for (const char* bad : {"", "0", "big", "16,,32"})
@@ -367,9 +370,10 @@ class IconSetTest : public QObject {
         const QRgb colours[] = {qRgb(200, 40, 40), qRgb(30, 160, 90), qRgb(250, 250, 210)};
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
-                few.setPixel(x, y, (x - 24) * (x - 24) + (y - 24) * (y - 24) > 400
-                                       ? qRgba(0, 0, 0, 0)
-                                       : colours[(x / 6 + y / 6) % 3]);
+                few.setPixel(x, y,
+                             (x - 24) * (x - 24) + (y - 24) * (y - 24) > 400
+                                 ? qRgba(0, 0, 0, 0)
+                                 : colours[(x / 6 + y / 6) % 3]);
         QImage gradient(48, 48, QImage::Format_ARGB32);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
