@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 namespace tessary {
 
@@ -436,6 +437,11 @@ void IconSetWindow::showPreview(PreviewResult result) {
     shown_.clear();
     for (const PreviewItem& item : result.items)
         shown_ << item.image;
+    // Smallest first: the sizes most worth a look come into view before a 256 fills it.
+    std::stable_sort(result.items.begin(), result.items.end(),
+                     [](const PreviewItem& a, const PreviewItem& b) {
+                         return a.image.width() < b.image.width();
+                     });
     picPreview->setItems(std::move(result.items));
     lblPreviewState->clear();
     emit previewShown();
