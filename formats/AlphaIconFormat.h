@@ -9,23 +9,30 @@
 
 namespace tessary {
 
-// One image of the file: its picture (any size from 1 to 1024, with alpha) and, in a
-// cursor, its hotspot.
+// One image of the file: its picture (any size from 1 to 1024, with alpha), in a cursor
+// its hotspot, and the bits per pixel it is stored at: 32 with 8-bit alpha, or 4 or 8
+// with a colour table of 16 or 256 of its own colours (median cut, then error diffusion:
+// ColourReduction.h), for systems and remote desktops of few colours.
 struct AlphaIconEntry {
     Pixels image;
     QPoint hotspot;
+    int bits = 32;
 };
 
-// Images of 256 pixels and more are stored as PNG, as Windows Vista and later read them;
-// smaller ones as 32-bit bitmaps (BGRA rows bottom-up with an AND mask that masks alpha
-// below half), which Windows XP and every icon viewer read.
+// Which 32-bit images are stored as PNG, as Windows Vista and later read them; the others
+// are bitmaps (BGRA rows bottom-up with an AND mask that masks alpha below half), which
+// Windows XP and every icon viewer read, GTK's gdk-pixbuf among them, which passes over
+// PNG entries. Large: those of AlphaIconPngSide and more, where a bitmap is largest.
+// 4- and 8-bit images are always bitmaps.
+enum class PngEntries { Large, Never, Always };
 constexpr int AlphaIconPngSide = 256;
 
 // The .ico (type 1) or .cur (type 2) file of the entries, in the order given; empty when
-// there are none, or one is null or larger than 1024 pixels, or a hotspot lies outside its
-// image. A fully transparent pixel is written black, so that a reader that knows only the
-// AND mask shows what is behind it.
-QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type = 1);
+// there are none, or one is null or larger than 1024 pixels, or at a depth other than 4,
+// 8 or 32, or a hotspot lies outside its image. A fully transparent pixel is written black,
+// so that a reader that knows only the AND mask shows what is behind it.
+QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type = 1,
+                          PngEntries png = PngEntries::Large);
 
 // The editor's 32 x 32 image as a 32-bit picture: alpha 0 for the transparent colour, 255
 // for every other pixel.

@@ -1,11 +1,13 @@
-// Writes 32-bit icons and cursors of any size. The directory entry's width and height are
-// bytes, 0 meaning 256; its planes and bit count are 1 and 32 for icons and the hotspot
-// for cursors. A bitmap entry's header counts the colour rows and the mask rows together,
-// so its height is twice the image's.
+// Writes 32-bit icons and cursors of any size, and 4- and 8-bit entries beside them. The
+// directory entry's width and height are bytes, 0 meaning 256; its planes and bit count
+// are 1 and the depth for icons and the hotspot for cursors; its colour count is 16 at 4
+// bits and 0 otherwise (256 does not fit the byte). A bitmap entry's header counts the
+// colour rows and the mask rows together, so its height is twice the image's.
 #include "formats/AlphaIconFormat.h"
 
 #include "platform/ByteStream.h"
 #include "platform/Color.h"
+#include "platform/ColourReduction.h"
 #include "platform/PixelOps.h"
 #include "platform/PngCodec.h"
 
@@ -21,8 +23,68 @@ constexpr int MaxSide = 1024;
 bool writable(const AlphaIconEntry& e, int type) {
     const Pixels& p = e.image;
     if (p.isNull() || p.width() > MaxSide || p.height() > MaxSide) return false;
+    if (e.bits != 4 && e.bits != 8 && e.bits != 32) return false;
     return type != 2 || (e.hotspot.x() >= 0 && e.hotspot.y() >= 0 && e.hotspot.x() < p.width() &&
                          e.hotspot.y() < p.height());
+}
+
+void writeMask(ByteWriter& out, const Pixels& picture) {
+    const int maskStride = ((picture.width() + 31) / 32) * 4;
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        const auto* line = picture.constScanLine(y);
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < picture.width(); ++x)
+            if (argbAlpha(line[x]) < MaskAlphaBelow)
+                row[x / 8] = char(quint8(row[x / 8]) | (0x80 >> (x % 8)));
+        out.raw(row);
+    }
+}
+
+void writeBitmapHeader(ByteWriter& out, int width, int height, int bits, quint32 imageBytes,
+                       int colours) {
+    out.u32(BitmapHeaderSize);
+    out.u32(quint32(width));
+    out.u32(quint32(2 * height));
+    out.u16(1); // planes
+    out.u16(quint16(bits));
+    out.u32(0); // BI_RGB
+    out.u32(imageBytes);
+    out.zeros(8); // resolution
+    out.u32(quint32(colours));
+    out.u32(0); // colours important: all
+}
+
+// BITMAPINFOHEADER, the colour table (the picture's own, by median cut, filled up with
+// black to the depth's 16 or 256 entries, as old readers expect a full table), the palette
+// indices and the AND mask, rows bottom-up. Transparent pixels take index 0, black.
+QByteArray palettedBitmapOf(const Pixels& picture, int bits) {
+    const int width = picture.width(), height = picture.height();
+    QList<Argb> palette = medianCutPalette(picture, 1 << bits);
+    while (palette.size() < (1 << bits))
+        palette << makeArgb(0, 0, 0);
+    const int stride = (width * bits + 31) / 32 * 4;
+    const int maskStride = ((width + 31) / 32) * 4;
+    const std::vector<quint8> indices = diffusedIndices(picture, palette, 0);
+    const quint32 imageBytes = quint32((stride + maskStride) * height);
+    ByteWriter out(BitmapHeaderSize + 4 * palette.size() + imageBytes);
+    writeBitmapHeader(out, width, height, bits, imageBytes, int(palette.size()));
+    for (Argb c : palette) {
+        out.u8(quint8(argbBlue(c)));
+        out.u8(quint8(argbGreen(c)));
+        out.u8(quint8(argbRed(c)));
+        out.u8(0);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const int index = indices[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            const int shift = 8 - bits - (x * bits) % 8;
+            row[x * bits / 8] = char(quint8(row[x * bits / 8]) | quint8(index << shift));
+        }
+        out.raw(row);
+    }
+    writeMask(out, picture);
+    return out.take();
 }
 
 // BITMAPINFOHEADER, the BGRA rows and the AND mask, both bottom-up.
@@ -30,14 +92,7 @@ QByteArray bitmapOf(const Pixels& picture) {
     const int width = picture.width(), height = picture.height();
     const int maskStride = ((width + 31) / 32) * 4;
     ByteWriter out(BitmapHeaderSize + 4 * width * height + maskStride * height);
-    out.u32(BitmapHeaderSize);
-    out.u32(quint32(width));
-    out.u32(quint32(2 * height));
-    out.u16(1);  // planes
-    out.u16(32); // bits per pixel
-    out.u32(0);  // BI_RGB
-    out.u32(quint32(4 * width * height + maskStride * height));
-    out.zeros(16); // resolution, colours used, colours important
+    writeBitmapHeader(out, width, height, 32, quint32(4 * width * height + maskStride * height), 0);
     for (int y = height - 1; y >= 0; --y) {
         const auto* line = picture.constScanLine(y);
         for (int x = 0; x < width; ++x) {
@@ -48,27 +103,34 @@ QByteArray bitmapOf(const Pixels& picture) {
             out.u8(quint8(argbAlpha(p)));
         }
     }
-    for (int y = height - 1; y >= 0; --y) {
-        const auto* line = picture.constScanLine(y);
-        QByteArray row(maskStride, '\0');
-        for (int x = 0; x < width; ++x)
-            if (argbAlpha(line[x]) < 128) row[x / 8] = char(quint8(row[x / 8]) | (0x80 >> (x % 8)));
-        out.raw(row);
-    }
+    writeMask(out, picture);
     return out.take();
+}
+
+bool storedAsPng(const AlphaIconEntry& e, PngEntries png) {
+    if (e.bits != 32) return false;
+    switch (png) {
+    case PngEntries::Never:
+        return false;
+    case PngEntries::Always:
+        return true;
+    case PngEntries::Large:
+        break;
+    }
+    return e.image.width() >= AlphaIconPngSide || e.image.height() >= AlphaIconPngSide;
 }
 
 } // namespace
 
-QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type) {
+QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type, PngEntries png) {
     if (entries.isEmpty() || entries.size() > 0xFFFF || (type != 1 && type != 2)) return {};
     QList<QByteArray> data;
     for (const AlphaIconEntry& e : entries) {
         if (!writable(e, type)) return {};
         const Pixels picture = e.image.withAlpha();
-        const bool png =
-            picture.width() >= AlphaIconPngSide || picture.height() >= AlphaIconPngSide;
-        data << (png ? encodePng(picture) : bitmapOf(picture));
+        data << (storedAsPng(e, png) ? encodePng(picture)
+                 : e.bits == 32      ? bitmapOf(picture)
+                                     : palettedBitmapOf(picture, e.bits));
     }
     ByteWriter out;
     out.u16(0);
@@ -79,14 +141,14 @@ QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type) {
         const Pixels& p = entries[i].image;
         out.u8(quint8(p.width() >= 256 ? 0 : p.width()));
         out.u8(quint8(p.height() >= 256 ? 0 : p.height()));
-        out.u8(0); // no colour table
+        out.u8(entries[i].bits == 4 ? 16 : 0);
         out.u8(0);
         if (type == 2) {
             out.u16(quint16(entries[i].hotspot.x()));
             out.u16(quint16(entries[i].hotspot.y()));
         } else {
             out.u16(1);
-            out.u16(32);
+            out.u16(quint16(entries[i].bits));
         }
         out.u32(quint32(data[i].size()));
         out.u32(offset);

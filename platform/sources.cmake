@@ -18,6 +18,7 @@ list(APPEND TESSARY_CODEC_SOURCES
   platform/FileAccess.h platform/FileAccess.cpp
   platform/PngChunks.h platform/PngChunks.cpp
   platform/AreaScale.h platform/AreaScale.cpp
+  platform/ColourReduction.h platform/ColourReduction.cpp
   platform/Pixels.h platform/Pixels.cpp
   platform/PixelOps.h platform/PixelOps.cpp
   platform/PngCodec.h platform/PngCodec.cpp

@@ -1,83 +1,83 @@
 #include "windows/IconSetWindow.h"
-#include "platform/PixelsQImage.h"
 
 #include "formats/AlphaIconFormat.h"
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
-#include "workflows/IconSet.h"
+#include "platform/PixelsQImage.h"
+#include "windows/IconSetPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 namespace tessary {
 
 namespace {
 
 const QString Title = QStringLiteral("Export Icon Set");
-constexpr int Gap = 6;
+// How long typing pauses before the preview is made.
+constexpr int PreviewDelayMs = 150;
+// The preview's area: large enough for 256 over three backgrounds, small enough for a
+// 1024 x 768 screen.
+constexpr QSize PreviewArea(640, 300);
 
-// Each picture over white, near-black and a checkerboard side by side, at its own size:
-// the large ones in a first row, the small ones in a second.
-QPixmap previewOf(const QList<QImage>& images) {
-    constexpr int LargeFrom = 128;
-    QList<QImage> rows[2];
-    for (const QImage& i : images)
-        rows[i.width() >= LargeFrom ? 0 : 1] << i;
-    auto rowWidth = [](const QList<QImage>& row) {
-        int w = Gap;
-        for (const QImage& i : row)
-            w += 3 * i.width() + 2 + 2 * Gap;
-        return w;
-    };
-    auto rowHeight = [](const QList<QImage>& row) {
-        int h = 0;
-        for (const QImage& i : row)
-            h = std::max(h, i.height());
-        return h;
-    };
-    const int width = std::max(rowWidth(rows[0]), rowWidth(rows[1]));
-    const int height = Gap + rowHeight(rows[0]) + Gap + rowHeight(rows[1]) + Gap;
-    QPixmap out(std::max(width, 1), height);
-    out.fill(QColor(230, 230, 230));
-    QPainter painter(&out);
-    int y = Gap;
-    for (const QList<QImage>& row : rows) {
-        int x = Gap;
-        for (const QImage& image : row) {
-            for (int background = 0; background < 3; ++background) {
-                const QRect box(x, y, image.width(), image.height());
-                if (background == 0) painter.fillRect(box, Qt::white);
-                if (background == 1) painter.fillRect(box, QColor(32, 32, 32));
-                if (background == 2)
-                    for (int cy = 0; cy < box.height(); cy += 4)
-                        for (int cx = 0; cx < box.width(); cx += 4)
-                            painter.fillRect(
-                                QRect(box.x() + cx, box.y() + cy, 4, 4).intersected(box),
-                                (cx / 4 + cy / 4) % 2 ? QColor(200, 200, 200) : Qt::white);
-                painter.drawImage(box.topLeft(), image);
-                x += image.width() + 1;
-            }
-            x += 2 * Gap - 1;
-        }
-        y += rowHeight(row) + Gap;
-    }
-    return out;
+// The preset's list entry: its name and what it holds, as the user reads it.
+QString presetItem(const IconSetPreset& preset) {
+    return preset.name + QStringLiteral(": ") + describeSizes(preset.sizes);
+}
+
+// A preset's list entry as chosen, or what the user typed.
+Result<QList<SetSize>> sizesFromText(const QString& text) {
+    for (const IconSetPreset& preset : iconSetPresets())
+        if (text == presetItem(preset)) return preset.sizes;
+    return iconSetSizes(text);
+}
+
+QList<int> sidesOf(const QList<SetSize>& sizes) {
+    QList<int> sides;
+    for (const SetSize& s : sizes)
+        if (!sides.contains(s.side)) sides << s.side;
+    return sides;
+}
+
+bool storedAsPng(const SetSize& s, PngEntries png, bool hicolor) {
+    if (hicolor) return true;
+    if (s.bits != 32 || png == PngEntries::Never) return false;
+    return png == PngEntries::Always || s.side >= AlphaIconPngSide;
+}
+
+QString itemLabel(const SetSize& s, bool png, bool drawn) {
+    QString label = QStringLiteral("%1 x %1").arg(s.side);
+    if (s.bits != 32) label += QStringLiteral(", %1 bits").arg(s.bits);
+    if (png) label += QStringLiteral(", PNG");
+    if (drawn) label += QStringLiteral(", drawn");
+    return label;
 }
 
 } // namespace
 
-IconSetWindow::IconSetWindow(Dialogs& dialogs, QImage currentImage, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), current_(std::move(currentImage)) {
+struct IconSetWindow::PreviewResult {
+    int generation = 0;
+    QList<PreviewItem> items;
+    std::shared_ptr<const Pixels> workingFrom, working;
+    int workingSide = 0;
+};
+
+IconSetWindow::IconSetWindow(Dialogs& dialogs, std::function<QImage()> currentImage,
+                             QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs), currentImage_(std::move(currentImage)) {
     setObjectName(QStringLiteral("frmExportSet"));
     setWindowTitle(Title);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,8 +85,23 @@ IconSetWindow::IconSetWindow(Dialogs& dialogs, QImage currentImage, QWidget* par
         "Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.ico;*.cur;*.wmf)|*.png;*.jpg;*.jpeg;*.gif;"
         "*.bmp;*.ico;*.cur;*.wmf|All Files (*)|*");
     pictureDialog_.fileMustExist = true;
+    drawnDialog_.filter = QStringLiteral(
+        "Pictures (*.png;*.bmp;*.ico;*.cur;*.gif)|*.png;*.bmp;*.ico;*.cur;*.gif|All Files (*)|*");
+    drawnDialog_.fileMustExist = true;
     saveDialog_.promptOverwrite = true;
+    previewDelay_.setSingleShot(true);
+    previewDelay_.setInterval(PreviewDelayMs);
+    connect(&previewDelay_, &QTimer::timeout, this, &IconSetWindow::startPreview);
+    buildWidgets();
+    useCurrentImage();
+}
 
+IconSetWindow::~IconSetWindow() {
+    // Work still running finds itself stale and stops; its result goes nowhere.
+    latest_->store(-1);
+}
+
+void IconSetWindow::buildWidgets() {
     optCurrent = new QRadioButton(QStringLiteral("The current image"), this);
     optCurrent->setObjectName(QStringLiteral("optCurrent"));
     optCurrent->setChecked(true);
@@ -94,6 +109,8 @@ IconSetWindow::IconSetWindow(Dialogs& dialogs, QImage currentImage, QWidget* par
     optFile->setObjectName(QStringLiteral("optFile"));
     lblFile = new QLabel(this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
+    // A long name is cut short rather than widening the window.
+    lblFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cmdChooseFile = new QPushButton(QStringLiteral("..."), this);
     cmdChooseFile->setObjectName(QStringLiteral("cmdChooseFile"));
     auto* fileRow = new QHBoxLayout;
@@ -104,13 +121,24 @@ IconSetWindow::IconSetWindow(Dialogs& dialogs, QImage currentImage, QWidget* par
     cboSizes = new QComboBox(this);
     cboSizes->setObjectName(QStringLiteral("cboSizes"));
     cboSizes->setEditable(true);
-    cboSizes->addItems({"windows", "favicon", "classic"});
-    chkPixelArt = new QCheckBox(QStringLiteral("Pixel art (enlarge pixel for pixel)"), this);
+    for (const IconSetPreset& preset : iconSetPresets())
+        cboSizes->addItem(presetItem(preset));
+    cboSizes->setToolTip(QStringLiteral("A preset, or sizes from 1 to 256 separated by commas"));
+    lblSizes = new QLabel(this);
+    lblSizes->setObjectName(QStringLiteral("lblSizes"));
+    lblSizes->setWordWrap(true);
+    chkPixelArt =
+        new QCheckBox(QStringLiteral("Pixel art (nearest neighbour: crisp pixels)"), this);
     chkPixelArt->setObjectName(QStringLiteral("chkPixelArt"));
     cboTarget = new QComboBox(this);
     cboTarget->setObjectName(QStringLiteral("cboTarget"));
     cboTarget->addItems({QStringLiteral("Windows icon (.ico)"), QStringLiteral("Cursor (.cur)"),
                          QStringLiteral("Linux application icons (hicolor folder)")});
+    cboPng = new QComboBox(this);
+    cboPng->setObjectName(QStringLiteral("cboPng"));
+    cboPng->addItems({QStringLiteral("PNG for 256 only"),
+                      QStringLiteral("Never: every entry a bitmap (GTK reads them all)"),
+                      QStringLiteral("Always: every 32-bit entry (smallest file)")});
     spnHotX = new QSpinBox(this);
     spnHotX->setObjectName(QStringLiteral("spnHotX"));
     spnHotY = new QSpinBox(this);
@@ -122,15 +150,32 @@ IconSetWindow::IconSetWindow(Dialogs& dialogs, QImage currentImage, QWidget* par
     hotspotRow->addWidget(spnHotY);
     hotspotRow->addStretch();
 
-    picPreview = new QLabel(this);
-    picPreview->setObjectName(QStringLiteral("picPreview"));
+    cboDrawnSize = new QComboBox(this);
+    cboDrawnSize->setObjectName(QStringLiteral("cboDrawnSize"));
+    cmdDrawnFile = new QPushButton(QStringLiteral("Use a picture..."), this);
+    cmdDrawnFile->setObjectName(QStringLiteral("cmdDrawnFile"));
+    cmdDrawnClear = new QPushButton(QStringLiteral("Make it"), this);
+    cmdDrawnClear->setObjectName(QStringLiteral("cmdDrawnClear"));
+    lblDrawn = new QLabel(this);
+    lblDrawn->setObjectName(QStringLiteral("lblDrawn"));
+    lblDrawn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* drawnRow = new QHBoxLayout;
+    drawnRow->addWidget(cboDrawnSize);
+    drawnRow->addWidget(cmdDrawnFile);
+    drawnRow->addWidget(cmdDrawnClear);
+    drawnRow->addWidget(lblDrawn, 1);
+
+    lblPreviewState = new QLabel(this);
+    lblPreviewState->setObjectName(QStringLiteral("lblPreviewState"));
+    picPreview = new IconSetPreview(this);
+    picPreview->setFixedSize(PreviewArea);
     cmdExport = new QPushButton(QStringLiteral("Export..."), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdExport->setDefault(true);
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(lblPreviewState, 1);
     buttons->addWidget(cmdExport);
     buttons->addWidget(cmdClose);
 
@@ -138,13 +183,17 @@ IconSetWindow::IconSetWindow(Dialogs& dialogs, QImage currentImage, QWidget* par
     form->addRow(QStringLiteral("Source"), optCurrent);
     form->addRow(QString(), fileRow);
     form->addRow(QStringLiteral("Sizes"), cboSizes);
+    form->addRow(QString(), lblSizes);
+    form->addRow(QStringLiteral("Drawn by hand"), drawnRow);
     form->addRow(QString(), chkPixelArt);
     form->addRow(QStringLiteral("Target"), cboTarget);
+    form->addRow(QStringLiteral("PNG entries"), cboPng);
     form->addRow(QString(), hotspotRow);
     auto* all = new QVBoxLayout(this);
     all->addLayout(form);
-    all->addWidget(picPreview);
+    all->addWidget(picPreview, 0, Qt::AlignHCenter);
     all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(optCurrent, &QRadioButton::toggled, this, [this](bool on) {
         if (on) useCurrentImage();
@@ -158,80 +207,269 @@ IconSetWindow::IconSetWindow(Dialogs& dialogs, QImage currentImage, QWidget* par
                                  .arg(QFileInfo(pictureDialog_.fileName).fileName()),
                              Title, Buttons::OK, MsgIcon::Exclamation);
     });
+    connect(cmdDrawnFile, &QPushButton::clicked, this, [this] {
+        const int side = cboDrawnSize->currentData().toInt();
+        if (side <= 0) return;
+        drawnDialog_.fileName.clear();
+        if (!dialogs_.showOpen(drawnDialog_)) return;
+        drawnDialog_.initDir = folderOf(drawnDialog_.fileName);
+        setDrawnSize(side, drawnDialog_.fileName);
+    });
+    connect(cmdDrawnClear, &QPushButton::clicked, this, [this] {
+        const int side = cboDrawnSize->currentData().toInt();
+        drawn_.remove(side);
+        drawnNames_.remove(side);
+        refresh();
+    });
     connect(cboSizes, &QComboBox::currentTextChanged, this, &IconSetWindow::refresh);
     connect(chkPixelArt, &QCheckBox::toggled, this, &IconSetWindow::refresh);
     connect(cboTarget, &QComboBox::currentIndexChanged, this, &IconSetWindow::refresh);
+    connect(cboPng, &QComboBox::currentIndexChanged, this, &IconSetWindow::refresh);
+    connect(spnHotX, &QSpinBox::valueChanged, this, &IconSetWindow::schedulePreview);
+    connect(spnHotY, &QSpinBox::valueChanged, this, &IconSetWindow::schedulePreview);
     connect(cmdExport, &QPushButton::clicked, this, &IconSetWindow::exportSet);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
-    useCurrentImage();
 }
 
-QImage IconSetWindow::source() const {
-    return optFile->isChecked() ? file_ : current_;
+void IconSetWindow::showEvent(QShowEvent* event) {
+    // Whatever the fonts and texts, the window stays on its screen.
+    if (const QScreen* on = screen()) setMaximumSize(on->availableGeometry().size());
+    QDialog::showEvent(event);
+}
+
+QSize IconSetWindow::sourceSize() const {
+    const auto source = sourcePixels();
+    return source ? source->size() : QSize();
+}
+
+std::shared_ptr<const Pixels> IconSetWindow::sourcePixels() const {
+    if (optFile->isChecked()) return file_;
+    return std::make_shared<const Pixels>(toPixels(currentImage_()).withAlpha());
 }
 
 bool IconSetWindow::setPictureFile(const QString& path) {
-    const Result<Pixels> picture = LoadPicture(path);
+    Result<Pixels> picture = LoadPicture(path);
     if (!picture) return false;
-    file_ = toQImage(picture->withAlpha());
+    file_ = std::make_shared<const Pixels>(picture->withAlpha());
     lblFile->setText(QFileInfo(path).fileName());
+    lblFile->setToolTip(path);
+    const QSignalBlocker quiet(optFile);
     optFile->setChecked(true);
-    chkPixelArt->setChecked(looksLikePixelArt(file_.size()));
+    chkPixelArt->setChecked(looksLikePixelArt(file_->size()));
     refresh();
     return true;
 }
 
 void IconSetWindow::useCurrentImage() {
     optCurrent->setChecked(true);
+    const QSignalBlocker quiet(chkPixelArt);
     chkPixelArt->setChecked(true); // the editor's 32 x 32 cells are pixel art
     refresh();
 }
 
-QList<int> IconSetWindow::sizes() const {
-    if (target() == Target::Hicolor) return hicolorSizes(source().size());
-    return iconSetSizes(cboSizes->currentText()).value_or(QList<int>());
+void IconSetWindow::currentImageChanged() {
+    if (optCurrent->isChecked()) schedulePreview();
 }
 
 IconSetWindow::Target IconSetWindow::target() const {
     return Target(cboTarget->currentIndex());
 }
 
-QList<QImage> IconSetWindow::images() const {
-    QList<QImage> out;
-    const QImage picture = source();
-    if (picture.isNull()) return out;
-    for (int side : sizes())
-        out << toQImage(iconAtSize(toPixels(picture), side, chkPixelArt->isChecked()));
-    return out;
+PngEntries IconSetWindow::pngEntries() const {
+    return PngEntries(cboPng->currentIndex());
+}
+
+QList<SetSize> IconSetWindow::sizes() const {
+    if (target() == Target::Hicolor) return asSetSizes(hicolorSizes(sourceSize()));
+    const auto parsed = sizesFromText(cboSizes->currentText());
+    return parsed ? parsed.value() : QList<SetSize>();
+}
+
+QString IconSetWindow::sizesProblem() const {
+    if (target() == Target::Hicolor) return {};
+    const auto parsed = sizesFromText(cboSizes->currentText());
+    return parsed ? QString() : parsed.error().description;
+}
+
+IconSetRequest IconSetWindow::request() const {
+    IconSetRequest r{
+        sizes(), chkPixelArt->isChecked(), QPoint(spnHotX->value(), spnHotY->value()), {}};
+    if (target() != Target::Cursor) r.hotspot = {};
+    for (int side : sidesOf(r.sizes))
+        if (drawn_.contains(side)) r.drawn.insert(side, drawn_.value(side));
+    return r;
+}
+
+bool IconSetWindow::setDrawnSize(int side, const QString& path) {
+    const Result<QByteArray> bytes = readPictureFile(path);
+    const Result<Pixels> picture = bytes ? drawnSize(bytes.value(), side) : bytes.error();
+    if (!picture) {
+        dialogs_.message(
+            QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), picture.error().message()),
+            Title, Buttons::OK, MsgIcon::Exclamation);
+        return false;
+    }
+    drawn_.insert(side, picture.value());
+    drawnNames_.insert(side, QFileInfo(path).fileName());
+    refresh();
+    return true;
+}
+
+void IconSetWindow::refreshDrawn() {
+    const QList<int> sides = sidesOf(sizes());
+    const int chosen = cboDrawnSize->currentData().toInt();
+    {
+        const QSignalBlocker quiet(cboDrawnSize);
+        cboDrawnSize->clear();
+        for (int side : sides)
+            cboDrawnSize->addItem(QStringLiteral("%1 x %1").arg(side), side);
+        cboDrawnSize->setCurrentIndex(std::max(0, int(sides.indexOf(chosen))));
+    }
+    QStringList used;
+    for (int side : sides)
+        if (drawnNames_.contains(side))
+            used << QStringLiteral("%1: %2").arg(side).arg(drawnNames_.value(side));
+    lblDrawn->setText(used.isEmpty() ? QStringLiteral("none: every size is made")
+                                     : used.join(QStringLiteral(", ")));
+    cmdDrawnFile->setEnabled(!sides.isEmpty());
 }
 
 void IconSetWindow::refresh() {
-    const QImage picture = source();
-    const bool cursor = target() == Target::Cursor;
+    const QSize picture = sourceSize();
+    const bool cursor = target() == Target::Cursor, hicolor = target() == Target::Hicolor;
     spnHotX->setEnabled(cursor);
     spnHotY->setEnabled(cursor);
-    spnHotX->setRange(0, std::max(0, picture.width() - 1));
-    spnHotY->setRange(0, std::max(0, picture.height() - 1));
-    cboSizes->setEnabled(target() != Target::Hicolor);
-    picPreview->setPixmap(previewOf(images()));
-    cmdExport->setEnabled(!picture.isNull() && !sizes().isEmpty());
-    adjustSize();
+    {
+        const QSignalBlocker quietX(spnHotX), quietY(spnHotY);
+        spnHotX->setRange(0, std::max(0, picture.width() - 1));
+        spnHotY->setRange(0, std::max(0, picture.height() - 1));
+    }
+    cboSizes->setEnabled(!hicolor);
+    cboPng->setEnabled(!hicolor);
+    const QList<SetSize> chosen = sizes();
+    const QString problem = sizesProblem();
+    QString note = problem.isEmpty() ? describeSizes(chosen) : problem;
+    if (hicolor) note = QStringLiteral("hicolor: ") + note + QStringLiteral(", as PNG files");
+    for (const SetSize& s : chosen)
+        if (s.bits != 32) {
+            note += QStringLiteral(". ") + QLatin1String(ClassicColourNote);
+            break;
+        }
+    lblSizes->setText(note);
+    lblSizes->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000"));
+    refreshDrawn();
+    cmdExport->setEnabled(!picture.isEmpty() && !chosen.isEmpty());
+    schedulePreview();
 }
 
+// ---- the preview ----
+
+void IconSetWindow::schedulePreview() {
+    // Whatever runs now is stale from here on.
+    latest_->store(++generation_);
+    previewDelay_.start();
+}
+
+bool IconSetWindow::previewPending() const {
+    return shownGeneration_ != generation_;
+}
+
+QList<QImage> IconSetWindow::images() const {
+    return shown_;
+}
+
+void IconSetWindow::startPreview() {
+    lblPreviewState->setText(QStringLiteral("Making the preview..."));
+    const auto source = sourcePixels();
+    const IconSetRequest wanted = request();
+    if (!source || source->isNull() || wanted.sizes.isEmpty()) {
+        showPreview(PreviewResult{generation_, {}, {}, {}, 0});
+        return;
+    }
+    // Every size is made from the source brought down once, to the largest side (at least
+    // 256, so that typing smaller sizes brings nothing down again); pixel art needs none.
+    int largest = 0;
+    for (const SetSize& s : wanted.sizes)
+        largest = std::max(largest, s.side);
+    const int workingSide = std::max(largest, MaxIconSetSide);
+    std::shared_ptr<const Pixels> working;
+    if (workingFrom_ == source && workingSide_ == workingSide) working = working_;
+    const bool hicolor = target() == Target::Hicolor, cursor = target() == Target::Cursor;
+    const PngEntries png = pngEntries();
+    const int generation = generation_;
+    const auto latest = latest_;
+
+    auto make = [=]() mutable {
+        PreviewResult result{generation, {}, source, working, workingSide};
+        auto stale = [&] { return latest->load() != generation; };
+        if (!wanted.pixelArt && !working && !stale())
+            result.working = working =
+                std::make_shared<const Pixels>(broughtDown(*source, workingSide));
+        const Pixels& from = wanted.pixelArt ? *source : *working;
+        const auto entries = iconSetEntries(from, wanted, [&](int, int) { return !stale(); });
+        if (!entries) return result;
+        for (int i = 0; i < entries->size(); ++i) {
+            const SetSize& s = wanted.sizes[i];
+            PreviewItem item{
+                toQImage(entryAsWritten((*entries)[i])),
+                itemLabel(s, storedAsPng(s, png, hicolor), wanted.drawn.contains(s.side)),
+                std::nullopt};
+            if (cursor) item.hotspot = hotspotAtSize(wanted.hotspot, source->size(), s.side);
+            result.items << item;
+        }
+        return result;
+    };
+    previewWatcher_ = std::make_unique<QFutureWatcher<PreviewResult>>();
+    connect(previewWatcher_.get(), &QFutureWatcherBase::finished, this,
+            [this] { showPreview(previewWatcher_->result()); });
+    previewWatcher_->setFuture(QtConcurrent::run(make));
+}
+
+void IconSetWindow::showPreview(PreviewResult result) {
+    // The source brought down is kept for the next preview, stale or not.
+    if (result.working) {
+        workingFrom_ = result.workingFrom;
+        working_ = result.working;
+        workingSide_ = result.workingSide;
+    }
+    if (result.generation != generation_) return;
+    shownGeneration_ = result.generation;
+    shown_.clear();
+    for (const PreviewItem& item : result.items)
+        shown_ << item.image;
+    // Smallest first: the sizes most worth a look come into view before a 256 fills it.
+    std::stable_sort(result.items.begin(), result.items.end(),
+                     [](const PreviewItem& a, const PreviewItem& b) {
+                         return a.image.width() < b.image.width();
+                     });
+    picPreview->setItems(std::move(result.items));
+    lblPreviewState->clear();
+    emit previewShown();
+}
+
+// ---- the export ----
+
+namespace {
+
+struct Made {
+    bool cancelled = false;
+    QList<PreparedFile> files;
+};
+
+} // namespace
+
 bool IconSetWindow::exportSet() {
-    const QImage picture = source();
-    const QList<int> sides = sizes();
-    if (picture.isNull() || sides.isEmpty()) {
-        dialogs_.message(QStringLiteral("Choose a picture and the sizes first."), Title,
-                         Buttons::OK, MsgIcon::Exclamation);
+    // The source as it is now: the editor's image with every stroke made so far.
+    const auto picture = sourcePixels();
+    const IconSetRequest wanted = request();
+    if (!picture || picture->isNull() || wanted.sizes.isEmpty()) {
+        const QString problem = sizesProblem();
+        dialogs_.message(problem.isEmpty() ? QStringLiteral("Choose a picture and the sizes first.")
+                                           : problem,
+                         Title, Buttons::OK, MsgIcon::Exclamation);
         return false;
     }
     const Target kind = target();
-    // One file of all the sizes is bounded before the user picks where it goes.
-    if (Status fits = iconSetFits(sides); kind != Target::Hicolor && !fits) {
-        dialogs_.message(fits.error().message(), Title, Buttons::OK, MsgIcon::Critical);
-        return false;
-    }
     saveDialog_.filter = kind == Target::Icon     ? QStringLiteral("Icon Files (*.ico)|*.ico")
                          : kind == Target::Cursor ? QStringLiteral("Cursor Files (*.cur)|*.cur")
                                                   : QStringLiteral("Application icon name|*");
@@ -243,40 +481,62 @@ bool IconSetWindow::exportSet() {
     const QString suffix = kind == Target::Icon ? "ico" : "cur";
     if (kind != Target::Hicolor && QFileInfo(path).suffix().toLower() != suffix)
         path += '.' + suffix;
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString name = hicolorIconName(QFileInfo(path).fileName());
+    const PngEntries png = pngEntries();
 
-    // Large pictures take a while a size: the user sees how far it is and may stop it.
+    // The sizes are made, and the files' bytes, away from the window; the files are
+    // written here once all of it is done and nobody cancelled.
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    auto done = std::make_shared<std::atomic<int>>(0);
+    const auto hook = progress;
+    auto work = [=] {
+        Made made;
+        const auto entries = iconSetEntries(*picture, wanted, [&](int d, int total) {
+            done->store(d);
+            if (hook && !hook(d, total)) cancel->store(true);
+            return !cancel->load();
+        });
+        if (!entries) return Made{true, {}};
+        if (kind == Target::Hicolor)
+            made.files = hicolorFiles(folder, name, *entries);
+        else
+            made.files << PreparedFile{
+                path, writeAlphaIcon(*entries, kind == Target::Cursor ? 2 : 1, png)};
+        return made;
+    };
+    QFutureWatcher<Made> watcher;
+    QEventLoop waiting;
+    connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
     std::unique_ptr<QProgressDialog> shown;
-    auto going = progress;
-    if (!going) {
-        shown =
-            std::make_unique<QProgressDialog>(QStringLiteral("Making the sizes..."),
-                                              QStringLiteral("Cancel"), 0, int(sides.size()), this);
+    QTimer poll;
+    if (!hook) {
+        const int total = int(sidesOf(wanted.sizes).size());
+        shown = std::make_unique<QProgressDialog>(QStringLiteral("Making the sizes..."),
+                                                  QStringLiteral("Cancel"), 0, total, this);
         shown->setWindowModality(Qt::WindowModal);
         shown->setMinimumDuration(300);
-        going = [&shown](int done, int) {
-            shown->setValue(done);
-            return !shown->wasCanceled();
-        };
+        shown->setValue(0);
+        connect(shown.get(), &QProgressDialog::canceled, this, [cancel] { cancel->store(true); });
+        connect(&poll, &QTimer::timeout, this, [&] { shown->setValue(done->load()); });
+        poll.start(50);
     }
-    const auto entries = iconSetEntries(toPixels(picture), sides, chkPixelArt->isChecked(),
-                                        QPoint(spnHotX->value(), spnHotY->value()), going);
-    if (!entries) return false;
+    watcher.setFuture(QtConcurrent::run(work));
+    if (!watcher.isFinished()) waiting.exec();
+    poll.stop();
+    shown.reset();
+    const Made made = watcher.result();
+    if (made.cancelled || cancel->load()) return false;
 
-    Status written = success();
-    QString where = path;
-    if (kind == Target::Hicolor) {
-        where = QFileInfo(path).absolutePath() + QStringLiteral("/hicolor");
-        written =
-            writeHicolorIcons(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), *entries);
-    } else {
-        written = writeWholeFile(path, writeAlphaIcon(*entries, kind == Target::Cursor ? 2 : 1));
-    }
-    if (!written) {
+    if (Status written = writePreparedFiles(made.files); !written) {
         dialogs_.message(written.error().message(), Title, Buttons::OK, MsgIcon::Critical);
         return false;
     }
-    dialogs_.message(QStringLiteral("The icon set is written to %1.").arg(where), Title,
-                     Buttons::OK, MsgIcon::Information);
+    const QString note = kind == Target::Hicolor
+                             ? QStringLiteral("The icons are written to %1/hicolor as %2.png. %3")
+                                   .arg(folder, name, hicolorInstallNote(name))
+                             : QStringLiteral("The icon set is written to %1.").arg(path);
+    dialogs_.message(note, Title, Buttons::OK, MsgIcon::Information);
     return true;
 }
 

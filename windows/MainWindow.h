@@ -118,6 +118,10 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     // Pointer over the window background: readouts cleared, image buttons normal.
     void backgroundMouseMove();
 
+  signals:
+    // The image's pixels changed: an edit, an undo or redo, a new or opened document.
+    void imageEdited();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

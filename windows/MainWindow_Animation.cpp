@@ -28,7 +28,10 @@ void MainWindow::openAniViewer() {
 }
 
 void MainWindow::openIconSetExport() {
-    auto* window = new IconSetWindow(dialogs, alphaFromKey(editor_.doc.image.image()), this);
+    // The window follows the editor: its preview and its export take the image as it is.
+    auto* window = new IconSetWindow(
+        dialogs, [this] { return alphaFromKey(editor_.doc.image.image()); }, this);
+    connect(this, &MainWindow::imageEdited, window, &IconSetWindow::currentImageChanged);
     window->show();
 }
 

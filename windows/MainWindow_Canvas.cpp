@@ -46,6 +46,7 @@ void MainWindow::imageChanged(const QRect& area) {
         picReal->update();
     else
         picReal->update(area);
+    emit imageEdited();
 }
 
 void MainWindow::viewRebuilt(ColorRef) {
@@ -61,6 +62,7 @@ void MainWindow::refreshWindow() {
     picContainer->update();
     client->update(QRect(210, 5, 34, 34));
     showModified();
+    emit imageEdited();
 }
 
 void MainWindow::readoutsChanged(const QString& position, ColorRef colour) {

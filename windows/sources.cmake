@@ -15,4 +15,5 @@ list(APPEND TESSARY_UI_SOURCES
   windows/AniViewerWindow.h windows/AniViewerWindow.cpp
   windows/PointerThemeWindow.h windows/PointerThemeWindow.cpp
   windows/IconSetWindow.h windows/IconSetWindow.cpp
+  windows/IconSetPreview.h windows/IconSetPreview.cpp
 )

@@ -1,12 +1,16 @@
 #pragma once
-// A whole set of icon sizes from one picture, for today's desktops: a Windows icon
-// (256 down to 16), a favicon, Linux application icons in the hicolor theme. Each size is
-// made from the source picture itself, keeping its proportions, centred on transparency.
+// A whole set of icon sizes from one picture, for today's desktops and yesterday's: a
+// Windows icon (256 down to 16), a favicon, the classic 4- and 8-bit entries beside the
+// 32-bit ones, Linux application icons in the hicolor theme. Each size is made from the
+// source picture itself, keeping its proportions, centred on transparency, unless the user
+// drew that size by hand.
 #include "formats/AlphaIconFormat.h"
 #include "platform/ErrorInfo.h"
 
 #include "platform/Pixels.h"
+#include <QByteArrayView>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -14,47 +18,102 @@
 
 namespace tessary {
 
-// The most sizes one set is made at, and the largest icon or cursor file it makes.
+// One image of a set: its side and the bits per pixel it is stored at (4, 8 or 32).
+struct SetSize {
+    int side = 0;
+    int bits = 32;
+    friend bool operator==(const SetSize&, const SetSize&) = default;
+};
+
+// The most sizes one set is made at, and the largest side an .ico or .cur holds: its
+// directory gives width and height a byte each, 0 meaning 256.
 constexpr int MaxIconSetSizes = 16;
-constexpr qint64 MaxIconSetFileBytes = 32LL << 20;
+constexpr int MaxIconSetSide = 256;
 
-// "windows" (256, 64, 48, 40, 32, 24, 20, 16), "favicon" and "classic" (48, 32, 16), or
-// at most MaxIconSetSizes numbers from 1 to 1024 separated by commas, each once; nothing
-// when it is neither.
-std::optional<QList<int>> iconSetSizes(const QString& text);
+// A named set: "windows" (256, 64, 48, 40, 32, 24, 20, 16), "favicon" (48, 32, 16) and
+// "classic" (48, 32, 16, each at 32, 8 and 4 bits), all largest first as written.
+struct IconSetPreset {
+    QString name;
+    QList<SetSize> sizes;
+};
+const QList<IconSetPreset>& iconSetPresets();
 
-// The most bytes an .ico or .cur of the sizes takes: each entry as a 32-bit bitmap with
-// its mask, which is more than a PNG of the same pixels ever takes (its row filters and
-// stored blocks add far less than the mask's eighth of the pixels).
-qint64 iconSetFileBytes(const QList<int>& sides);
-// Whether the file of the sizes stays within MaxIconSetFileBytes; an Overflow error with the
-// number of sizes and the largest otherwise. Asked before any size is made.
-Status iconSetFits(const QList<int>& sides);
+// A preset's name, or at most MaxIconSetSizes sides from 1 to MaxIconSetSide separated by
+// commas, each once, at 32 bits; an InvalidArgument error that says what is wrong
+// otherwise (a side past 256 is told apart: the format has no room for it).
+Result<QList<SetSize>> iconSetSizes(const QString& text);
+
+// "256, 64, 48 at 32 bits" or "48, 32, 16 at 4, 8 and 32 bits": the sides largest first and
+// the depths they come at.
+QString describeSizes(const QList<SetSize>& sizes);
+
+// How the 4- and 8-bit entries are brought down to their colours, for the user to read.
+extern const char* const ClassicColourNote;
+// The entry's picture as a reader shows it: at 4 and 8 bits, in the colours written.
+Pixels entryAsWritten(const AlphaIconEntry& entry);
+
+// "large" (the default), "never" or "always"; nothing for anything else.
+std::optional<PngEntries> pngEntriesFrom(const QString& text);
 
 // The sizes of a Linux application's icon in the hicolor theme: 16 to 256, and 512 when
 // the source is at least that large.
 QList<int> hicolorSizes(QSize source);
+QList<SetSize> asSetSizes(const QList<int>& sides);
 
 // Whether the source counts as pixel art by its size alone (at most 64 x 64).
 bool looksLikePixelArt(QSize source);
 
 // The picture at side x side: scaled to fit with its proportions kept and centred on
-// transparency. Pixel art is enlarged by a whole multiple with nearest neighbour where the
-// side allows one; everything else (and pixel art made smaller, or by a fraction) by area
-// averaging in linear light.
+// transparency. Pixel art is scaled by nearest neighbour, so that every pixel keeps one of
+// the source's colours and edges stay crisp (a whole multiple where the side is one);
+// everything else by area averaging in linear light.
 Pixels iconAtSize(const Pixels& picture, int side, bool pixelArt);
 
-// The set's images at each of the sides, with the hotspot (in the picture's pixels) moved
-// to each. progress is asked before each size with how many are done; false stops the
-// work and gives nothing.
+// The picture brought down once by area averaging to fit side x side with its proportions,
+// as a preview makes every smaller size from; the picture itself when it already fits.
+Pixels broughtDown(const Pixels& picture, int side);
+
+// What a set is made of besides its source picture.
+struct IconSetRequest {
+    QList<SetSize> sizes;
+    bool pixelArt = false;
+    QPoint hotspot; // in the source's pixels; moved to each size
+    // Sizes drawn by hand, used as they are at every depth of their side.
+    QMap<int, Pixels> drawn;
+};
+
+// The set's images in the order of request.sizes. progress is asked before each side is
+// made with how many are done; false stops the work and gives nothing.
 std::optional<QList<AlphaIconEntry>>
-iconSetEntries(const Pixels& picture, const QList<int>& sides, bool pixelArt, QPoint hotspot = {},
+iconSetEntries(const Pixels& picture, const IconSetRequest& request,
                const std::function<bool(int done, int total)>& progress = {});
 
-// Writes each image as folder/hicolor/SIZExSIZE/apps/name.png, each file whole or not at
-// all.
-Status writeHicolorIcons(const QString& folder, const QString& name,
-                         const QList<AlphaIconEntry>& images);
+// A size drawn by hand from a file's bytes: the side x side image of an .ico or .cur (its
+// deepest), or a picture (PNG, BMP ...) of exactly side x side, taken as it is. An
+// InvalidPicture error that names the size found otherwise.
+Result<Pixels> drawnSize(QByteArrayView bytes, int side);
+
+// The name of hicolor icons without a trailing ".png", which the theme adds itself.
+QString hicolorIconName(const QString& name);
+// Where a user's own hicolor icons go so that the desktop finds them by name.
+QString hicolorInstallNote(const QString& name);
+
+// A file to write: its path, its bytes, and whether its folder is made when missing (the
+// folders of the hicolor layout, which we make) or must be there (the user's own).
+struct PreparedFile {
+    QString path;
+    QByteArray bytes;
+    bool makeFolder = false;
+};
+// Each image as folder/hicolor/SIZExSIZE/apps/name.png.
+QList<PreparedFile> hicolorFiles(const QString& folder, const QString& name,
+                                 const QList<AlphaIconEntry>& images);
+// Writes each file, each whole or not at all.
+Status writePreparedFiles(const QList<PreparedFile>& files);
+inline Status writeHicolorIcons(const QString& folder, const QString& name,
+                                const QList<AlphaIconEntry>& images) {
+    return writePreparedFiles(hicolorFiles(folder, name, images));
+}
 
 // Where a hotspot of the picture lands at side (the pixel holding the top-left corner of
 // the original hotspot pixel, after the same fit and centring).

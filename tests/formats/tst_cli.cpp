@@ -631,8 +631,9 @@ void CliTest::iconSetsAndHicolor() {
         QCOMPARE(runCli(args).exitCode, 2);
 }
 
-// At most 16 sizes a list; an icon or Xcursor file that would pass 32 MB is refused before
-// anything is made, and nothing is written; a 300-frame pointer is made at all five sizes.
+// At most 16 sizes a list, none past 256 in an icon; an Xcursor file that would pass 32 MB
+// is refused before anything is made, and nothing is written; a 300-frame pointer is made
+// at all five sizes.
 void CliTest::sizeListsAndOutputsAreBounded() {
     QStringList seventeen;
     for (int size = 16; size <= 32; ++size)
@@ -652,20 +653,12 @@ void CliTest::sizeListsAndOutputsAreBounded() {
         QCOMPARE(r.err, "tessary-cli: --sizes lists 17 sizes; " + why + " (try --help)\n");
     }
 
-    // 1009 to 1024 as 32-bit bitmaps with their masks: 16 x (16 + 40) + 6 bytes of headers
-    // and 4 1/8 bytes a pixel, 65.1 MB of 2^20 bytes.
-    QStringList large;
-    qint64 bytes = 6;
-    for (int side = 1009; side <= 1024; ++side) {
-        large << QString::number(side);
-        bytes += 16 + 40 + 4LL * side * side + (side + 31) / 32 * 4LL * side;
-    }
-    QCOMPARE((bytes + (1 << 20) - 1) >> 20, 66);
-    const Run icon = runCli({"convert", input_, ico, "--sizes", large.join(',')});
-    QCOMPARE(icon.exitCode, 1);
-    QCOMPARE(icon.err, "tessary-cli: " + ico.toUtf8() +
-                           ": Error # 6 - Overflow (16 sizes up to 1024 would make a 66 MB "
-                           "icon, more than 32 MB)\n");
+    // An .ico or .cur has a byte for each side, 0 meaning 256: 512 cannot be written, and
+    // two entries would both claim 256.
+    const Run icon = runCli({"convert", input_, ico, "--sizes", "512,256,32"});
+    QCOMPARE(icon.exitCode, 2);
+    QCOMPARE(icon.err, QByteArray("tessary-cli: --sizes: 512 is larger than an .ico or .cur can "
+                                  "hold: its sizes go up to 256 pixels (try --help)\n"));
     QVERIFY(!QFile::exists(ico));
 
     const QString huge = writeScratchFile("4095.ani", hostile::aniOfFrames(4095));
@@ -687,15 +680,14 @@ void CliTest::sizeListsAndOutputsAreBounded() {
     QCOMPARE(lines.last(), QByteArray("xcursor 96x96 size 96 hotspot 60,30 delay 83"));
 }
 
-// A 16-megapixel picture at sixteen sizes up to 1024: every size made (the area averaging
+// A 16-megapixel picture at sixteen sizes up to 256: every size made (the area averaging
 // reads the source once a size, keeping only the rows it is working on).
 void CliTest::largePictureAtSixteenSizes() {
     QImage picture(4096, 4096, QImage::Format_RGB32);
     picture.fill(qRgb(30, 90, 200));
     const QString in = scratchFolder() + "/16mp.png";
     QVERIFY(picture.save(in));
-    const QList<int> sizes{1024, 896, 768, 640, 512, 384, 256, 192,
-                           128,  96,  64,  48,  40,  32,  24,  16};
+    const QList<int> sizes{256, 224, 192, 160, 128, 112, 96, 80, 64, 56, 48, 40, 32, 24, 20, 16};
     QStringList list;
     QByteArray expected;
     for (int side : sizes) {

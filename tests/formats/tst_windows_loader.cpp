@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 
 using namespace tessary;
 using namespace tessary::test;
@@ -196,6 +197,45 @@ QImage alphaPicture(int side) {
                                          : qRgba(255, 0, 255, 128));
         }
     return picture;
+}
+
+
+// One entry of an icon file as a file of its own: Windows picks by the screen's depth among
+// entries of one size, so each depth is loaded alone.
+QByteArray entryAlone(const QByteArray& icon, int index) {
+    const auto* entry = reinterpret_cast<const uchar*>(icon.constData()) + 6 + 16 * index;
+    const quint32 bytes = qFromLittleEndian<quint32>(entry + 8);
+    const quint32 offset = qFromLittleEndian<quint32>(entry + 12);
+    QByteArray alone = icon.left(6) + icon.mid(6 + 16 * index, 16) + icon.mid(offset, bytes);
+    alone[4] = 1;
+    alone[5] = 0;
+    qToLittleEndian<quint32>(22, alone.data() + 18);
+    return alone;
+}
+
+// What a 4- or 8-bit bitmap entry of one side says each pixel is, read here by hand from
+// its own colour table, indices and mask: the colour, or nothing where the mask is set.
+QList<std::optional<QRgb>> palettedPixels(const QByteArray& alone, int side) {
+    const auto* b = reinterpret_cast<const uchar*>(alone.constData()) + 22;
+    const int bits = qFromLittleEndian<quint16>(b + 14);
+    const int colours = 1 << bits;
+    const uchar* table = b + 40;
+    const uchar* rows = table + 4 * colours;
+    const int stride = (side * bits + 31) / 32 * 4, maskStride = (side + 31) / 32 * 4;
+    const uchar* mask = rows + stride * side;
+    QList<std::optional<QRgb>> pixels;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int row = side - 1 - y;
+            if (mask[row * maskStride + x / 8] & (0x80 >> (x % 8))) {
+                pixels << std::nullopt;
+                continue;
+            }
+            const int bit = x * bits;
+            const int index = (rows[row * stride + bit / 8] >> (8 - bits - bit % 8)) & (colours - 1);
+            pixels << qRgb(table[4 * index + 2], table[4 * index + 1], table[4 * index]);
+        }
+    return pixels;
 }
 
 } // namespace
@@ -387,6 +427,59 @@ class WindowsLoaderTest : public QObject {
                                             .arg(y)
                                             .arg(picture.pixel(x, y) & 0xFFFFFF, 6, 16)
                                             .arg(drawn[y * SixteenBitWidth + x], 6, 16)));
+        }
+    }
+
+    // The classic entries of an icon set, at 4 and 8 bits and three sizes: Windows draws
+    // each in its own colour table's colours, see-through where the mask says.
+    void classicDepthsWithTheirOwnColours() {
+        QList<AlphaIconEntry> entries;
+        for (int side : {48, 32, 16})
+            for (int bits : {8, 4})
+                entries << AlphaIconEntry{toPixels(alphaPicture(side)), {}, bits};
+        const QByteArray icon = writeAlphaIcon(entries);
+        QStringList args;
+        for (int i = 0; i < entries.size(); ++i)
+            args << QStringLiteral("--size=%1").arg(entries[i].image.width())
+                 << writeScratchFile(QStringLiteral("classic%1.ico").arg(i), entryAlone(icon, i));
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(args, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (int i = 0; i < entries.size(); ++i) {
+            const int side = entries[i].image.width();
+            QVERIFY(loaded[i].loaded);
+            const DrawnStep& drawn = loaded[i].steps.first();
+            const QList<std::optional<QRgb>> put = palettedPixels(entryAlone(icon, i), side);
+            QCOMPARE(drawn.overBlack.size(), side * side);
+            int opaque = 0;
+            for (int p = 0; p < side * side; ++p) {
+                const QRgb black = put[p] ? *put[p] & 0xFFFFFF : 0;
+                const QRgb white = put[p] ? *put[p] & 0xFFFFFF : 0xFFFFFF;
+                opaque += put[p].has_value();
+                QVERIFY2(drawn.overBlack[p] == black && drawn.overWhite[p] == white,
+                         qPrintable(QStringLiteral("%1 x %1 at %2 bits, pixel %3: %4 / %5")
+                                        .arg(side)
+                                        .arg(entries[i].bits)
+                                        .arg(p)
+                                        .arg(drawn.overBlack[p], 6, 16)
+                                        .arg(drawn.overWhite[p], 6, 16)));
+            }
+            // The picture's transparent third is masked, the rest is not; on average the
+            // colours drawn are the picture's (the error is diffused, not dropped).
+            QVERIFY(opaque > side * side / 2 && opaque < side * side);
+            const QImage picture = alphaPicture(side);
+            for (int shift : {0, 8, 16}) {
+                double missed = 0;
+                for (int p = 0; p < side * side; ++p)
+                    if (put[p])
+                        missed += int(drawn.overBlack[p] >> shift & 0xFF) -
+                                  int(picture.pixel(p % side, p / side) >> shift & 0xFF);
+                QVERIFY2(std::abs(missed / opaque) < 3,
+                         qPrintable(QStringLiteral("%1 x %1 at %2 bits: %3 off on average")
+                                        .arg(side)
+                                        .arg(entries[i].bits)
+                                        .arg(missed / opaque)));
+            }
         }
     }
 };
