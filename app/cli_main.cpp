@@ -18,7 +18,9 @@
 #include "workflows/IconChoice.h"
 #include "workflows/IconSet.h"
 #include "workflows/ImportPreview.h"
+#include "workflows/PointerPictures.h"
 #include "workflows/PointerTheme.h"
+#include "workflows/WindowsCursor.h"
 #include "workflows/XcursorConversion.h"
 
 #include <QCoreApplication>
@@ -55,11 +57,12 @@ const char Usage[] =
     "                      [--hotspot X,Y]\n"
     "  tessary-cli convert IN DIR --to hicolor --name NAME [--pixel-art]\n"
     "  tessary-cli convert IN.ico OUT.png --size N\n"
-    "  tessary-cli convert IN-XCURSOR OUT.cur|OUT.ani\n"
+    "  tessary-cli convert IN-XCURSOR OUT.cur|OUT.ani [--hotspot X,Y]\n"
     "  tessary-cli ani OUT --interval MS FRAME...\n"
     "  tessary-cli xcursor IN OUT [--sizes LIST]\n"
     "  tessary-cli theme OUTDIR --name NAME [--sizes LIST] [--replace]\n"
-    "                    ROLE=FILE... | --inf Install.inf\n"
+    "                    ROLE=FILE... | --inf Install.inf [--strict]\n"
+    "  tessary-cli pack OUTDIR --name NAME [--replace] ROLE=FILE... | --from-theme DIR\n"
     "  tessary-cli info FILE\n"
     "  tessary-cli thumbnail IN OUT SIZE\n"
     "  tessary-cli --help\n"
@@ -94,28 +97,45 @@ const char Usage[] =
     "         --to hicolor writes DIR/hicolor/SIZExSIZE/apps/NAME.png for 16 to 256\n"
     "         (and 512 from a picture that large), a Linux application's icon.\n"
     "         --size N writes the N-pixel image of the icon or cursor IN as a PNG.\n"
-    "         An Xcursor file (a Linux pointer) IN becomes a .cur, or an .ani when it is\n"
-    "         animated, from its 32 size or the nearest, with its hotspot and delays.\n"
+    "         An Xcursor file (a Linux pointer) IN becomes a .cur of 32-bit entries with\n"
+    "         alpha, one for each of its sizes with its own hotspot, or an .ani of such\n"
+    "         cursors when it is animated, with the frames and delays of its 32 size or\n"
+    "         the nearest; --hotspot X,Y, in that picture's pixels, moves with it to each\n"
+    "         size. --bits 1 or 24 makes the editor's 32 x 32 cursor of it instead.\n"
     "ani      writes the animated cursor OUT from the FRAME files (.cur or .ico, copied\n"
     "         unchanged, at most 4095) shown in order, each for MS milliseconds (stored\n"
     "         in sixtieths of a second, rounded, at least one).\n"
     "xcursor  writes IN (.cur, .ico or .ani) as the Xcursor file OUT that Linux desktops\n"
     "         use as a pointer, at the nominal sizes LIST (default 24,32,48,64,96; at\n"
-    "         most 16), scaled as pixel art; an animated cursor keeps its steps and\n"
+    "         most 16), each from the cursor's own entry of that size, else the nearest\n"
+    "         larger one brought down, else the largest enlarged as pixel art; the\n"
+    "         hotspot goes with the centre of its pixel. Pixels that invert the screen\n"
+    "         become black with a white edge. An animated cursor keeps its steps and\n"
     "         delays. A file past 32 MB (or a theme past 256 MB) is refused.\n"
     "theme    writes the pointer theme OUTDIR/NAME (index.theme and cursors/) from\n"
     "         Windows cursors: ROLE=FILE for each role (Arrow, Help, AppStarting, Wait,\n"
     "         Crosshair, IBeam, NWPen, No, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll,\n"
-    "         UpArrow, Hand), or the roles a cursor pack's Install.inf names. Every name\n"
-    "         a desktop asks for links to its role's file. An existing theme of that\n"
+    "         UpArrow, Hand, or any X or CSS name of one: left_ptr, text, pointer ...,\n"
+    "         in any case), or the roles a cursor pack's Install.inf names: each role is\n"
+    "         reported on standard error (taken, missing, damaged) and the theme is\n"
+    "         made of the rest, or with --strict not at all when one is skipped. Every\n"
+    "         name a desktop asks for links to its role's file. An existing theme of that\n"
     "         name is replaced only with --replace, and only when Tessary wrote it\n"
     "         (never a symbolic link, nor another icon theme). To use it, write it into\n"
     "         ~/.local/share/icons and choose it in the desktop's settings.\n"
     "info     prints one line per image of FILE: kind, width x height, bits per\n"
     "         pixel and, for cursors, the hotspot. For an animated cursor, one line\n"
     "         per frame, then its steps, rates and sequence.\n"
+    "pack     writes the Windows cursor pack OUTDIR/NAME (NAME made safe for Windows):\n"
+    "         a 32-bit .cur (an .ani when animated) at 32, 48, 64, 96 and 128 for each\n"
+    "         role (ROLE=FILE as for theme, Pin and Person too; FILE a cursor or an\n"
+    "         Xcursor file), or for each role a pointer theme's folder DIR holds, and an\n"
+    "         Install.inf that Windows' right-click Install makes a cursor scheme of.\n"
+    "         Prints the pack's folder. An existing one is replaced only with\n"
+    "         --replace, and only when Tessary wrote it. A pack past 256 MB is refused.\n"
     "thumbnail writes OUT as a PNG of the icon or cursor IN for a file manager: the\n"
-    "         image nearest to SIZE pixels, brought down to SIZE when it is larger,\n"
+    "         image nearest to SIZE pixels (an animated cursor's first frame, a Linux\n"
+    "         pointer's largest picture), brought down to SIZE when it is larger,\n"
     "         never enlarged, with its transparency.\n"
     "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
@@ -132,6 +152,7 @@ struct ConvertOptions {
     std::optional<FitMode> fit;
     std::optional<int> frame; // of an animated cursor, from 1
     bool hotspotGiven = false;
+    bool bitsGiven = false;
 };
 
 // A picture of at most 32 x 32 is taken as it is; a larger one is brought down as the
@@ -214,6 +235,7 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
         if (o.kind == OutputKind::Bitmap) return QString("--bits is for .ico and .cur files");
         bool ok = false;
         o.bits = bits->toInt(&ok);
+        o.bitsGiven = true;
         const bool allowed =
             o.kind == OutputKind::Icon
                 ? (o.bits == 1 || o.bits == 4 || o.bits == 8 || o.bits == 24 || o.bits == 32)
@@ -271,18 +293,19 @@ Result<QByteArray> aniFrame(const QByteArray& file, int number) {
     return ani->frameBytes.at(number - 1);
 }
 
-// An Xcursor file as a Windows cursor: a .cur, or an .ani when it is animated.
+// An Xcursor file as a Windows cursor of 32-bit entries, one for each of its sizes: a .cur,
+// or an .ani when it is animated (or asked for).
 std::optional<Failure> convertXcursor(const QString& in, const QString& out,
                                       const ConvertOptions& o, QByteArrayView input) {
     DecodeBudget budget;
     const auto images = decodeXcursor(input, budget);
     if (!images.ok()) return Failure{in, images.error()};
-    const auto cursor = windowsCursorOf(images.value());
+    const auto cursor = windowsCursorOf(
+        images.value(), o.hotspotGiven ? std::optional<QPoint>(o.hotspot) : std::nullopt);
     if (!cursor.ok()) return Failure{in, cursor.error()};
     QByteArray bytes = cursor->bytes;
     if (o.kind == OutputKind::Cursor && cursor->animated)
         return Failure{in, invalidPicture("an animated pointer: write it as .ani")};
-    if (o.kind == OutputKind::Cursor && o.hotspotGiven) bytes = CursorFromIcon(bytes, o.hotspot);
     if (o.kind == OutputKind::AnimatedCursor && !cursor->animated) bytes = writeAni({bytes}, 1);
     const Status written = writeWholeFile(out, bytes);
     if (!written.ok()) return Failure{out, written.error()};
@@ -292,13 +315,22 @@ std::optional<Failure> convertXcursor(const QString& in, const QString& out,
 std::optional<Failure> convertOne(const QString& in, const QString& out, ConvertOptions o) {
     auto input = readPictureFile(in);
     if (!input.ok()) return Failure{in, input.error()};
-    if (isXcursor(input.value()) && (o.kind == OutputKind::AnimatedCursor ||
-                                     (o.kind == OutputKind::Cursor && o.bits == 24 && !o.fit)))
+    // A pointer keeps its sizes, alpha and hotspots unless a classic depth or a fit asks
+    // for the editor's 32 x 32 picture.
+    if (isXcursor(input.value()) &&
+        (o.kind == OutputKind::AnimatedCursor ||
+         (o.kind == OutputKind::Cursor && (!o.bitsGiven || o.bits == 32) && !o.fit)))
         return convertXcursor(in, out, o, input.value());
     if (o.kind == OutputKind::AnimatedCursor)
         return Failure{in, invalidPicture("an .ani is made from an Xcursor file here; "
                                           "'tessary-cli ani' makes one from cursors")};
     std::optional<QPoint> frameHotspot;
+    if (isXcursor(input.value())) {
+        // The picture Open takes, and its hotspot with it.
+        DecodeBudget budget;
+        if (const auto images = decodeXcursor(input.value(), budget); images.ok())
+            frameHotspot = xcursorImageNear(images.value(), 32).hotspot;
+    }
     if (o.frame) {
         input = aniFrame(input.value(), *o.frame);
         if (!input.ok()) return Failure{in, input.error()};
@@ -562,6 +594,30 @@ void limitThumbnailer(const QString& in) {
     lowerLimit(RLIMIT_AS, ThumbnailAddressSpace);
 }
 
+// What a file manager shows for an icon or cursor file: an icon's or cursor's image
+// nearest to the size, an animated cursor's first frame, a Linux pointer's largest
+// picture. A cursor's screen-inverting pixels are shown as the pointer themes show them.
+Result<Pixels> thumbnailPicture(QByteArrayView bytes, int size) {
+    DecodeBudget budget;
+    if (isXcursor(bytes)) {
+        const auto images = decodeXcursor(bytes, budget);
+        if (!images.ok()) return images.error();
+        return xcursorImageNear(images.value(), 0xFFFFFFFFu).image;
+    }
+    std::optional<AniFile> ani;
+    if (isAnimatedCursor(bytes)) {
+        auto decoded = decodeAni(bytes);
+        if (!decoded.ok()) return decoded.error();
+        ani = std::move(decoded.value());
+        // The reader kept one entry a frame; the first frame is read again for all of its.
+        bytes = ani->frameBytes.at(ani->frameAtStep(0));
+    }
+    const auto icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
+    if (!icon.ok()) return icon.error();
+    const IconImage& entry = NearestIconImage(icon.value(), size);
+    return icon->type == 2 ? visiblePointerPicture(entry) : entry.image;
+}
+
 } // namespace
 
 int thumbnail(const QString& in, const QString& out, const QString& sizeText) try {
@@ -570,10 +626,9 @@ int thumbnail(const QString& in, const QString& out, const QString& sizeText) tr
     if (!ok || size < 1 || size > 1024) return usageError("SIZE must be from 1 to 1024 pixels");
     const auto bytes = readWholeFile(in);
     if (!bytes.ok()) return failed(in, bytes.error());
-    DecodeBudget budget;
-    const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
-    if (!icon.ok()) return failed(in, icon.error());
-    Pixels image = NearestIconImage(icon.value(), size).image;
+    auto picture = thumbnailPicture(bytes.value(), size);
+    if (!picture.ok()) return failed(in, picture.error());
+    Pixels image = std::move(picture.value());
     if (image.width() > size || image.height() > size) {
         // The longer side becomes SIZE, the other in proportion (at least 1 pixel), by the
         // icon sets' area averaging.
@@ -631,6 +686,7 @@ int main(int argc, char** argv) {
     if (command == "ani") return ani(args);
     if (command == "xcursor") return runXcursor(args);
     if (command == "theme") return runTheme(args);
+    if (command == "pack") return runPack(args);
     if (command == "info") {
         if (args.size() != 1) return usageError("info needs exactly one FILE");
         return info(args.first());

@@ -1,7 +1,8 @@
 #pragma once
 // "Pointer Theme": the fifteen roles of a Windows cursor scheme, each with its cursor file
 // (chosen one by one, or all from a cursor pack's Install.inf) and a live preview, the
-// theme's name, Install (into the user's icon folder) and Use as my pointer.
+// theme's name, Install (into the user's icon folder) and Use as my pointer, and the same
+// cursors exported as a Windows cursor pack.
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
 #include "workflows/PointerTheme.h"
@@ -33,7 +34,11 @@ class PointerThemeWindow : public QDialog {
     QImage previewOf(const QString& role) const;
 
     void chooseFile(const QString& role);
+    // Fills the roles from a cursor pack's Install.inf and tells the user what each role got.
     void fillFromInf();
+    // Writes the roles' cursors as a Windows cursor pack into a folder the user chooses;
+    // false when it was not written (PointerThemeWindowPack.cpp).
+    bool exportPack();
     // Writes the theme; false when it was not written (refused, kept or failed, the user
     // told why).
     bool install();
@@ -41,6 +46,7 @@ class PointerThemeWindow : public QDialog {
 
     QLineEdit* txtName = nullptr;
     QPushButton* cmdInf = nullptr;
+    QPushButton* cmdExportPack = nullptr;
     QPushButton* cmdInstall = nullptr;
     QPushButton* cmdUse = nullptr;
     QPushButton* cmdClose = nullptr;

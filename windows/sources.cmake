@@ -14,5 +14,6 @@ list(APPEND TESSARY_UI_SOURCES
   windows/AniBuilderWindow.h windows/AniBuilderWindow.cpp
   windows/AniViewerWindow.h windows/AniViewerWindow.cpp
   windows/PointerThemeWindow.h windows/PointerThemeWindow.cpp
+  windows/PointerThemeWindowPack.cpp
   windows/IconSetWindow.h windows/IconSetWindow.cpp
 )
