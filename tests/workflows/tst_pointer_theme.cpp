@@ -419,8 +419,10 @@ class PointerThemeTest : public QObject {
         QCOMPARE(role ? role->key : QString(), key);
         // No key or name of one role is taken by another, whatever its case.
         for (const PointerRole& r : schemeRoles())
-            for (const QString& n : QStringList(r.names) << r.key)
-                QCOMPARE(pointerRole(n.toUpper())->key, r.key);
+            for (const QString& n : QStringList(r.names) << r.key) {
+                const PointerRole* found = pointerRole(n.toUpper());
+                QVERIFY2(found && found->key == r.key, qPrintable(n));
+            }
     }
 
     // A scheme line whose %variables% would fill gigabytes, or whose per cent signs would
