@@ -9,16 +9,15 @@
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
 #include "formats/XcursorFormat.h"
-#include "platform/AreaScale.h"
 #include "platform/MessageLog.h"
 #include "platform/PixelOps.h"
 #include "platform/PngCodec.h"
 #include "workflows/AniSteps.h"
 #include "workflows/FitPicture.h"
-#include "workflows/IconChoice.h"
 #include "workflows/IconSet.h"
 #include "workflows/ImportPreview.h"
 #include "workflows/PointerTheme.h"
+#include "workflows/WindowsCursor.h"
 #include "workflows/XcursorConversion.h"
 
 #include <QCoreApplication>
@@ -32,12 +31,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <new>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <variant>
 
 using namespace tessary;
@@ -56,14 +51,15 @@ const char Usage[] =
     "  tessary-cli convert IN DIR --to hicolor --name NAME [--size-file N=FILE]...\n"
     "                      [--pixel-art]\n"
     "  tessary-cli convert IN.ico OUT.png --size N\n"
-    "  tessary-cli convert IN-XCURSOR OUT.cur|OUT.ani\n"
+    "  tessary-cli convert IN-XCURSOR OUT.cur|OUT.ani [--hotspot X,Y]\n"
     "  tessary-cli ani OUT --interval MS FRAME...\n"
     "  tessary-cli xcursor IN OUT [--sizes LIST]\n"
     "  tessary-cli theme OUTDIR --name NAME [--sizes LIST] [--replace]\n"
-    "                    ROLE=FILE... | --inf Install.inf\n"
+    "                    ROLE=FILE... | --inf Install.inf [--strict]\n"
     "  tessary-cli theme --install --name NAME [--sizes LIST] [--replace]\n"
-    "                    ROLE=FILE... | --inf Install.inf\n"
+    "                    ROLE=FILE... | --inf Install.inf [--strict]\n"
     "  tessary-cli theme --apply DIR | --restore | --check THEMEDIR\n"
+    "  tessary-cli pack OUTDIR --name NAME [--replace] ROLE=FILE... | --from-theme DIR\n"
     "  tessary-cli info FILE\n"
     "  tessary-cli thumbnail IN OUT SIZE\n"
     "  tessary-cli --help\n"
@@ -104,21 +100,30 @@ const char Usage[] =
     "         (and 512 from a picture that large), a Linux application's icon; its\n"
     "         contents go into ~/.local/share/icons/hicolor (or /usr/share/icons).\n"
     "         --size N writes the N-pixel image of the icon or cursor IN as a PNG.\n"
-    "         An Xcursor file (a Linux pointer) IN becomes a .cur, or an .ani when it is\n"
-    "         animated, from its 32 size or the nearest, with its hotspot and delays.\n"
+    "         An Xcursor file (a Linux pointer) IN becomes a .cur of 32-bit entries with\n"
+    "         alpha, one for each of its sizes with its own hotspot, or an .ani of such\n"
+    "         cursors when it is animated, with the frames and delays of its 32 size or\n"
+    "         the nearest; --hotspot X,Y, in that picture's pixels, moves with it to each\n"
+    "         size. --bits 1 or 24 makes the editor's 32 x 32 cursor of it instead.\n"
     "ani      writes the animated cursor OUT from the FRAME files (.cur or .ico, copied\n"
     "         unchanged, at most 4095) shown in order, each for MS milliseconds (stored\n"
     "         in sixtieths of a second, rounded, at least one).\n"
     "xcursor  writes IN (.cur, .ico or .ani) as the Xcursor file OUT that Linux desktops\n"
     "         use as a pointer, at the nominal sizes LIST (default 24,32,48,64,96; at\n"
-    "         most 16), scaled as pixel art; an animated cursor keeps its steps and\n"
+    "         most 16), each from the cursor's own entry of that size, else the nearest\n"
+    "         larger one brought down, else the largest enlarged as pixel art; the\n"
+    "         hotspot goes with the centre of its pixel. Pixels that invert the screen\n"
+    "         become black with a white edge. An animated cursor keeps its steps and\n"
     "         delays. A file past 32 MB (or a theme past 256 MB) is refused.\n"
     "theme    writes the pointer theme OUTDIR/DIR (index.theme, cursor.theme and\n"
     "         cursors/) from Windows cursors: ROLE=FILE for each role (Arrow, Help,\n"
     "         AppStarting, Wait, Crosshair, IBeam, NWPen, No, SizeNS, SizeWE, SizeNWSE,\n"
-    "         SizeNESW, SizeAll, UpArrow, Hand), or the roles a cursor pack's\n"
-    "         Install.inf names; prints the folder. DIR is made from NAME: lower-case\n"
-    "         ASCII letters, digits and '-' (\"Mon Thème\" makes mon-theme); Name= keeps\n"
+    "         SizeNESW, SizeAll, UpArrow, Hand, or any X or CSS name of one: left_ptr,\n"
+    "         text, pointer ..., in any case), or the roles a cursor pack's Install.inf\n"
+    "         names: each role is reported on standard error (taken, missing, damaged)\n"
+    "         and the theme is made of the rest, or with --strict not at all when one\n"
+    "         is skipped. Prints the folder. DIR is made from NAME: lower-case ASCII\n"
+    "         letters, digits and '-' (\"Mon Thème\" makes mon-theme); Name= keeps\n"
     "         NAME as given. Every name a desktop asks for links to its role's file. An\n"
     "         existing theme in DIR is replaced only with --replace, and only when\n"
     "         Tessary wrote it (never a symbolic link, nor another icon theme).\n"
@@ -136,8 +141,16 @@ const char Usage[] =
     "info     prints one line per image of FILE: kind, width x height, bits per\n"
     "         pixel and, for cursors, the hotspot. For an animated cursor, one line\n"
     "         per frame, then its steps, rates and sequence.\n"
+    "pack     writes the Windows cursor pack OUTDIR/NAME (NAME made safe for Windows):\n"
+    "         a 32-bit .cur (an .ani when animated) at 32, 48, 64, 96 and 128 for each\n"
+    "         role (ROLE=FILE as for theme, Pin and Person too; FILE a cursor or an\n"
+    "         Xcursor file), or for each role a pointer theme's folder DIR holds, and an\n"
+    "         Install.inf that Windows' right-click Install makes a cursor scheme of.\n"
+    "         Prints the pack's folder. An existing one is replaced only with\n"
+    "         --replace, and only when Tessary wrote it. A pack past 256 MB is refused.\n"
     "thumbnail writes OUT as a PNG of the icon or cursor IN for a file manager: the\n"
-    "         image nearest to SIZE pixels, brought down to SIZE when it is larger,\n"
+    "         image nearest to SIZE pixels (an animated cursor's first frame, a Linux\n"
+    "         pointer's largest picture), brought down to SIZE when it is larger,\n"
     "         never enlarged, with its transparency.\n"
     "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
@@ -154,6 +167,7 @@ struct ConvertOptions {
     std::optional<FitMode> fit;
     std::optional<int> frame; // of an animated cursor, from 1
     bool hotspotGiven = false;
+    bool bitsGiven = false;
 };
 
 // A picture of at most 32 x 32 is taken as it is; a larger one is brought down as the
@@ -236,6 +250,7 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
         if (o.kind == OutputKind::Bitmap) return QString("--bits is for .ico and .cur files");
         bool ok = false;
         o.bits = bits->toInt(&ok);
+        o.bitsGiven = true;
         const bool allowed =
             o.kind == OutputKind::Icon
                 ? (o.bits == 1 || o.bits == 4 || o.bits == 8 || o.bits == 24 || o.bits == 32)
@@ -293,18 +308,19 @@ Result<QByteArray> aniFrame(const QByteArray& file, int number) {
     return ani->frameBytes.at(number - 1);
 }
 
-// An Xcursor file as a Windows cursor: a .cur, or an .ani when it is animated.
+// An Xcursor file as a Windows cursor of 32-bit entries, one for each of its sizes: a .cur,
+// or an .ani when it is animated (or asked for).
 std::optional<Failure> convertXcursor(const QString& in, const QString& out,
                                       const ConvertOptions& o, QByteArrayView input) {
     DecodeBudget budget;
     const auto images = decodeXcursor(input, budget);
     if (!images.ok()) return Failure{in, images.error()};
-    const auto cursor = windowsCursorOf(images.value());
+    const auto cursor = windowsCursorOf(
+        images.value(), o.hotspotGiven ? std::optional<QPoint>(o.hotspot) : std::nullopt);
     if (!cursor.ok()) return Failure{in, cursor.error()};
     QByteArray bytes = cursor->bytes;
     if (o.kind == OutputKind::Cursor && cursor->animated)
         return Failure{in, invalidPicture("an animated pointer: write it as .ani")};
-    if (o.kind == OutputKind::Cursor && o.hotspotGiven) bytes = CursorFromIcon(bytes, o.hotspot);
     if (o.kind == OutputKind::AnimatedCursor && !cursor->animated) bytes = writeAni({bytes}, 1);
     const Status written = writeWholeFile(out, bytes);
     if (!written.ok()) return Failure{out, written.error()};
@@ -314,13 +330,22 @@ std::optional<Failure> convertXcursor(const QString& in, const QString& out,
 std::optional<Failure> convertOne(const QString& in, const QString& out, ConvertOptions o) {
     auto input = readPictureFile(in);
     if (!input.ok()) return Failure{in, input.error()};
-    if (isXcursor(input.value()) && (o.kind == OutputKind::AnimatedCursor ||
-                                     (o.kind == OutputKind::Cursor && o.bits == 24 && !o.fit)))
+    // A pointer keeps its sizes, alpha and hotspots unless a classic depth or a fit asks
+    // for the editor's 32 x 32 picture.
+    if (isXcursor(input.value()) &&
+        (o.kind == OutputKind::AnimatedCursor ||
+         (o.kind == OutputKind::Cursor && (!o.bitsGiven || o.bits == 32) && !o.fit)))
         return convertXcursor(in, out, o, input.value());
     if (o.kind == OutputKind::AnimatedCursor)
         return Failure{in, invalidPicture("an .ani is made from an Xcursor file here; "
                                           "'tessary-cli ani' makes one from cursors")};
     std::optional<QPoint> frameHotspot;
+    if (isXcursor(input.value())) {
+        // The picture Open takes, and its hotspot with it.
+        DecodeBudget budget;
+        if (const auto images = decodeXcursor(input.value(), budget); images.ok())
+            frameHotspot = xcursorImageNear(images.value(), 32).hotspot;
+    }
     if (o.frame) {
         input = aniFrame(input.value(), *o.frame);
         if (!input.ok()) return Failure{in, input.error()};
@@ -547,71 +572,7 @@ int convertEntryToPng(QStringList args) {
     return ExitDone;
 }
 
-// The thumbnailer runs on every icon a file manager shows, downloads included. Besides the
-// decoders' own budget it runs inside limits of its own, so that a fault they miss still
-// ends in a refusal. Measured: a thumbnail of an everyday icon needs 70 MB of address
-// space (mostly the Qt libraries) and 0.05 s; the largest icon the decoder accepts (its
-// whole budget, 16 megapixels of PNG) needs 180 MB and 1.2 s. The limits leave room for
-// a slower machine and for the file itself, and stop anything far beyond.
-constexpr rlim_t ThumbnailAddressSpace = 512LL * 1024 * 1024;
-constexpr rlim_t ThumbnailCpuSeconds = 5;
-
-char cpuLimitMessage[512];
-
-extern "C" void endOnCpuLimit(int) {
-    // Only what is safe in a signal handler: the line was made before the limit was set.
-    [[maybe_unused]] const ssize_t written =
-        write(STDERR_FILENO, cpuLimitMessage, std::strlen(cpuLimitMessage));
-    _exit(ExitFailed);
-}
-
-void lowerLimit(int resource, rlim_t to) {
-    rlimit limit{};
-    if (getrlimit(resource, &limit) != 0) return;
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > to) limit.rlim_cur = to;
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
-        limit.rlim_cur = limit.rlim_max;
-    setrlimit(resource, &limit);
-}
-
-void limitThumbnailer(const QString& in) {
-    std::snprintf(cpuLimitMessage, sizeof cpuLimitMessage,
-                  "tessary-cli: %s: Error # 481 - Invalid picture (takes too long to read)\n",
-                  qPrintable(in));
-    std::signal(SIGXCPU, endOnCpuLimit);
-    lowerLimit(RLIMIT_CORE, 0);
-    lowerLimit(RLIMIT_CPU, ThumbnailCpuSeconds);
-    lowerLimit(RLIMIT_AS, ThumbnailAddressSpace);
-}
-
 } // namespace
-
-int thumbnail(const QString& in, const QString& out, const QString& sizeText) try {
-    bool ok = false;
-    const int size = sizeText.toInt(&ok);
-    if (!ok || size < 1 || size > 1024) return usageError("SIZE must be from 1 to 1024 pixels");
-    const auto bytes = readWholeFile(in);
-    if (!bytes.ok()) return failed(in, bytes.error());
-    DecodeBudget budget;
-    const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
-    if (!icon.ok()) return failed(in, icon.error());
-    Pixels image = NearestIconImage(icon.value(), size).image;
-    if (image.width() > size || image.height() > size) {
-        // The longer side becomes SIZE, the other in proportion (at least 1 pixel), by the
-        // icon sets' area averaging.
-        const QSize to = image.size().scaled(size, size, Qt::KeepAspectRatio);
-        image = areaScaled(image, std::max(1, to.width()), std::max(1, to.height()));
-    }
-    const QByteArray png = encodePng(image);
-    if (png.isEmpty())
-        return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
-    const Status written = writeWholeFile(out, png);
-    if (!written.ok()) return failed(out, written.error());
-    return ExitDone;
-} catch (const std::bad_alloc&) {
-    // The address-space limit reached: nothing has been written.
-    return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
-}
 
 int main(int argc, char** argv) {
     // Scripts see one line on failure: ours, not the image readers' own.
@@ -653,14 +614,11 @@ int main(int argc, char** argv) {
     if (command == "ani") return ani(args);
     if (command == "xcursor") return runXcursor(args);
     if (command == "theme") return runTheme(args);
+    if (command == "pack") return runPack(args);
     if (command == "info") {
         if (args.size() != 1) return usageError("info needs exactly one FILE");
         return info(args.first());
     }
-    if (command == "thumbnail") {
-        if (args.size() != 3) return usageError("thumbnail needs IN, OUT and SIZE");
-        limitThumbnailer(args[0]);
-        return thumbnail(args[0], args[1], args[2]);
-    }
+    if (command == "thumbnail") return runThumbnail(args);
     return usageError(QString("unknown command %1").arg(command));
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QSize>
 
 namespace tessary {
 
@@ -33,6 +34,11 @@ constexpr int AlphaIconPngSide = 256;
 // so that a reader that knows only the AND mask shows what is behind it.
 QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type = 1,
                           PngEntries png = PngEntries::Large);
+
+// The bytes writeAlphaIcon takes for entries of these sizes: exact for bitmap entries, at
+// most that for PNG ones (a PNG of a picture no smaller than 256 x 256 is never larger than
+// its pixels and the AND mask a bitmap would have).
+qint64 alphaIconBytes(const QList<QSize>& entries);
 
 // The editor's 32 x 32 image as a 32-bit picture: alpha 0 for the transparent colour, 255
 // for every other pixel.

@@ -159,6 +159,14 @@ QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type, PngEnt
     return out.take();
 }
 
+qint64 alphaIconBytes(const QList<QSize>& entries) {
+    qint64 bytes = DirectoryHeaderSize;
+    for (QSize e : entries)
+        bytes += DirectoryEntrySize + BitmapHeaderSize + 4LL * e.width() * e.height() +
+                 (e.width() + 31) / 32 * 4LL * e.height();
+    return bytes;
+}
+
 Pixels alphaFromKey(const Pixels& documentImage) {
     Pixels out = documentImage.withAlpha();
     const Argb key = toQRgb(TransparentKey) & 0x00FFFFFF;

@@ -28,6 +28,7 @@ constexpr quint32 MaxColourTable = 256;
 IconImage fromMaskedColour(Pixels colour, Pixels mask, int bitCount) {
     IconImage out;
     out.bitCount = bitCount;
+    out.masked = true;
     out.image = Pixels(colour.size(), Pixels::Alpha::Straight);
     for (int y = 0; y < colour.height(); ++y) {
         const auto* c = colour.constScanLine(y);

@@ -58,6 +58,10 @@ struct IconImage {
     Pixels mask;   // RGB32: white where the AND mask is 1, black elsewhere
     int bitCount = 0;
     bool png = false;
+    // Its transparency is the AND mask's (no alpha channel): a pixel the mask leaves
+    // see-through over colour that is not black inverts the screen under it, and image
+    // keeps that colour at alpha 0, with or without the planes.
+    bool masked = false;
     QPoint hotspot; // cursors only
 };
 

@@ -1,7 +1,7 @@
 // Fuzz target: the Xcursor reader on arbitrary bytes, and a Windows cursor made of what it
 // reads (the path of tessary-cli convert and of Open).
 #include "formats/XcursorFormat.h"
-#include "workflows/XcursorConversion.h"
+#include "workflows/WindowsCursor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -80,11 +80,15 @@ Pixels nearestScaled(const Pixels& picture, int width, int height) {
     height = std::max(1, height);
     const Argb opaque = picture.hasAlphaChannel() ? 0 : 0xFF000000u;
     Pixels out(width, height, Pixels::Alpha::Straight);
+    // The source pixel under the centre of result pixel d is floor((d + 1/2) * from / to).
+    auto source = [](int d, int from, int to) {
+        return int((2 * qint64(d) + 1) * from / (2 * to));
+    };
     for (int y = 0; y < height; ++y) {
-        const Argb* in = picture.constScanLine(int(qint64(y) * picture.height() / height));
+        const Argb* in = picture.constScanLine(source(y, picture.height(), height));
         auto* line = out.scanLine(y);
         for (int x = 0; x < width; ++x)
-            line[x] = in[qint64(x) * picture.width() / width] | opaque;
+            line[x] = in[source(x, picture.width(), width)] | opaque;
     }
     return out;
 }

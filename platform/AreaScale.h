@@ -14,7 +14,9 @@ namespace tessary {
 Pixels areaScaled(const Pixels& picture, int width, int height);
 
 // The picture scaled to width x height by nearest neighbour, as pixel art wants it: every
-// result pixel takes the source pixel under its top-left corner. ARGB32.
+// result pixel takes the source pixel under its centre, so that a pixel enlarged by any
+// ratio covers the place its own centre maps to. At whole multiples every source pixel
+// becomes a block of equal ones. ARGB32.
 Pixels nearestScaled(const Pixels& picture, int width, int height);
 
 } // namespace tessary

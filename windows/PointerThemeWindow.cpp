@@ -103,6 +103,9 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     cmdInf = new QPushButton(QStringLiteral("Fill from Install.inf..."), this);
     cmdInf->setObjectName(QStringLiteral("cmdInf"));
     nameRow->addWidget(cmdInf);
+    cmdExportPack = new QPushButton(QStringLiteral("Export as Windows cursor pack..."), this);
+    cmdExportPack->setObjectName(QStringLiteral("cmdExportPack"));
+    nameRow->addWidget(cmdExportPack);
 
     auto* buttons = new QHBoxLayout;
     cmdInstall = new QPushButton(QStringLiteral("Install"), this);
@@ -125,6 +128,7 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     all->addLayout(buttons);
 
     connect(cmdInf, &QPushButton::clicked, this, &PointerThemeWindow::fillFromInf);
+    connect(cmdExportPack, &QPushButton::clicked, this, &PointerThemeWindow::exportPack);
     connect(cmdInstall, &QPushButton::clicked, this, &PointerThemeWindow::install);
     connect(cmdUse, &QPushButton::clicked, this, &PointerThemeWindow::useAsMyPointer);
     connect(cmdRestore, &QPushButton::clicked, this, &PointerThemeWindow::restorePrevious);
@@ -226,21 +230,35 @@ void PointerThemeWindow::fillFromInf() {
     dialog.fileName.clear();
     dialog.filter = InfFilter;
     if (!dialogs_.showOpen(dialog)) return;
-    const Result<QMap<QString, QString>> files = rolesFromInstallInf(dialog.fileName);
-    if (!files) {
-        dialogs_.message(files.error().message(), Title, Buttons::OK, MsgIcon::Exclamation);
+    const Result<QList<InfRole>> report = installInfReport(dialog.fileName);
+    if (!report) {
+        dialogs_.message(report.error().message(), Title, Buttons::OK, MsgIcon::Exclamation);
         return;
     }
-    QStringList unread;
-    for (auto it = files->cbegin(); it != files->cend(); ++it)
-        if (!setFile(it.key(), it.value())) unread << QFileInfo(it.value()).fileName();
+    // Every role, each with what it got; a role this window has no row for (Pin, Person)
+    // is said to be left out.
+    QStringList lines;
+    bool skipped = false;
+    for (const InfRole& role : *report) {
+        QString line = describeInfRole(role);
+        skipped = skipped || role.state == InfRole::State::Missing ||
+                  role.state == InfRole::State::Damaged;
+        if (role.state == InfRole::State::Taken) {
+            if (pointerRole(role.key)->names.isEmpty()) {
+                line += QStringLiteral(" (no pointer on Linux: left out)");
+            } else if (!setFile(role.key, role.file)) {
+                line += QStringLiteral(" (no pointer can be made of it: left out)");
+                skipped = true;
+            }
+        }
+        lines << line;
+    }
     fileDialog_.initDir = folderOf(dialog.fileName);
     if (txtName->text() == QLatin1String("Tessary"))
         txtName->setText(QFileInfo(QFileInfo(dialog.fileName).absolutePath()).fileName());
-    if (!unread.isEmpty())
-        dialogs_.message(
-            QStringLiteral("These cursors could not be read: %1").arg(unread.join(", ")), Title,
-            Buttons::OK, MsgIcon::Exclamation);
+    dialogs_.message(QStringLiteral("What %1 gives each role:\n\n%2")
+                         .arg(QFileInfo(dialog.fileName).fileName(), lines.join('\n')),
+                     Title, Buttons::OK, skipped ? MsgIcon::Exclamation : MsgIcon::Information);
 }
 
 bool PointerThemeWindow::install() {

@@ -2,8 +2,8 @@
 // "Pointer Theme": the fifteen roles of a Windows cursor scheme, each with its cursor file
 // (chosen one by one, or all from a cursor pack's Install.inf) and a live preview, the
 // theme's name and the folder made from it, Install (into the user's icon folder, with
-// what the checker finds), Use as my pointer (through the running desktop's own setting)
-// and Restore previous pointer.
+// what the checker finds), Use as my pointer (through the running desktop's own setting),
+// Restore previous pointer, and the same cursors exported as a Windows cursor pack.
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
 #include "workflows/PointerTheme.h"
@@ -35,7 +35,11 @@ class PointerThemeWindow : public QDialog {
     QImage previewOf(const QString& role) const;
 
     void chooseFile(const QString& role);
+    // Fills the roles from a cursor pack's Install.inf and tells the user what each role got.
     void fillFromInf();
+    // Writes the roles' cursors as a Windows cursor pack into a folder the user chooses;
+    // false when it was not written (PointerThemeWindowPack.cpp).
+    bool exportPack();
     // Writes the theme; false when it was not written (refused, kept or failed, the user
     // told why).
     bool install();
@@ -44,6 +48,7 @@ class PointerThemeWindow : public QDialog {
 
     QLineEdit* txtName = nullptr;
     QPushButton* cmdInf = nullptr;
+    QPushButton* cmdExportPack = nullptr;
     QPushButton* cmdInstall = nullptr;
     QPushButton* cmdUse = nullptr;
     QPushButton* cmdRestore = nullptr;

@@ -14,6 +14,7 @@ list(APPEND TESSARY_UI_SOURCES
   windows/AniBuilderWindow.h windows/AniBuilderWindow.cpp
   windows/AniViewerWindow.h windows/AniViewerWindow.cpp
   windows/PointerThemeWindow.h windows/PointerThemeWindow.cpp
+  windows/PointerThemeWindowPack.cpp
   windows/IconSetWindow.h windows/IconSetWindow.cpp
   windows/IconSetPreview.h windows/IconSetPreview.cpp
 )

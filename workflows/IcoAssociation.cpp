@@ -19,7 +19,10 @@ FileTypeOpener IcoFileOpener(const QString& programFolder) {
 
 FileThumbnailer IconThumbnailer(const QString& programFolder) {
     return {QStringLiteral("tessary.thumbnailer"),
-            {QStringLiteral("image/vnd.microsoft.icon"), QStringLiteral("image/x-win-bitmap")},
+            // Icons, cursors, animated cursors and Linux pointers, as shared-mime-info
+            // names them.
+            {QStringLiteral("image/vnd.microsoft.icon"), QStringLiteral("image/x-win-bitmap"),
+             QStringLiteral("application/x-navi-animation"), QStringLiteral("image/x-xcursor")},
             {ProgramInFolder(programFolder, QStringLiteral("tessary-cli")),
              QStringLiteral("thumbnail"), QStringLiteral("%i"), QStringLiteral("%o"),
              QStringLiteral("%s")}};

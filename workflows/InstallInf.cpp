@@ -1,6 +1,8 @@
 #include "workflows/InstallInf.h"
 
+#include "formats/AniFormat.h"
 #include "formats/FileIO.h"
+#include "formats/IconFormat.h"
 #include "workflows/PointerRoles.h"
 
 #include <QDir>
@@ -13,7 +15,7 @@ namespace {
 
 // An .inf is a small text file; anything far larger is something else.
 constexpr qint64 MaxInfBytes = 1024 * 1024;
-// A scheme line names fifteen files: with its %variables% filled in it is a few hundred
+// A scheme line names seventeen files: with its %variables% filled in it is a few hundred
 // characters, and one that grows past this is made to exhaust memory.
 constexpr qsizetype MaxExpandedScheme = 64 * 1024;
 
@@ -48,10 +50,22 @@ QString fileInFolder(const QDir& folder, const QString& name) {
     return {};
 }
 
+// Why a file is no cursor the program reads; empty when it is one.
+QString unreadable(const QString& path) {
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) return bytes.error().message();
+    if (isAnimatedCursor(*bytes)) {
+        const Result<AniFile> ani = decodeAni(*bytes);
+        return ani ? QString() : ani.error().message();
+    }
+    DecodeBudget budget;
+    const Result<IconFile> icon = decodeIcon(*bytes, budget, IconPlanes::PictureOnly);
+    return icon ? QString() : icon.error().message();
+}
 
 } // namespace
 
-Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
+Result<QList<InfRole>> installInfReport(const QString& infPath) {
     const Result<QByteArray> bytes = readWholeFile(infPath, MaxInfBytes);
     if (!bytes) return bytes.error();
     // Windows writes these files in its ANSI code page or as UTF-16; the names that matter
@@ -108,24 +122,62 @@ Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
     const QString value = open >= 0 ? scheme.mid(open + 1, close - open - 1) : QString();
 
     const QDir folder = QFileInfo(infPath).absoluteDir();
-    QMap<QString, QString> files;
+    QList<InfRole> roles;
     const QStringList paths = value.split(',');
-    for (qsizetype i = 0; i < paths.size() && i < pointerRoles().size(); ++i) {
-        const std::optional<QString> expanded = expand(paths[i].trimmed());
+    for (qsizetype i = 0; i < schemeRoles().size(); ++i) {
+        InfRole role;
+        role.key = schemeRoles()[i].key;
+        const std::optional<QString> expanded =
+            i < paths.size() ? expand(paths[i].trimmed()) : std::optional(QString());
         if (!expanded)
             return AppError{
                 ErrorNumber::OutOfMemory,
                 QStringLiteral("Out of memory (the cursor scheme of %1 grows past %2 characters "
                                "with its %variables% filled in)")
                     .arg(infPath, QString::number(MaxExpandedScheme))};
-        const QString& path = *expanded;
-        const QString name = path.section('\\', -1).section('/', -1).trimmed();
-        const QString file = fileInFolder(folder, name);
-        if (!file.isEmpty()) files[pointerRoles()[i].key] = file;
+        const QString name = expanded->section('\\', -1).section('/', -1).trimmed();
+        if (!name.isEmpty()) {
+            role.file = fileInFolder(folder, name);
+            role.state = InfRole::State::Taken;
+            if (role.file.isEmpty()) {
+                role.file = name;
+                role.state = InfRole::State::Missing;
+            } else if (role.why = unreadable(role.file); !role.why.isEmpty()) {
+                role.state = InfRole::State::Damaged;
+            }
+        }
+        roles << role;
     }
+    return roles;
+}
+
+QString describeInfRole(const InfRole& role) {
+    const PointerRole* scheme = pointerRole(role.key);
+    const QString who = QStringLiteral("%1 (%2)").arg(role.key, scheme ? scheme->title : QString());
+    const QString file = QFileInfo(role.file).fileName();
+    switch (role.state) {
+    case InfRole::State::Taken:
+        return QStringLiteral("%1: taken, %2").arg(who, file);
+    case InfRole::State::Missing:
+        return QStringLiteral("%1: missing, %2 is not beside the .inf").arg(who, file);
+    case InfRole::State::Damaged:
+        return QStringLiteral("%1: damaged, %2 is no cursor (%3)").arg(who, file, role.why);
+    case InfRole::State::Unnamed:
+        break;
+    }
+    return QStringLiteral("%1: none in the scheme").arg(who);
+}
+
+Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
+    const Result<QList<InfRole>> report = installInfReport(infPath);
+    if (!report) return report.error();
+    QMap<QString, QString> files;
+    for (const InfRole& role : *report)
+        if (role.state == InfRole::State::Taken) files[role.key] = role.file;
     if (files.isEmpty())
-        return AppError{ErrorNumber::FileNotFound,
-                        QStringLiteral("none of the cursors %1 names is beside it").arg(infPath)};
+        return AppError{
+            ErrorNumber::FileNotFound,
+            QStringLiteral("none of the cursors %1 names is beside it and readable").arg(infPath)};
     return files;
 }
 

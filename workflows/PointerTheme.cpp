@@ -82,14 +82,25 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
     if (replacing)
         if (Status ours = replaceablePointerTheme(target); !ours) return ours;
 
+    // A scheme's Pin and Person have no pointer on Linux: their files are left out.
+    QMap<QString, QString> files;
+    for (auto it = request.files.cbegin(); it != request.files.cend(); ++it) {
+        const PointerRole* role = pointerRole(it.key());
+        if (!role)
+            return AppError{ErrorNumber::InvalidArgument,
+                            QStringLiteral("unknown role %1").arg(it.key())};
+        if (!role->names.isEmpty()) files[role->key] = it.value();
+    }
+    if (files.isEmpty())
+        return AppError{ErrorNumber::InvalidArgument,
+                        QStringLiteral("No cursors for the theme (Pin and Person have no pointer "
+                                       "on Linux)")};
+
     // Every cursor is read and counted before the first file is made: each fits one file,
     // and all of them together one theme.
     QList<QByteArray> cursors;
     QList<XcursorPlan> plans;
-    for (auto it = request.files.cbegin(); it != request.files.cend(); ++it) {
-        if (!pointerRole(it.key()))
-            return AppError{ErrorNumber::InvalidArgument,
-                            QStringLiteral("unknown role %1").arg(it.key())};
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const Result<QByteArray> bytes = readWholeFile(it.value());
         if (!bytes)
             return AppError{bytes.error().number,
@@ -113,7 +124,7 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
         return fail(QStringLiteral("%1 is not writable").arg(folder));
 
     qsizetype n = 0;
-    for (auto it = request.files.cbegin(); it != request.files.cend(); ++it, ++n) {
+    for (auto it = files.cbegin(); it != files.cend(); ++it, ++n) {
         const PointerRole* role = pointerRole(it.key());
         const Result<QList<XcursorImage>> images = xcursorImagesOf(cursors[n], request.sizes);
         if (!images)

@@ -1,13 +1,13 @@
 #include "workflows/XcursorConversion.h"
 
+#include "formats/AlphaIconFormat.h"
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
-#include "formats/SaveOutput.h"
-#include "platform/AreaScale.h"
 #include "workflows/AniSteps.h"
+#include "workflows/WindowsCursor.h"
 
+#include <QHash>
 #include <QStringList>
-#include <cmath>
 #include <memory>
 
 namespace tessary {
@@ -15,50 +15,56 @@ namespace tessary {
 namespace {
 
 constexpr int MinNominalSize = 8, MaxNominalSize = 256;
-constexpr int WindowsSide = 32;
 
-// The pointer a .cur, .ico or .ani holds: its decoded file and the pictures it shows in
-// turn, each named by where it lives in the file, so that what a conversion would make is
+// The pointer a .cur, .ico or .ani holds: its frames, each with every entry (pictures
+// only), and the steps that show them in turn, so that what a conversion would make is
 // counted before any picture is copied or scaled.
 struct Pointer {
     struct Step {
-        const Pixels* picture = nullptr;
-        QPoint hotspot;
+        int frame = 0;
         quint32 delayMs = 0;
     };
-    std::optional<AniFile> ani;
-    std::optional<IconFile> icon;
+    QList<IconFile> frames;
     QList<Step> steps;
+
+    const IconImage& entryAt(const Step& step, int size) const {
+        const IconFile& frame = frames.at(step.frame);
+        return frame.images.at(entryServing(frame.images, size));
+    }
 };
 
 Result<std::unique_ptr<Pointer>> pointerOf(QByteArrayView file) {
     auto pointer = std::make_unique<Pointer>();
+    DecodeBudget budget;
     if (isAnimatedCursor(file)) {
-        Result<AniFile> ani = decodeAni(file);
+        const Result<AniFile> ani = decodeAni(file);
         if (!ani) return ani.error();
-        pointer->ani = std::move(ani.value());
-        // The steps as the pointer plays them: a step of rate 0 is held by the one before.
-        for (const AniStepFrame& s : aniStepFrames(*pointer->ani)) {
-            const IconFile& frame = pointer->ani->frames.at(s.frame);
-            pointer->steps << Pointer::Step{&frame.preferred().image, aniFrameHotspot(frame),
-                                            quint32(s.durationMs)};
+        // The reader keeps one entry a frame; every entry of each is read again, all of
+        // them within one allowance, as the reader read them.
+        for (const QByteArray& bytes : ani->frameBytes) {
+            Result<IconFile> frame = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
+            if (!frame) return frame.error();
+            pointer->frames << std::move(frame.value());
         }
+        // The steps as the pointer plays them: a step of rate 0 is held by the one before.
+        for (const AniStepFrame& s : aniStepFrames(*ani))
+            pointer->steps << Pointer::Step{s.frame, quint32(s.durationMs)};
         return pointer;
     }
-    DecodeBudget budget;
     Result<IconFile> icon = decodeIcon(file, budget, IconPlanes::PictureOnly);
     if (!icon) return icon.error();
-    pointer->icon = std::move(icon.value());
-    const IconImage& image = pointer->icon->preferred();
-    const QPoint hotspot = pointer->icon->type == 2
-                               ? image.hotspot
-                               : QPoint(image.image.width() / 2, image.image.height() / 2);
-    pointer->steps << Pointer::Step{&image.image, hotspot, 0};
+    pointer->frames << std::move(icon.value());
+    pointer->steps << Pointer::Step{0, 0};
     return pointer;
 }
 
-int longerSide(const Pixels& picture) {
-    return std::max(picture.width(), picture.height());
+// The image of a frame at a nominal size: the entry that serves the size, made visible,
+// scaled, its hotspot with it.
+XcursorImage imageAt(const IconFile& frame, int size) {
+    const IconImage& entry = frame.images.at(entryServing(frame.images, size));
+    const Pixels picture = pointerPictureAt(entry, scaledPixelArtSize(entry.image.size(), size));
+    return {quint32(size), picture,
+            scaledHotspot(entryHotspot(entry, frame.type), entry.image.size(), picture.size()), 0};
 }
 
 } // namespace
@@ -81,33 +87,23 @@ std::optional<QList<int>> parseXcursorSizes(const QString& text) {
     return sizes;
 }
 
-QSize scaledPixelArtSize(QSize picture, int side) {
-    const int from = std::max(picture.width(), picture.height());
-    return {std::max(1, picture.width() * side / from),
-            std::max(1, picture.height() * side / from)};
-}
-
-Pixels scaledPixelArt(const Pixels& picture, int side) {
-    const QSize to = scaledPixelArtSize(picture.size(), side);
-    return nearestScaled(picture, to.width(), to.height());
-}
-
-QPoint scaledHotspot(QPoint hotspot, int from, int side) {
-    auto scaled = [&](int v) { return std::clamp(v * side / from, 0, side - 1); };
-    return {scaled(hotspot.x()), scaled(hotspot.y())};
-}
-
 namespace {
 
 // The file's size: its header, and for each image a table entry, a chunk header and the
 // pixels at the size they are scaled to.
 XcursorPlan planOf(const Pointer& pointer, const QList<int>& sizes) {
     XcursorPlan plan{pointer.steps.size(), sizes.size(), XcursorFileHeaderBytes};
-    for (int size : sizes)
-        for (const Pointer::Step& step : pointer.steps) {
-            const QSize to = scaledPixelArtSize(step.picture->size(), size);
+    QList<qint64> cursorFrames;
+    for (const Pointer::Step& step : pointer.steps) {
+        QList<QSize> entries;
+        for (int size : sizes) {
+            const QSize to = scaledPixelArtSize(pointer.entryAt(step, size).image.size(), size);
             plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
+            entries << to;
         }
+        cursorFrames << alphaIconBytes(entries);
+    }
+    plan.cursorBytes = windowsCursorBytes(cursorFrames);
     return plan;
 }
 
@@ -138,19 +134,22 @@ Result<XcursorPlan> xcursorPlanOf(QByteArrayView cursorFile, const QList<int>& s
 Result<QList<XcursorImage>> xcursorImagesOf(QByteArrayView cursorFile, const QList<int>& sizes) {
     const Result<std::unique_ptr<Pointer>> pointer = pointerOf(cursorFile);
     if (!pointer) return pointer.error();
-    if (Status fits = fitsOneFile(planOf(**pointer, sizes)); !fits) return fits.error();
+    const Pointer& p = **pointer;
+    if (Status fits = fitsOneFile(planOf(p, sizes)); !fits) return fits.error();
     QList<XcursorImage> images;
-    images.reserve((*pointer)->steps.size() * sizes.size());
+    images.reserve(p.steps.size() * sizes.size());
     // All frames of one size together, in order: that is how a reader finds an animation.
-    for (int size : sizes)
-        for (const Pointer::Step& step : (*pointer)->steps) {
-            const int from = longerSide(*step.picture);
-            XcursorImage image{quint32(size), scaledPixelArt(*step.picture, size),
-                               scaledHotspot(step.hotspot, from, size), step.delayMs};
-            image.hotspot.setX(std::min(image.hotspot.x(), image.image.width() - 1));
-            image.hotspot.setY(std::min(image.hotspot.y(), image.image.height() - 1));
-            images << image;
+    // A frame shown by many steps is made once a size.
+    for (int size : sizes) {
+        QHash<int, XcursorImage> made;
+        for (const Pointer::Step& step : p.steps) {
+            auto found = made.find(step.frame);
+            if (found == made.end())
+                found = made.insert(step.frame, imageAt(p.frames[step.frame], size));
+            images << *found;
+            images.last().delayMs = step.delayMs;
         }
+    }
     return images;
 }
 
@@ -171,35 +170,90 @@ Status pointerThemeFits(const QList<XcursorPlan>& cursors) {
                         .arg(megabytes(all.bytes), megabytes(MaxPointerThemeBytes))};
 }
 
-Result<WindowsCursor> windowsCursorOf(const QList<XcursorImage>& images) {
+namespace {
+
+// A picture of a nominal size as it is drawn at another: both sides by the ratio of the
+// sizes, at least one pixel.
+QSize atNominal(QSize picture, int to, quint32 from) {
+    if (from == quint32(to)) return picture;
+    const qint64 f = std::max<qint64>(1, from);
+    return {int(std::clamp<qint64>(picture.width() * qint64(to) / f, 1, MaxXcursorSide)),
+            int(std::clamp<qint64>(picture.height() * qint64(to) / f, 1, MaxXcursorSide))};
+}
+
+// Which nominal size of the file serves each of sizes, and what the images made of them
+// would take.
+struct ServedSizes {
+    QHash<quint32, QList<qsizetype>> framesOf; // the images of each nominal size, in order
+    QList<qsizetype> shown;                    // those of the size nearest 32
+    QList<quint32> serving;                    // for each of sizes
+    XcursorPlan plan;
+};
+
+Result<ServedSizes> servedSizes(const QList<XcursorImage>& images, const QList<int>& sizes,
+                                int cursorSide) {
     if (images.isEmpty()) return invalidPicture("no images in the Xcursor file");
-    const quint32 size = nearestXcursorSize(images, WindowsSide);
-    // Counted before any frame is made: an .ani holds at most MaxAniFrames.
-    if (xcursorFrameCountAt(images, size) > MaxAniFrames)
-        return AppError{ErrorNumber::Overflow,
-                        QStringLiteral("Overflow (%1 frames at size %2, at most %3)")
-                            .arg(xcursorFrameCountAt(images, size))
-                            .arg(size)
-                            .arg(MaxAniFrames)};
-    QList<QByteArray> cursors;
-    QList<quint32> rates;
-    for (const XcursorImage& frame : images) {
-        if (frame.nominalSize != size) continue;
-        Pixels picture = frame.image;
-        QPoint hotspot = frame.hotspot;
-        const int from = longerSide(picture);
-        if (from != WindowsSide) {
-            picture = scaledPixelArt(picture, WindowsSide);
-            hotspot = scaledHotspot(hotspot, from, WindowsSide);
+    ServedSizes served;
+    for (qsizetype i = 0; i < images.size(); ++i)
+        served.framesOf[images[i].nominalSize] << i;
+    served.shown = served.framesOf.value(nearestXcursorSize(images, 32));
+    const qsizetype frames = served.shown.size();
+    // Only sizes with the reference's frames serve: their frame i is its frame i.
+    QList<quint32> nominals;
+    QList<int> sides;
+    for (quint32 n : xcursorSizes(images))
+        if (served.framesOf.value(n).size() == frames) {
+            nominals << n;
+            sides << int(std::min<quint32>(n, MaxXcursorSide));
         }
-        const Result<QByteArray> cursor =
-            cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(picture), 24), hotspot);
-        if (!cursor) return cursor.error();
-        cursors << *cursor;
-        rates << aniRateForMs(frame.delayMs);
+    served.plan = {frames, sizes.size(), XcursorFileHeaderBytes};
+    QList<QList<QSize>> entries(frames);
+    for (int size : sizes) {
+        served.serving << nominals[sideServing(sides, size)];
+        const QList<qsizetype> from = served.framesOf.value(served.serving.last());
+        for (qsizetype f = 0; f < frames; ++f) {
+            const QSize to = atNominal(images[from[f]].image.size(), size, served.serving.last());
+            served.plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
+            entries[f] << to.boundedTo({cursorSide, cursorSide});
+        }
     }
-    if (cursors.size() == 1) return WindowsCursor{false, cursors.first()};
-    return WindowsCursor{true, writeAniWithRates(cursors, rates)};
+    QList<qint64> cursorFrames;
+    for (const QList<QSize>& frame : entries)
+        cursorFrames << alphaIconBytes(frame);
+    served.plan.cursorBytes = windowsCursorBytes(cursorFrames);
+    return served;
+}
+
+} // namespace
+
+Result<XcursorPlan> xcursorPlanAtSizes(const QList<XcursorImage>& images, const QList<int>& sizes,
+                                       int cursorSide) {
+    const Result<ServedSizes> served = servedSizes(images, sizes, cursorSide);
+    if (!served) return served.error();
+    if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
+    return served->plan;
+}
+
+Result<QList<XcursorImage>> xcursorAtSizes(const QList<XcursorImage>& images,
+                                           const QList<int>& sizes) {
+    const Result<ServedSizes> served = servedSizes(images, sizes, MaxXcursorSide);
+    if (!served) return served.error();
+    if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
+    const QList<qsizetype>& shown = served->shown;
+    const QList<quint32>& serving = served->serving;
+    QList<XcursorImage> out;
+    out.reserve(shown.size() * sizes.size());
+    for (qsizetype s = 0; s < sizes.size(); ++s) {
+        const QList<qsizetype> frames = served->framesOf.value(serving[s]);
+        for (qsizetype f = 0; f < frames.size(); ++f) {
+            const XcursorImage& from = images[frames[f]];
+            const QSize to = atNominal(from.image.size(), sizes[s], serving[s]);
+            out << XcursorImage{quint32(sizes[s]), scaledPointerPicture(from.image, to),
+                                scaledHotspot(from.hotspot, from.image.size(), to),
+                                images[shown[f]].delayMs};
+        }
+    }
+    return out;
 }
 
 } // namespace tessary

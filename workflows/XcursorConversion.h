@@ -1,9 +1,11 @@
 #pragma once
-// Windows cursors to Xcursor files and back. A cursor becomes one image at each nominal
-// size (24 to 96 by default, for HiDPI screens), scaled as pixel art; an animated cursor
-// keeps its steps, each with its rate as a delay in milliseconds. Back, the 32 size (or
-// the nearest) becomes a .cur, or an .ani when it has several frames.
+// Windows cursors to Xcursor files. A cursor becomes one image at each nominal size (24 to
+// 96 by default, for HiDPI screens), each made from the cursor's own entry of that size
+// when it has one (PointerPictures.h says how the others are made); an animated cursor
+// keeps its steps, each with its rate as a delay in milliseconds. The way back to Windows
+// is WindowsCursor.h.
 #include "formats/XcursorFormat.h"
+#include "workflows/PointerPictures.h"
 
 #include <QList>
 #include <optional>
@@ -32,6 +34,8 @@ struct XcursorPlan {
     qsizetype frames = 0;
     qsizetype sizes = 0;
     qint64 bytes = 0;
+    // The Windows cursor of the same pictures (WindowsCursor.h): a 32-bit entry of each.
+    qint64 cursorBytes = 0;
 };
 // The plan for the cursor file (.cur, .ico or .ani) at the sizes; an Overflow error, with
 // the frames and sizes it would take, when the file would be larger than
@@ -41,31 +45,23 @@ Result<XcursorPlan> xcursorPlanOf(QByteArrayView cursorFile, const QList<int>& s
 // the cursors, frames and sizes otherwise.
 Status pointerThemeFits(const QList<XcursorPlan>& cursors);
 
-// The size scaledPixelArt gives a picture of that size.
-QSize scaledPixelArtSize(QSize picture, int side);
-// A picture scaled to side x side (the longer side of a picture that is not square) by
-// nearest neighbour: every pixel of the result takes the colour of the source pixel under
-// its top-left corner.
-Pixels scaledPixelArt(const Pixels& picture, int side);
-// Where a hotspot lands when a picture whose longer side is from becomes side: the pixel
-// that holds the top-left corner of the original hotspot pixel.
-QPoint scaledHotspot(QPoint hotspot, int from, int side);
-
-// The Xcursor images of a .cur or .ico (its cursor image; an icon is held by its centre)
-// or an .ani (every step that has a rate, in the file's sequence, the delay rounded from
-// the rate in sixtieths of a second; a file without rates is one still image) at each of
-// the sizes; refused as xcursorPlanOf refuses it before any image is made.
+// The Xcursor images of a .cur or .ico (an icon is held by its centre) or an .ani (every
+// step that has a rate, in the file's sequence, the delay rounded from the rate in
+// sixtieths of a second; a file without rates is one still image) at each of the sizes,
+// each from the entry that serves it, screen-inverting pixels made visible; refused as
+// xcursorPlanOf refuses it before any image is made.
 Result<QList<XcursorImage>> xcursorImagesOf(QByteArrayView cursorFile, const QList<int>& sizes);
 
-// What a Windows program gets back from an Xcursor file's images: the frames at the 32
-// size, or the nearest size brought to 32 as pixel art. One frame makes a 24-bit colour
-// .cur with its hotspot; several make an .ani of such cursors with each frame's delay as
-// its rate (in sixtieths of a second, at least 1). More than MaxAniFrames frames are
-// refused before any is made.
-struct WindowsCursor {
-    bool animated = false;
-    QByteArray bytes;
-};
-Result<WindowsCursor> windowsCursorOf(const QList<XcursorImage>& images);
+// The Xcursor images at other nominal sizes: for each size, the frames of the file's own
+// images of that size, else of the smallest larger size brought down, else of the largest
+// brought up (each picture scaled by the ratio of the sizes, its hotspot with it). The
+// frames and delays are those of the size nearest 32; a size with another number of frames
+// serves no other. Refused as xcursorPlanOf refuses a file that would be too large.
+Result<QList<XcursorImage>> xcursorAtSizes(const QList<XcursorImage>& images,
+                                           const QList<int>& sizes);
+// What xcursorAtSizes would make, counted first; the Windows cursor's entries counted at
+// most cursorSide pixels a side.
+Result<XcursorPlan> xcursorPlanAtSizes(const QList<XcursorImage>& images, const QList<int>& sizes,
+                                       int cursorSide = MaxXcursorSide);
 
 } // namespace tessary

@@ -15,9 +15,12 @@ list(APPEND TESSARY_CODEC_SOURCES
   workflows/IconChoice.h workflows/IconChoice.cpp
   workflows/FitPicture.h workflows/FitPicture.cpp
   workflows/ImportPreview.h workflows/ImportPreview.cpp
+  workflows/PointerPictures.h workflows/PointerPictures.cpp
   workflows/XcursorConversion.h workflows/XcursorConversion.cpp
+  workflows/WindowsCursor.h workflows/WindowsCursor.cpp
   workflows/PointerRoles.h workflows/PointerRoles.cpp
   workflows/InstallInf.h workflows/InstallInf.cpp
+  workflows/CursorPack.h workflows/CursorPack.cpp
   workflows/PointerTheme.h workflows/PointerTheme.cpp
   workflows/PointerThemeName.h workflows/PointerThemeName.cpp
   workflows/UserDesktop.h workflows/UserDesktop.cpp

@@ -550,14 +550,30 @@ void CliTest::pointersForLinux() {
     QCOMPARE(r.exitCode, 0);
     r = runCli({"info", xcur});
     QCOMPARE(r.out, QByteArray("xcursor 32x32 size 32 hotspot 19,9 delay 0\n"
-                               "xcursor 64x64 size 64 hotspot 38,18 delay 0\n"));
-    // And back: the same cursor file, byte for byte.
-    const QString back = scratchFolder() + "/back.cur";
+                               "xcursor 64x64 size 64 hotspot 39,19 delay 0\n"));
+    // And back: a 32-bit entry of each size with its hotspot, with --bits 32 too; the 32
+    // one the cursor's own pixels. At 24 bits, the cursor file itself, byte for byte.
+    const QString back = scratchFolder() + "/back.cur", back32 = scratchFolder() + "/back32.cur";
     QCOMPARE(runCli({"convert", xcur, back}).exitCode, 0);
-    QCOMPARE(fileContents(back), cursor);
+    QCOMPARE(runCli({"info", back}).out, QByteArray("cursor 32x32 32-bit hotspot 19,9\n"
+                                                    "cursor 64x64 32-bit hotspot 39,19\n"));
+    QCOMPARE(runCli({"convert", xcur, back32, "--bits", "32"}).exitCode, 0);
+    QCOMPARE(fileContents(back32), fileContents(back));
+    const Result<IconFile> original = decodeIcon(cursor), returned = decodeIcon(fileContents(back));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            QCOMPARE(premultiplied(returned->images[0].image.pixel(x, y)),
+                     premultiplied(original->images[0].image.pixel(x, y)));
+    const QString back24 = scratchFolder() + "/back24.cur";
+    QCOMPARE(runCli({"convert", xcur, back24, "--bits", "24"}).exitCode, 0);
+    QCOMPARE(fileContents(back24), cursor);
+    // A hotspot given is in the 32 picture's pixels and moves with it.
+    QCOMPARE(runCli({"convert", xcur, back, "--hotspot", "31,0"}).exitCode, 0);
+    QCOMPARE(runCli({"info", back}).out, QByteArray("cursor 32x32 32-bit hotspot 31,0\n"
+                                                    "cursor 64x64 32-bit hotspot 63,1\n"));
     const QString one = scratchFolder() + "/one.ani";
     QCOMPARE(runCli({"convert", xcur, one}).exitCode, 0);
-    QCOMPARE(decodeAni(fileContents(one))->frameBytes, QList<QByteArray>{cursor});
+    QCOMPARE(decodeAni(fileContents(one))->frameBytes, QList<QByteArray>{fileContents(back32)});
 
     const QString icons = scratchFolder() + "/cli-icons";
     r = runCli({"theme", icons, "--name", "Cli", "--sizes", "24", "arrow=" + cur, "IBEAM=" + cur});
@@ -574,7 +590,7 @@ void CliTest::pointersForLinux() {
     QVERIFY(!QFileInfo::exists(icons + "/cli/cursors/xterm"));
 
     const QList<QStringList> usage{{"theme", icons, "Arrow=" + cur},
-                                   {"theme", icons, "--name", "X", "Pointer=" + cur},
+                                   {"theme", icons, "--name", "X", "Cell=" + cur},
                                    {"theme", icons, "--name", " ", "Arrow=" + cur},
                                    {"theme", "--install", icons, "--name", "X", "Arrow=" + cur},
                                    {"theme", "--apply"},
@@ -677,7 +693,7 @@ void CliTest::sizeListsAndOutputsAreBounded() {
     const QList<QByteArray> lines = r.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 1500);
     QCOMPARE(lines.first(), QByteArray("xcursor 24x24 size 24 hotspot 0,0 delay 83"));
-    QCOMPARE(lines.last(), QByteArray("xcursor 96x96 size 96 hotspot 60,30 delay 83"));
+    QCOMPARE(lines.last(), QByteArray("xcursor 96x96 size 96 hotspot 61,31 delay 83"));
 }
 
 // A 16-megapixel picture at sixteen sizes up to 256: every size made (the area averaging

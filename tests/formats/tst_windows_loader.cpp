@@ -10,9 +10,12 @@
 #include "formats/SaveOutput.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
+#include "support/PointerFixtures.h"
 #include "support/QImageAdapters.h"
 #include "support/SixteenBitDib.h"
 #include "support/TestRegistry.h"
+#include "workflows/CursorPack.h"
+#include "workflows/WindowsCursor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -480,6 +483,107 @@ class WindowsLoaderTest : public QObject {
                                         .arg(entries[i].bits)
                                         .arg(missed / opaque)));
             }
+        }
+    }
+
+    // A Linux pointer back to Windows: the .cur holds a 32-bit entry of each size, the .ani
+    // such a cursor a frame; Windows loads each at each size with that size's own hotspot
+    // and draws its pixels blended by their alpha.
+    void pointersBackToWindowsAtEverySize() {
+        const QList<int> sides{32, 48, 64};
+        const QList<QPoint> hotspots{{3, 5}, {40, 7}, {63, 0}};
+        QList<XcursorImage> still, animated;
+        for (int i = 0; i < 3; ++i) {
+            still << XcursorImage{quint32(sides[i]), softPicture(sides[i], i), hotspots[i], 0};
+            if (i < 2)
+                for (int frame = 0; frame < 2; ++frame)
+                    animated << XcursorImage{quint32(sides[i]),
+                                             softPicture(sides[i], 5 * frame + i),
+                                             frame ? hotspots[i] : QPoint(0, 0), 100};
+        }
+        const Result<WindowsCursor> cur = windowsCursorOf(still), ani = windowsCursorOf(animated);
+        QVERIFY(cur.ok() && ani.ok());
+        QVERIFY(!cur->animated && ani->animated);
+        const QString curPath = writeScratchFile("back.cur", cur->bytes);
+        const QString aniPath = writeScratchFile("back.ani", ani->bytes);
+        // The .cur at its three sizes, the .ani at its two.
+        QStringList args;
+        for (int side : sides)
+            args << QStringLiteral("--size=%1").arg(side) << curPath << aniPath;
+        args.removeLast();
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(args, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (int i = 0; i < 3; ++i) {
+            const LoadedFile& c = loaded[2 * i];
+            QVERIFY(c.loaded);
+            QCOMPARE(c.steps.first().hotspot, hotspots[i]);
+            QString why = compareBlended(c.steps.first(), toQImage(softPicture(sides[i], i)));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            if (i == 2) break;
+            const LoadedFile& a = loaded[2 * i + 1];
+            QVERIFY(a.loaded);
+            QCOMPARE(a.steps.size(), 2);
+            for (int frame = 0; frame < 2; ++frame) {
+                QCOMPARE(a.steps[frame].rate, 6u);
+                QCOMPARE(a.steps[frame].hotspot, frame ? hotspots[i] : QPoint(0, 0));
+                why =
+                    compareBlended(a.steps[frame], toQImage(softPicture(sides[i], 5 * frame + i)));
+                QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("frame %1: ").arg(frame) + why));
+            }
+        }
+    }
+
+    // Every file of a cursor pack, at each of the pack's sizes: its hotspot (a cursor's own
+    // where it has that size, else moved with the centre of its pixel) and its pixels.
+    void cursorPackAtEverySize() {
+        const QString arrow = writeScratchFile(
+            "pack-arrow.cur", multiSizeCursor({32, 48, 64}, {{3, 5}, {4, 7}, {10, 60}}));
+        const QString busy = writeScratchFile(
+            "pack-busy.ani",
+            riff(anih(2, 2, 6, 1) + framList({cursorFile(24, RGB(1, 2, 3), {0, 0}),
+                                              cursorFile(24, RGB(4, 5, 6), {31, 31})})));
+        const Result<QString> pack =
+            writeCursorPack(scratchFolder() + "/wine-packs",
+                            {"Wine", {{"Arrow", arrow}, {"Wait", busy}, {"Person", arrow}}, false});
+        QVERIFY2(pack.ok(), pack.ok() ? "" : qPrintable(pack.error().message()));
+        const QStringList files{*pack + "/Arrow.cur", *pack + "/Person.cur", *pack + "/Wait.ani"};
+        const QList<int> sides = cursorPackSizes();
+        QStringList args;
+        for (int side : sides)
+            args << QStringLiteral("--size=%1").arg(side) << files;
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(args, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(loaded.size(), 3 * sides.size());
+        // Worked out by hand: the cursor's own 32, 48 and 64; its 64 enlarged for 96 and 128
+        // ((10.5, 60.5) x 1.5 and x 2); the .ani's 32 x 32 frames at each size.
+        const QList<QPoint> arrowHotspots{{3, 5}, {4, 7}, {10, 60}, {15, 90}, {21, 121}};
+        const QList<QPoint> lastFrame{{31, 31}, {47, 47}, {63, 63}, {94, 94}, {126, 126}};
+        const QList<QPoint> firstFrame{{0, 0}, {0, 0}, {1, 1}, {1, 1}, {2, 2}};
+        const Result<IconFile> arrowFile = decodeIcon(fileContents(files[0]));
+        for (int s = 0; s < sides.size(); ++s) {
+            for (int f = 0; f < 2; ++f) {
+                const LoadedFile& file = loaded[3 * s + f];
+                QVERIFY(file.loaded);
+                QCOMPARE(file.steps.first().hotspot, arrowHotspots[s]);
+                const QString why =
+                    compareBlended(file.steps.first(), toQImage(arrowFile->images[s].image));
+                QVERIFY2(why.isEmpty(), qPrintable(files[f] + ": " + why));
+            }
+            const LoadedFile& ani = loaded[3 * s + 2];
+            QVERIFY(ani.loaded);
+            QCOMPARE(ani.steps.size(), 2);
+            QCOMPARE(ani.steps[0].hotspot, firstFrame[s]);
+            QCOMPARE(ani.steps[1].hotspot, lastFrame[s]);
+            QCOMPARE(ani.steps[1].overBlack[(sides[s] / 2) * sides[s] + sides[s] / 2],
+                     QRgb(0x040506));
+        }
+        // The cursor's own entries are its own pixels.
+        for (int s = 0; s < 3; ++s) {
+            const QString why = compareBlended(loaded[3 * s].steps.first(),
+                                               toQImage(softPicture(sides[s], 10 + s)));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
         }
     }
 };

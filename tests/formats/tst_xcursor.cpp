@@ -6,6 +6,7 @@
 #include "platform/ByteStream.h"
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
+#include "support/LibXcursorReader.h"
 #include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
 
@@ -42,41 +43,7 @@ quint32 premultipliedWord(QRgb p) {
     return quint32(a) << 24 | channel(qRed(p)) << 16 | channel(qGreen(p)) << 8 | channel(qBlue(p));
 }
 
-struct Read {
-    quint32 size, width, height, xhot, yhot, delay;
-    QList<quint32> pixels;
-};
-
-QList<Read> readWithLibXcursor(const QString& path, QString* problem) {
-    const QString probe =
-        qEnvironmentVariable("TESSARY_BINARY_DIR") + "/tests/read_with_libxcursor";
-    if (!QFileInfo(probe).isExecutable()) {
-        *problem = probe + " is missing: set-up installs libxcursor-dev";
-        return {};
-    }
-    QProcess p;
-    p.start(probe, {path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        *problem = "libXcursor refused the file: " + QString::fromLocal8Bit(p.readAll());
-        return {};
-    }
-    QList<Read> images;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith("image ")) continue;
-        const QList<QByteArray> w = line.split(' ');
-        Read r{};
-        r.size = w[1].toUInt();
-        r.width = w[2].split('x')[0].toUInt();
-        r.height = w[2].split('x')[1].toUInt();
-        r.xhot = w[4].split(',')[0].toUInt();
-        r.yhot = w[4].split(',')[1].toUInt();
-        r.delay = w[6].toUInt();
-        for (int i = 8; i < w.size(); ++i)
-            r.pixels << w[i].toUInt(nullptr, 16);
-        images << r;
-    }
-    return images;
-}
+using Read = LibXcursorImage;
 
 } // namespace
 

@@ -2,11 +2,13 @@
 // pictures; Install into the user's icon folder under the folder made from the name, a
 // theme of the same name replaced only after the user agrees, with the checker's findings;
 // Use as my pointer and Restore previous pointer through the desktop's tool (a stand-in
-// gsettings) or the default theme's index.theme, saying which; opened from the
+// gsettings) or the default theme's index.theme, saying which; every role of an
+// Install.inf reported; the roles exported as a Windows cursor pack; opened from the
 // other-options menu in place of the main window.
 #include "formats/IconFormat.h"
 #include "support/AniFixtures.h"
 #include "support/DesktopStandIns.h"
+#include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
@@ -210,6 +212,80 @@ class PointerThemeWindowTest : public QObject {
         QCOMPARE(w.window->fileFor("Arrow"), pack + "/Arrow.cur");
         QCOMPARE(w.window->txtName->text(), QStringLiteral("window-pack"));
         QCOMPARE(w.window->previewOf("Arrow").pixel(5, 5), qRgb(0, 128, 0));
+        // Every role is told what it got.
+        const QStringList lines = w.dialogs.texts().last().split('\n');
+        QCOMPARE(lines.size(), 2 + 17);
+        QCOMPARE(lines[0], QStringLiteral("What Install.inf gives each role:"));
+        QCOMPARE(lines[2], QStringLiteral("Arrow (Normal select): taken, Arrow.cur"));
+        QCOMPARE(lines[3], QStringLiteral("Help (Help select): none in the scheme"));
+        QCOMPARE(w.dialogs.shown.last().icon, MsgIcon::Information);
+    }
+
+    // A file missing, one damaged, one for a role no Linux pointer has: each said, the
+    // others taken, the message a warning.
+    void fillFromInstallInfSaysWhatWasSkipped() {
+        const QString pack = scratchFolder() + "/window-skips";
+        QVERIFY(QDir().mkpath(pack));
+        for (const auto& [name, bytes] : QList<std::pair<QString, QByteArray>>{
+                 {"arrow.cur", cursorFile(24, RGB(1, 1, 1), {0, 0})},
+                 {"text.cur", "not a cursor"},
+                 {"pin.cur", cursorFile(24, RGB(2, 2, 2), {0, 0})},
+                 {"Install.inf", "[Scheme.Reg]\nHKCU,\"Control Panel\\Cursors\\"
+                                 "Schemes\",\"x\",,\"arrow.cur,help.cur,,,,"
+                                 "text.cur,,,,,,,,,,pin.cur\"\n"}}) {
+            QFile file(pack + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        Window w;
+        w.dialogs.chooseFile(pack + "/Install.inf");
+        w.window->cmdInf->click();
+        QCOMPARE(w.window->fileFor("Arrow"), pack + "/arrow.cur");
+        QVERIFY(w.window->fileFor("IBeam").isEmpty());
+        const QString text = w.dialogs.texts().last();
+        QVERIFY2(text.contains("Help (Help select): missing, help.cur is not beside the .inf\n"),
+                 qPrintable(text));
+        QVERIFY(text.contains("IBeam (Text select): damaged, text.cur is no cursor"));
+        QVERIFY(text.contains("Pin (Location select): taken, pin.cur (no pointer on Linux: left "
+                              "out)"));
+        QCOMPARE(w.dialogs.shown.last().icon, MsgIcon::Exclamation);
+    }
+
+    // The roles' cursors as a Windows cursor pack, where the user says; a pack there already
+    // is replaced after the user agrees, someone else's folder never.
+    void exportsAWindowsCursorPack() {
+        Window w;
+        QVERIFY(w.window->setFile("Arrow", cursorAt("pack-red.cur", RGB(255, 0, 0))));
+        QVERIFY(w.window->setFile("Hand", cursorAt("pack-blue.cur", RGB(0, 0, 255))));
+        const QString packs = scratchFolder() + "/window-packs";
+        QVERIFY(QDir().mkpath(packs));
+        w.dialogs.chooseFile(packs + "/My Pack");
+        w.window->cmdExportPack->click();
+        QCOMPARE(w.dialogs.fileDialogs.last().fileName, QStringLiteral("Tessary"));
+        QCOMPARE(QDir(packs + "/My Pack").entryList(QDir::Files),
+                 QStringList({"Arrow.cur", "Hand.cur", "Install.inf"}));
+        QVERIFY(w.dialogs.texts().last().startsWith("The Windows cursor pack is in " + packs +
+                                                    "/My Pack."));
+        QCOMPARE(decodeIcon(fileContents(packs + "/My Pack/Hand.cur"))->images.size(), 5);
+
+        // Again: asked first; No keeps it.
+        const QByteArray before = fileContents(packs + "/My Pack/Install.inf");
+        QVERIFY(w.window->setFile("Arrow", cursorAt("pack-green.cur", RGB(0, 255, 0))));
+        w.dialogs.chooseFile(packs + "/My Pack");
+        w.dialogs.answer(Answer::No);
+        QVERIFY(!w.window->exportPack());
+        w.dialogs.chooseFile(packs + "/My Pack");
+        w.dialogs.answer(Answer::Yes);
+        QVERIFY(w.window->exportPack());
+        QCOMPARE(
+            decodeIcon(fileContents(packs + "/My Pack/Arrow.cur"))->images[0].image.pixel(5, 5),
+            0xFF00FF00u);
+
+        QVERIFY(QDir().mkpath(packs + "/Theirs"));
+        w.dialogs.chooseFile(packs + "/Theirs");
+        QVERIFY(!w.window->exportPack());
+        QVERIFY(w.dialogs.texts().last().contains("is no cursor pack Tessary wrote"));
+        QVERIFY(QDir(packs + "/Theirs").isEmpty());
     }
 
     void openedFromTheMenuInPlaceOfTheMainWindow() {

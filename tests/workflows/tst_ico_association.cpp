@@ -299,7 +299,9 @@ class IcoAssociationTest : public QObject {
     void thumbnailerDrawsTheIcon() {
         const QByteArray entry =
             fileContents(home_.path() + "/data/thumbnailers/tessary.thumbnailer");
-        QVERIFY(entry.contains("MimeType=image/vnd.microsoft.icon;image/x-win-bitmap;"));
+        QVERIFY2(entry.contains("MimeType=image/vnd.microsoft.icon;image/x-win-bitmap;"
+                                "application/x-navi-animation;image/x-xcursor;"),
+                 entry.constData());
         QString exec;
         for (const QByteArray& line : entry.split('\n'))
             if (line.startsWith("Exec=")) exec = QString::fromUtf8(line.mid(5));

@@ -7,9 +7,13 @@
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
+#include "support/LibXcursorReader.h"
+#include "support/PointerFixtures.h"
 #include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
+#include "workflows/CursorPack.h"
 #include "workflows/PointerTheme.h"
+#include "workflows/WindowsCursor.h"
 #include "workflows/XcursorConversion.h"
 
 #include <QDir>
@@ -24,21 +28,21 @@ using namespace tessary::test;
 
 namespace {
 
-// A 24-bit cursor whose pixels say where they are, with a transparent pixel.
-QByteArray patternedCursor(QPoint hotspot, int salt) {
-    QImage picture = coordinateImage(32, 32);
-    for (int x = 0; x < 32; ++x)
-        picture.setPixel(x, 3, qRgb(salt, 255 - x, 9));
-    picture.setPixel(6, 6, toQRgb(TransparentKey));
-    return CursorFromIcon(WriteIconFile(picture, 24), hotspot);
-}
-
 QList<XcursorImage> throughXcursor(const QByteArray& windowsCursor, const QList<int>& sizes) {
     const Result<QList<XcursorImage>> images = xcursorImagesOf(windowsCursor, sizes);
     if (!images) return {};
     DecodeBudget budget;
     const Result<QList<XcursorImage>> read = decodeXcursor(writeXcursor(*images), budget);
     return read ? *read : QList<XcursorImage>();
+}
+
+// The same pictures, whatever colour a see-through pixel keeps.
+bool samePixels(const Pixels& a, const Pixels& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (premultiplied(a.pixel(x, y)) != premultiplied(b.pixel(x, y))) return false;
+    return true;
 }
 
 QString themeFolder(const QString& name) {
@@ -54,27 +58,6 @@ QByteArray markedIndex(const QByteArray& name) {
     return "[Icon Theme]\nName=" + name + "\nX-Tessary-Pointer-Theme=true\n";
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Every entry under a folder, links as links (their targets) and files with their bytes.
-QMap<QString, QByteArray> entriesUnder(const QString& folder) {
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        entries.insert(entry.filePath(), entry.isSymLink() ? "-> " + entry.symLinkTarget().toUtf8()
-                                         : entry.isFile()  ? fileContents(entry.filePath())
-                                                           : QByteArray("folder"));
-    }
-    return entries;
-}
-
 // An Install.inf whose scheme line is `line`, with the [Strings] given.
 QString infWith(const QByteArray& name, const QByteArray& line, const QByteArray& strings) {
     return writeScratchFile(QString::fromLatin1(name),
@@ -88,31 +71,58 @@ QString infWith(const QByteArray& name, const QByteArray& line, const QByteArray
 class PointerThemeTest : public QObject {
     Q_OBJECT
   private slots:
-    void hotspotLandsOnTheCornerPixel_data() {
+    // floor((h + 1/2) * to / from) on each axis, worked out by hand; where the picture is
+    // enlarged, the pixel under the hotspot is the marked one.
+    void hotspotFollowsThePixelCentre_data() {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
         QTest::addColumn<QPoint>("hotspot");
-        QTest::addColumn<int>("side");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("origin at 24") << QPoint(0, 0) << 24 << QPoint(0, 0);
-        QTest::newRow("1,1 at 24: 0.75") << QPoint(1, 1) << 24 << QPoint(0, 0);
-        QTest::newRow("31,31 at 24: 23.25") << QPoint(31, 31) << 24 << QPoint(23, 23);
-        QTest::newRow("5,0 at 48: 7.5") << QPoint(5, 0) << 48 << QPoint(7, 0);
-        QTest::newRow("31,31 at 48: 46.5") << QPoint(31, 31) << 48 << QPoint(46, 46);
-        QTest::newRow("16,16 at 96") << QPoint(16, 16) << 96 << QPoint(48, 48);
-        QTest::newRow("31,0 at 64") << QPoint(31, 0) << 64 << QPoint(62, 0);
+        QTest::newRow("origin, 32 to 24")
+            << QSize(32, 32) << QSize(24, 24) << QPoint(0, 0) << QPoint(0, 0);
+        QTest::newRow("1,1, 32 to 24: 1.125")
+            << QSize(32, 32) << QSize(24, 24) << QPoint(1, 1) << QPoint(1, 1);
+        QTest::newRow("31,31, 32 to 24: 23.625")
+            << QSize(32, 32) << QSize(24, 24) << QPoint(31, 31) << QPoint(23, 23);
+        QTest::newRow("5,0, 32 to 48: 8.25, 0.75")
+            << QSize(32, 32) << QSize(48, 48) << QPoint(5, 0) << QPoint(8, 0);
+        QTest::newRow("31,31, 32 to 48: 47.25")
+            << QSize(32, 32) << QSize(48, 48) << QPoint(31, 31) << QPoint(47, 47);
+        QTest::newRow("31,0, 32 to 64: 63, 1")
+            << QSize(32, 32) << QSize(64, 64) << QPoint(31, 0) << QPoint(63, 1);
+        QTest::newRow("16,16, 32 to 96: 49.5")
+            << QSize(32, 32) << QSize(96, 96) << QPoint(16, 16) << QPoint(49, 49);
+        QTest::newRow("59,29, 60 x 30 to 64 x 32: 63.47, 31.47")
+            << QSize(60, 30) << QSize(64, 32) << QPoint(59, 29) << QPoint(63, 31);
+        QTest::newRow("1,3, 5 to 6: 1.8, 4.2")
+            << QSize(5, 5) << QSize(6, 6) << QPoint(1, 3) << QPoint(1, 4);
+        QTest::newRow("63,0, 64 to 32: 31.75, 0.25")
+            << QSize(64, 64) << QSize(32, 32) << QPoint(63, 0) << QPoint(31, 0);
+        QTest::newRow("7,40, 48 to 32: 5, 27")
+            << QSize(48, 48) << QSize(32, 32) << QPoint(7, 40) << QPoint(5, 27);
     }
-    void hotspotLandsOnTheCornerPixel() {
+    void hotspotFollowsThePixelCentre() {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
         QFETCH(QPoint, hotspot);
-        QFETCH(int, side);
         QFETCH(QPoint, expected);
-        QCOMPARE(scaledHotspot(hotspot, 32, side), expected);
-        // And through a whole conversion.
-        const QList<XcursorImage> images = throughXcursor(patternedCursor(hotspot, 1), {side});
+        QCOMPARE(scaledHotspot(hotspot, from, to), expected);
+        if (to.width() < from.width()) return;
+        Pixels marked(from, Pixels::Alpha::Straight);
+        marked.fill(0xFF0000FFu);
+        marked.setPixel(hotspot.x(), hotspot.y(), 0xFFFF0000u);
+        const Pixels scaled = scaledPointerPicture(marked, std::max(to.width(), to.height()));
+        QCOMPARE(scaled.size(), to);
+        QCOMPARE(scaled.pixel(expected.x(), expected.y()), 0xFFFF0000u);
+        // And through a whole conversion of a 32 x 32 cursor.
+        if (from != QSize(32, 32)) return;
+        const QList<XcursorImage> images =
+            throughXcursor(patternedCursor(hotspot, 1), {to.width()});
         QCOMPARE(images.size(), 1);
         QCOMPARE(images.first().hotspot, expected);
-        QCOMPARE(images.first().image.size(), QSize(side, side));
     }
 
-    // Every pixel of the result takes the source pixel under its top-left corner.
+    // Every pixel of the result takes the source pixel under its centre.
     void pixelArtIsNearestNeighbour() {
         QImage two(2, 2, QImage::Format_ARGB32);
         two.setPixel(0, 0, qRgb(255, 0, 0));
@@ -120,17 +130,80 @@ class PointerThemeTest : public QObject {
         two.setPixel(0, 1, qRgb(0, 0, 255));
         two.setPixel(1, 1, qRgba(0, 0, 0, 0));
         const QImage three = scaledPixelArt(two, 3);
-        // Source column of x: 0, 0, 1 (x * 2 / 3).
-        const QRgb expected[3][3] = {{qRgb(255, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)},
-                                     {qRgb(255, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0)},
-                                     {qRgb(0, 0, 255), qRgb(0, 0, 255), qRgba(0, 0, 0, 0)}};
+        // Source column of x: 0, 1, 1 ((x + 1/2) * 2 / 3).
+        const QRgb expected[3][3] = {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 255, 0)},
+                                     {qRgb(0, 0, 255), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)},
+                                     {qRgb(0, 0, 255), qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)}};
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
                 QCOMPARE(three.pixel(x, y), expected[y][x]);
         QCOMPARE(scaledPixelArt(two, 4).pixel(3, 3), qRgba(0, 0, 0, 0));
+        QCOMPARE(scaledPixelArt(two, 4).pixel(1, 1), qRgb(255, 0, 0));
     }
 
-    // .cur -> Xcursor -> .cur: the same pixels and hotspot.
+    // The classic I-beam inverts the screen wherever it is drawn: as a pointer with alpha it
+    // is black with a white edge, visible at every size, as libXcursor reads the file; at
+    // its own size exactly the I-beam is black and exactly its neighbours white, and at
+    // every size its stem is black under the hotspot.
+    void invertingPixelsBecomeVisible() {
+        const Result<QList<XcursorImage>> images =
+            xcursorImagesOf(classicIBeamCursor(), defaultXcursorSizes());
+        QVERIFY(images.ok());
+        QString problem;
+        const QList<LibXcursorImage> read =
+            readWithLibXcursor(writeScratchFile("ibeam.xcur", writeXcursor(*images)), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(read.size(), defaultXcursorSizes().size());
+        for (const LibXcursorImage& image : read) {
+            int black = 0, white = 0;
+            for (quint32 p : image.pixels) {
+                black += p == 0xFF000000u;
+                white += p == 0xFFFFFFFFu;
+            }
+            QVERIFY2(black > 0 && white > 0, qPrintable(QString::number(image.size)));
+            QCOMPARE(image.pixels[image.yhot * image.width + image.xhot], 0xFF000000u);
+            if (image.size != 32) continue;
+            QCOMPARE(QPoint(int(image.xhot), int(image.yhot)), QPoint(15, 15));
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    bool edge = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            edge = edge || iBeamPixel(x + dx, y + dy);
+                    const quint32 want = iBeamPixel(x, y) ? 0xFF000000u : edge ? 0xFFFFFFFFu : 0u;
+                    QCOMPARE(image.pixels[y * 32 + x], want);
+                }
+        }
+    }
+
+    // A cursor of 32, 48 and 64 serves those sizes with its own entries, pixel for pixel and
+    // hotspot for hotspot; 24 is its 32 brought down, 96 its 64 enlarged.
+    void ownEntriesServeTheirSizes() {
+        const QList<int> sides{32, 48, 64};
+        const QList<QPoint> hotspots{{3, 5}, {4, 7}, {10, 60}};
+        const QByteArray cursor = multiSizeCursor(sides, hotspots);
+        const QList<XcursorImage> images = throughXcursor(cursor, {24, 32, 48, 64, 96});
+        QCOMPARE(images.size(), 5);
+        for (int i = 0; i < 3; ++i) {
+            const XcursorImage& own = images[1 + i];
+            QCOMPARE(own.nominalSize, quint32(sides[i]));
+            QCOMPARE(own.hotspot, hotspots[i]);
+            const Pixels expected = softPicture(sides[i], 10 + i);
+            for (int y = 0; y < sides[i]; ++y)
+                for (int x = 0; x < sides[i]; ++x)
+                    QCOMPARE(premultiplied(own.image.pixel(x, y)),
+                             premultiplied(expected.pixel(x, y)));
+        }
+        QCOMPARE(images[0].image.size(), QSize(24, 24));
+        QCOMPARE(images[0].hotspot, QPoint(2, 4)); // 3.5 * 0.75, 5.5 * 0.75
+        QCOMPARE(images[4].image.size(), QSize(96, 96));
+        QCOMPARE(images[4].hotspot, QPoint(15, 90)); // 10.5 * 1.5, 60.5 * 1.5
+        const Pixels big = softPicture(64, 12);
+        QCOMPARE(premultiplied(images[4].image.pixel(95, 1)), premultiplied(big.pixel(63, 1)));
+    }
+
+    // .cur -> Xcursor -> .cur: a 32-bit entry for each size with that size's hotspot, the
+    // 32 one the cursor's own pixels.
     void cursorRoundTrip() {
         const QByteArray cursor = patternedCursor({5, 9}, 40);
         const QList<XcursorImage> images = throughXcursor(cursor, defaultXcursorSizes());
@@ -141,8 +214,14 @@ class PointerThemeTest : public QObject {
         const Result<IconFile> before = decodeIcon(cursor), after = decodeIcon(back->bytes);
         QVERIFY(before.ok() && after.ok());
         QCOMPARE(after->type, 2);
+        QCOMPARE(after->images.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(after->images[i].bitCount, 32);
+            QCOMPARE(after->images[i].image.size(), images[i].image.size());
+            QCOMPARE(after->images[i].hotspot, images[i].hotspot);
+        }
         QCOMPARE(after->preferred().hotspot, QPoint(5, 9));
-        QCOMPARE(after->preferred().image, before->preferred().image);
+        QVERIFY(samePixels(after->preferred().image, before->preferred().image));
     }
 
     // .ani -> Xcursor -> .ani: the same frames in the same order at the same rates.
@@ -170,7 +249,7 @@ class PointerThemeTest : public QObject {
             QCOMPARE(read->rateAtStep(step), rates[step]);
             const IconFile& frame = read->frames.at(read->frameAtStep(step));
             const Result<IconFile> original = decodeIcon(frames[int(sequence[step])]);
-            QCOMPARE(frame.preferred().image, original->preferred().image);
+            QVERIFY(samePixels(frame.preferred().image, original->preferred().image));
             QCOMPARE(frame.preferred().hotspot, original->preferred().hotspot);
         }
     }
@@ -187,6 +266,7 @@ class PointerThemeTest : public QObject {
         const Status written = writePointerTheme(icons, request);
         QVERIFY2(written.ok(), written.ok() ? "" : qPrintable(written.error().message()));
         QCOMPARE(pointerRoles().size(), 15);
+        QCOMPARE(schemeRoles().size(), 17);
         QSet<QString> seen;
         for (const PointerRole& role : pointerRoles()) {
             const QString file = icons + "/every/cursors/" + role.names.first();
@@ -239,37 +319,112 @@ class PointerThemeTest : public QObject {
     }
 
     // A cursor pack's Install.inf: the scheme line's files, %variables% from [Strings], found
-    // beside the .inf whatever their case; a file that is not there is left out.
-    void installInfNamesTheRoles() {
+    // beside the .inf whatever their case; every one of the seventeen roles reported as
+    // taken, missing (not there), damaged (no cursor) or not named; the taken ones are the
+    // roles' files.
+    void installInfReportsEveryRole() {
         const QString pack = themeFolder("pack");
         QVERIFY(QDir().mkpath(pack));
-        for (const char* name : {"Normal.cur", "help.CUR", "busy.ani", "Link.cur"}) {
-            QFile file(pack + "/" + name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(patternedCursor({0, 0}, 1));
-        }
+        for (const char* name : {"Normal.cur", "help.CUR", "busy.ani", "Link.cur", "me.cur"})
+            writeFile(pack + "/" + name, patternedCursor({0, 0}, 1));
+        writeFile(pack + "/broken.cur", "not a cursor");
         const QByteArray inf =
             "[Version]\r\nsignature=\"$CHICAGO$\"\r\n\r\n[Scheme.Reg]\r\n"
             "HKCU,\"Control Panel\\Cursors\\Schemes\",\"%SCHEME_NAME%\",,\"%10%\\%CUR_DIR%\\%"
             "pointer%,%10%\\%CUR_DIR%\\%help%,%10%\\%CUR_DIR%\\%work%,%10%\\%CUR_DIR%\\%busy%"
-            ",,,,,,,,,,,%10%\\%CUR_DIR%\\%link%\"\r\n\r\n[Strings]\r\nCUR_DIR = \"Cursors\\Pack\""
-            "\r\nSCHEME_NAME = \"Pack\"\r\npointer = \"normal.cur\"\r\nhelp = \"Help.cur\"\r\n"
-            "work = \"missing.ani\"\r\nBUSY = \"busy.ani\"\r\nlink = \"link.cur\"\r\n";
+            ",,,,,,,%dgn1%,,,,%10%\\%CUR_DIR%\\%link%,,%person%\"\r\n\r\n[Strings]\r\n"
+            "CUR_DIR = \"Cursors\\Pack\"\r\nSCHEME_NAME = \"Pack\"\r\npointer = \"normal.cur\"\r\n"
+            "help = \"Help.cur\"\r\nwork = \"missing.ani\"\r\nBUSY = \"busy.ani\"\r\n"
+            "link = \"link.cur\"\r\ndgn1 = \"broken.cur\"\r\nperson = \"ME.cur\"\r\n";
         const QString infPath = pack + "/Install.inf";
-        QFile file(infPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(inf);
-        file.close();
+        writeFile(infPath, inf);
+
+        using State = InfRole::State;
+        const QMap<QString, State> states{{"Arrow", State::Taken},         {"Help", State::Taken},
+                                          {"AppStarting", State::Missing}, {"Wait", State::Taken},
+                                          {"SizeNWSE", State::Damaged},    {"Hand", State::Taken},
+                                          {"Person", State::Taken}};
+        const Result<QList<InfRole>> report = installInfReport(infPath);
+        QVERIFY2(report.ok(), report.ok() ? "" : qPrintable(report.error().message()));
+        QCOMPARE(report->size(), 17);
+        for (int i = 0; i < 17; ++i) {
+            QCOMPARE((*report)[i].key, schemeRoles()[i].key);
+            QCOMPARE(int((*report)[i].state), int(states.value((*report)[i].key, State::Unnamed)));
+        }
+        QCOMPARE(describeInfRole((*report)[0]),
+                 QStringLiteral("Arrow (Normal select): taken, Normal.cur"));
+        QCOMPARE(describeInfRole((*report)[2]),
+                 QStringLiteral("AppStarting (Working in background): missing, missing.ani is not "
+                                "beside the .inf"));
+        QVERIFY(
+            describeInfRole((*report)[10])
+                .startsWith(
+                    "SizeNWSE (Diagonal resize 1): damaged, broken.cur is no cursor (Error # 481"));
+        QCOMPARE(describeInfRole((*report)[4]),
+                 QStringLiteral("Crosshair (Precision select): none in the scheme"));
+
         const Result<QMap<QString, QString>> roles = rolesFromInstallInf(infPath);
         QVERIFY2(roles.ok(), roles.ok() ? "" : qPrintable(roles.error().message()));
         const QMap<QString, QString> expected{{"Arrow", pack + "/Normal.cur"},
                                               {"Help", pack + "/help.CUR"},
                                               {"Wait", pack + "/busy.ani"},
-                                              {"Hand", pack + "/Link.cur"}};
+                                              {"Hand", pack + "/Link.cur"},
+                                              {"Person", pack + "/me.cur"}};
         QCOMPARE(*roles, expected);
+
+        // A theme made from them leaves Person out: no Linux desktop asks for it.
+        PointerThemeRequest request{"from-inf", {32}, *roles, false};
+        const QString icons = themeFolder("from-inf");
+        QVERIFY(writePointerTheme(icons, request).ok());
+        QCOMPARE(QDir(icons + "/from-inf/cursors").entryList(QDir::Files | QDir::NoSymLinks),
+                 QStringList({"hand2", "left_ptr", "question_arrow", "watch"}));
 
         const QString noScheme = writeScratchFile("plain.inf", "[Strings]\nx=y\n");
         QVERIFY(!rolesFromInstallInf(noScheme).ok());
+    }
+
+    // Windows' names, X names and CSS names, in any case; each name stands for one role.
+    void roleNamesOfEveryKind_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key"); // empty: no role
+        const QList<std::pair<const char*, const char*>> rows{{"Arrow", "Arrow"},
+                                                              {"IBEAM", "IBeam"},
+                                                              {"nwpen", "NWPen"},
+                                                              {"left_ptr", "Arrow"},
+                                                              {"xterm", "IBeam"},
+                                                              {"watch", "Wait"},
+                                                              {"hand2", "Hand"},
+                                                              {"Fleur", "SizeAll"},
+                                                              {"sb_v_double_arrow", "SizeNS"},
+                                                              {"default", "Arrow"},
+                                                              {"text", "IBeam"},
+                                                              {"pointer", "Hand"},
+                                                              {"wait", "Wait"},
+                                                              {"progress", "AppStarting"},
+                                                              {"NOT-ALLOWED", "No"},
+                                                              {"ew-resize", "SizeWE"},
+                                                              {"nesw-resize", "SizeNESW"},
+                                                              {"help", "Help"},
+                                                              {"crosshair", "Crosshair"},
+                                                              {"Pin", "Pin"},
+                                                              {"PERSON", "Person"},
+                                                              {"cell", ""},
+                                                              {"Normal select", ""},
+                                                              {"", ""}};
+        for (const auto& [name, key] : rows)
+            QTest::newRow(name[0] ? name : "empty") << QString(name) << QString(key);
+    }
+    void roleNamesOfEveryKind() {
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        const PointerRole* role = pointerRole(name);
+        QCOMPARE(role ? role->key : QString(), key);
+        // No key or name of one role is taken by another, whatever its case.
+        for (const PointerRole& r : schemeRoles())
+            for (const QString& n : QStringList(r.names) << r.key) {
+                const PointerRole* found = pointerRole(n.toUpper());
+                QVERIFY2(found && found->key == r.key, qPrintable(n));
+            }
     }
 
     // A scheme line whose %variables% would fill gigabytes, or whose per cent signs would
@@ -289,7 +444,8 @@ class PointerThemeTest : public QObject {
                "%variables% filled in)";
         QTest::newRow("1 MB of per cent signs")
             << infWith("percent.inf", QByteArray(1'000'000, '%'), "a = \"b\"\r\n")
-            << int(ErrorNumber::FileNotFound) << "none of the cursors %1 names is beside it";
+            << int(ErrorNumber::FileNotFound)
+            << "none of the cursors %1 names is beside it and readable";
         QTest::newRow("1 MB of per cent signs around names")
             << infWith("names.inf", QByteArray("%a%x").repeated(250'000), "a = \"b\"\r\n")
             << int(ErrorNumber::OutOfMemory)

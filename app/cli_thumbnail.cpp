@@ -1,0 +1,121 @@
+// tessary-cli thumbnail: the PNG a file manager shows for an icon, a cursor, an animated
+// cursor or a Linux pointer, made inside limits of its own.
+#include "app/CliCommands.h"
+#include "app/CliSupport.h"
+#include "formats/AniFormat.h"
+#include "formats/FileIO.h"
+#include "formats/IconFormat.h"
+#include "formats/XcursorFormat.h"
+#include "platform/AreaScale.h"
+#include "platform/PngCodec.h"
+#include "workflows/IconChoice.h"
+#include "workflows/PointerPictures.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace tessary::cli {
+
+namespace {
+
+// The thumbnailer runs on every icon a file manager shows, downloads included. Besides the
+// decoders' own budget it runs inside limits of its own, so that a fault they miss still
+// ends in a refusal. Measured: a thumbnail of an everyday icon needs 70 MB of address
+// space (mostly the Qt libraries) and 0.05 s; the largest icon the decoder accepts (its
+// whole budget, 16 megapixels of PNG) needs 180 MB and 1.2 s. The limits leave room for
+// a slower machine and for the file itself, and stop anything far beyond.
+constexpr rlim_t ThumbnailAddressSpace = 512LL * 1024 * 1024;
+constexpr rlim_t ThumbnailCpuSeconds = 5;
+
+char cpuLimitMessage[512];
+
+extern "C" void endOnCpuLimit(int) {
+    // Only what is safe in a signal handler: the line was made before the limit was set.
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, cpuLimitMessage, std::strlen(cpuLimitMessage));
+    _exit(ExitFailed);
+}
+
+void lowerLimit(int resource, rlim_t to) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0) return;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > to) limit.rlim_cur = to;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
+        limit.rlim_cur = limit.rlim_max;
+    setrlimit(resource, &limit);
+}
+
+void limitThumbnailer(const QString& in) {
+    std::snprintf(cpuLimitMessage, sizeof cpuLimitMessage,
+                  "tessary-cli: %s: Error # 481 - Invalid picture (takes too long to read)\n",
+                  qPrintable(in));
+    std::signal(SIGXCPU, endOnCpuLimit);
+    lowerLimit(RLIMIT_CORE, 0);
+    lowerLimit(RLIMIT_CPU, ThumbnailCpuSeconds);
+    lowerLimit(RLIMIT_AS, ThumbnailAddressSpace);
+}
+
+// What a file manager shows for an icon or cursor file: an icon's or cursor's image
+// nearest to the size, an animated cursor's first frame, a Linux pointer's largest
+// picture. A cursor's screen-inverting pixels are shown as the pointer themes show them.
+Result<Pixels> thumbnailPicture(QByteArrayView bytes, int size) {
+    DecodeBudget budget;
+    if (isXcursor(bytes)) {
+        const auto images = decodeXcursor(bytes, budget);
+        if (!images.ok()) return images.error();
+        return xcursorImageNear(images.value(), 0xFFFFFFFFu).image;
+    }
+    std::optional<AniFile> ani;
+    if (isAnimatedCursor(bytes)) {
+        auto decoded = decodeAni(bytes);
+        if (!decoded.ok()) return decoded.error();
+        ani = std::move(decoded.value());
+        // The reader kept one entry a frame; the first frame is read again for all of its.
+        bytes = ani->frameBytes.at(ani->frameAtStep(0));
+    }
+    const auto icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
+    if (!icon.ok()) return icon.error();
+    const IconImage& entry = NearestIconImage(icon.value(), size);
+    return icon->type == 2 ? visiblePointerPicture(entry) : entry.image;
+}
+
+int thumbnail(const QString& in, const QString& out, const QString& sizeText) try {
+    bool ok = false;
+    const int size = sizeText.toInt(&ok);
+    if (!ok || size < 1 || size > 1024) return usageError("SIZE must be from 1 to 1024 pixels");
+    const auto bytes = readWholeFile(in);
+    if (!bytes.ok()) return failed(in, bytes.error());
+    auto picture = thumbnailPicture(bytes.value(), size);
+    if (!picture.ok()) return failed(in, picture.error());
+    Pixels image = std::move(picture.value());
+    if (image.width() > size || image.height() > size) {
+        // The longer side becomes SIZE, the other in proportion (at least 1 pixel), by the
+        // icon sets' area averaging.
+        const QSize to = image.size().scaled(size, size, Qt::KeepAspectRatio);
+        image = areaScaled(image, std::max(1, to.width()), std::max(1, to.height()));
+    }
+    const QByteArray png = encodePng(image);
+    if (png.isEmpty())
+        return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
+    const Status written = writeWholeFile(out, png);
+    if (!written.ok()) return failed(out, written.error());
+    return ExitDone;
+} catch (const std::bad_alloc&) {
+    // The address-space limit reached: nothing has been written.
+    return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
+}
+
+} // namespace
+
+int runThumbnail(QStringList args) {
+    if (args.size() != 3) return usageError("thumbnail needs IN, OUT and SIZE");
+    limitThumbnailer(args[0]);
+    return thumbnail(args[0], args[1], args[2]);
+}
+
+} // namespace tessary::cli
