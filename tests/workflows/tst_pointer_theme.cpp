@@ -420,11 +420,14 @@ class PointerThemeTest : public QObject {
         const PointerRole* role = pointerRole(name);
         QCOMPARE(role ? role->key : QString(), key);
         // No key or name of one role is taken by another, whatever its case.
-        for (const PointerRole& r : schemeRoles())
-            for (const QString& n : QStringList(r.names) << r.key) {
+        for (const PointerRole& r : schemeRoles()) {
+            // Named: a range over `QStringList(...) << key` would outlive its list.
+            const QStringList names = QStringList(r.names) << r.key;
+            for (const QString& n : names) {
                 const PointerRole* found = pointerRole(n.toUpper());
                 QVERIFY2(found && found->key == r.key, qPrintable(n));
             }
+        }
     }
 
     // A scheme line whose %variables% would fill gigabytes, or whose per cent signs would
