@@ -197,11 +197,12 @@ class LivePointerTest : public QObject {
         std::optional<ServerCursor> shown = serverCursor();
         QVERIFY(shown);
         QCOMPARE(shown->image.size(), QSize(48, 48));
-        QCOMPARE(shown->hotspot, QPoint(45, 7)); // 30,5 scaled by 1.5
+        QCOMPARE(shown->hotspot, QPoint(45, 8)); // the centre of pixel 30,5 scaled by 1.5
         QCOMPARE(shown->image.pixel(20, 20), qRgb(200, 100, 0));
-        QCOMPARE(qAlpha(shown->image.pixel(0, 0)), 0); // the transparent corner, 1.5 wide
-        QCOMPARE(qAlpha(shown->image.pixel(1, 1)), 0);
-        QCOMPARE(shown->image.pixel(2, 2), qRgb(200, 100, 0));
+        // The transparent corner pixel: each pixel of the 48 takes the source pixel under
+        // its centre, so the corner stays one pixel and its neighbour is the colour's.
+        QCOMPARE(qAlpha(shown->image.pixel(0, 0)), 0);
+        QCOMPARE(shown->image.pixel(1, 1), qRgb(200, 100, 0));
 
         QVERIFY(setRootCursor("watch"));
         QList<int> seen;
