@@ -4,6 +4,7 @@
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
 #include "platform/PixelsQImage.h"
+#include "platform/qt/BusyPointer.h"
 #include "windows/IconSetPreview.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressDialog>
@@ -248,7 +250,19 @@ std::shared_ptr<const Pixels> IconSetWindow::sourcePixels() const {
 }
 
 bool IconSetWindow::setPictureFile(const QString& path) {
-    Result<Pixels> picture = LoadPicture(path);
+    // Read away from the window's thread: a large photo takes a second or more, and the
+    // window keeps answering (and painting) meanwhile, with its controls held still.
+    QFutureWatcher<Result<Pixels>> watcher;
+    QEventLoop waiting;
+    connect(&watcher, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
+    {
+        const BusyPointer busy;
+        setEnabled(false);
+        watcher.setFuture(QtConcurrent::run([path] { return LoadPicture(path); }));
+        if (!watcher.isFinished()) waiting.exec(QEventLoop::ExcludeUserInputEvents);
+        setEnabled(true);
+    }
+    Result<Pixels> picture = watcher.result();
     if (!picture) return false;
     file_ = std::make_shared<const Pixels>(picture->withAlpha());
     lblFile->setText(QFileInfo(path).fileName());

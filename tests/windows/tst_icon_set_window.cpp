@@ -243,7 +243,14 @@ class IconSetWindowTest : public QObject {
         huge.fill(qRgb(20, 120, 220));
         const QString path = scratchFolder() + "/huge.png";
         QVERIFY(huge.save(path, "PNG", 80));
+        // The picture is read away from the window's thread too: a timer fires meanwhile.
+        int whileReading = 0;
+        QTimer reading;
+        connect(&reading, &QTimer::timeout, this, [&] { ++whileReading; });
+        reading.start(1);
         QVERIFY(w.window->setPictureFile(path));
+        reading.stop();
+        QVERIFY2(whileReading > 0, "the window stood still while the picture was read");
         w.window->show();
         w.window->cboSizes->setCurrentText("256,200,180,128");
         // Ticks while the window says the preview is being made: none if it were made on
