@@ -1,5 +1,8 @@
 #include "platform/FileAccess.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -69,6 +72,35 @@ bool removeWithoutFollowingLinks(const QString& path) {
     if (fd < 0) return false;
     const bool emptied = emptyFolder(fd);
     return rmdir(name.constData()) == 0 && emptied;
+}
+
+Status moveFolderIntoPlace(const QString& made, const QString& target, bool replacing,
+                           const std::function<Status(const QString&)>& replaceable,
+                           const QString& kind) {
+    auto refused = [](const QString& why) { return AppError{ErrorNumber::PathFileAccess, why}; };
+    const QString old = made + QStringLiteral(".old");
+    if (replacing) {
+        if (!QDir().rename(target, old))
+            return refused(QStringLiteral("%1 cannot be replaced").arg(target));
+        if (Status ours = replaceable(old); !ours) {
+            QDir().rename(old, target);
+            return refused(QStringLiteral("%1 changed while the %2 was made; it is left as it is")
+                               .arg(target, kind));
+        }
+    }
+    if (!QDir().rename(made, target)) {
+        if (replacing) QDir().rename(old, target);
+        return refused(QStringLiteral("%1 cannot be written").arg(target));
+    }
+    // Readable by all (the folder it was made in was the user's alone).
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::ExeOther);
+    if (replacing && !removeWithoutFollowingLinks(old))
+        return refused(QStringLiteral("the %1 is in place, but the one it replaced could not be "
+                                      "removed entirely from %2")
+                           .arg(kind, old));
+    return success();
 }
 
 } // namespace tessary

@@ -1,7 +1,10 @@
 #pragma once
 // Whether the program may replace a file that is there, and removing what it wrote without
 // ever reaching through a symbolic link.
+#include "platform/ErrorInfo.h"
+
 #include <QFileInfo>
+#include <functional>
 
 namespace tessary {
 
@@ -18,5 +21,15 @@ bool entryExists(const QString& path);
 // or found inside, is removed as a link: its target, file or folder, is never touched.
 // False when anything could not be removed (what could be is gone).
 bool removeWithoutFollowingLinks(const QString& path);
+
+// Moves the folder made, finished beside its place, to target, readable by all as an
+// installed folder is. When replacing, what is at target is moved aside first and asked
+// once more whether it is ours to replace (something else may have taken its place since
+// the caller looked): if not, it goes back untouched. A failed move puts the old folder
+// back; the old one is then removed without following any link. kind names the folder in
+// messages ("theme", "pack").
+Status moveFolderIntoPlace(const QString& made, const QString& target, bool replacing,
+                           const std::function<Status(const QString&)>& replaceable,
+                           const QString& kind);
 
 } // namespace tessary

@@ -207,30 +207,11 @@ Result<QString> writeCursorPack(const QString& folder, const CursorPackRequest& 
         !written)
         return written.error();
 
-    // Into place: the old pack aside first, so that a failed move can put it back; what was
-    // moved aside is looked at once more, and goes back untouched should it not be ours.
-    const QString old = work.path() + QStringLiteral(".old");
-    if (replacing) {
-        if (!QDir().rename(target, old))
-            return refused(QStringLiteral("%1 cannot be replaced").arg(target));
-        if (Status ours = replaceableCursorPack(old); !ours) {
-            QDir().rename(old, target);
-            return refused(QStringLiteral("%1 changed while the pack was made; it is left as it is")
-                               .arg(target));
-        }
-    }
-    if (!QDir().rename(work.path(), target)) {
-        if (replacing) QDir().rename(old, target);
-        return refused(QStringLiteral("%1 cannot be written").arg(target));
-    }
-    work.setAutoRemove(false);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::ExeOther);
-    if (replacing && !removeWithoutFollowingLinks(old))
-        return refused(QStringLiteral("the pack is in place, but the one it replaced could not "
-                                      "be removed entirely from %1")
-                           .arg(old));
+    // Into place whole; the work folder is gone from under QTemporaryDir once moved.
+    const Status placed =
+        moveFolderIntoPlace(work.path(), target, replacing, replaceableCursorPack, "pack");
+    if (!entryExists(work.path())) work.setAutoRemove(false);
+    if (!placed) return placed.error();
     return target;
 }
 

@@ -150,34 +150,11 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
         !written)
         return written;
 
-    // Into place: the old theme aside first, so that a failed move can put it back. What
-    // was moved aside is looked at once more: should something else have taken the
-    // theme's place since the look above, it goes back untouched.
-    const QString old = work.path() + QStringLiteral(".old");
-    if (replacing) {
-        if (!QDir().rename(target, old))
-            return fail(QStringLiteral("%1 cannot be replaced").arg(target));
-        if (Status ours = replaceablePointerTheme(old); !ours) {
-            QDir().rename(old, target);
-            return fail(QStringLiteral("%1 changed while the theme was made; it is left as it "
-                                       "is")
-                            .arg(target));
-        }
-    }
-    if (!QDir().rename(work.path(), target)) {
-        if (replacing) QDir().rename(old, target);
-        return fail(QStringLiteral("%1 cannot be written").arg(target));
-    }
-    work.setAutoRemove(false);
-    // Readable by all, as an installed theme is (the work folder was the user's alone).
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::ExeOther);
-    if (replacing && !removeWithoutFollowingLinks(old))
-        return fail(QStringLiteral("the theme is in place, but the one it replaced could not be "
-                                   "removed entirely from %1")
-                        .arg(old));
-    return success();
+    // Into place whole; the work folder is gone from under QTemporaryDir once moved.
+    const Status placed =
+        moveFolderIntoPlace(work.path(), target, replacing, replaceablePointerTheme, "theme");
+    if (!entryExists(work.path())) work.setAutoRemove(false);
+    return placed;
 }
 
 } // namespace tessary
