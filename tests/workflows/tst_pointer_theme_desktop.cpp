@@ -378,6 +378,23 @@ class PointerThemeDesktopTest : public QObject {
                  qPrintable(applied.error().description));
         QCOMPARE(entriesUnder(linked.root + "/dotfiles"), before);
         QCOMPARE(QFileInfo(linkedIndex).symLinkTarget(), outside);
+
+        // Restore never removes through a link either: the default folder made a link to
+        // another folder after Apply (holding a file just like ours) is left, and so is
+        // everything in its target.
+        StandInSession swapped;
+        QVERIFY(installPointerTheme(swapped.desktop, everyRole("Neon Pack", {32})).ok());
+        QVERIFY(applyPointerTheme(swapped.desktop, "neon-pack").ok());
+        const QString defaultFolder = swapped.desktop.home + "/.icons/default";
+        const QString elsewhere = swapped.root + "/elsewhere";
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::copy(defaultFolder + "/index.theme", elsewhere + "/index.theme"));
+        QVERIFY(QDir(defaultFolder).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, defaultFolder));
+        const QMap<QString, QByteArray> kept = entriesUnder(elsewhere);
+        QVERIFY(!restorePreviousPointer(swapped.desktop).ok());
+        QCOMPARE(entriesUnder(elsewhere), kept);
+        QCOMPARE(QFileInfo(defaultFolder).symLinkTarget(), elsewhere);
     }
 
     // Only an installed theme is applied.
