@@ -55,14 +55,6 @@ Result<QList<XcursorImage>> packImages(const QByteArray& file) {
     return xcursorAtSizes(*read, cursorPackSizes());
 }
 
-Status writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        return AppError{ErrorNumber::DeviceIO,
-                        QStringLiteral("%1: %2").arg(path, file.errorString())};
-    return success();
-}
-
 } // namespace
 
 const QList<int>& cursorPackSizes() {
@@ -199,11 +191,11 @@ Result<QString> writeCursorPack(const QString& folder, const CursorPackRequest& 
         const Result<WindowsCursor> cursor = windowsCursorOf(*images);
         if (!cursor) return onFile(files.value(it.key()), cursor.error());
         const QString file = it.key() + (cursor->animated ? ".ani" : ".cur");
-        if (Status written = writeFile(made.filePath(file), cursor->bytes); !written)
+        if (Status written = writeWholeFile(made.filePath(file), cursor->bytes); !written)
             return written.error();
         fileOfRole[it.key()] = file;
     }
-    if (Status written = writeFile(made.filePath(InfName), cursorPackInf(name, fileOfRole));
+    if (Status written = writeWholeFile(made.filePath(InfName), cursorPackInf(name, fileOfRole));
         !written)
         return written.error();
 

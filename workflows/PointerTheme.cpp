@@ -25,14 +25,6 @@ Status fail(const QString& why) {
     return AppError{ErrorNumber::PathFileAccess, why};
 }
 
-Status writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        return AppError{ErrorNumber::DeviceIO,
-                        QStringLiteral("%1: %2").arg(path, file.errorString())};
-    return success();
-}
-
 } // namespace
 
 Status replaceablePointerTheme(const QString& theme) {
@@ -131,7 +123,7 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
             return AppError{images.error().number,
                             QStringLiteral("%1: %2").arg(it.value(), images.error().description)};
         const QString file = made.filePath(QStringLiteral("cursors/") + role->names.first());
-        if (Status written = writeFile(file, writeXcursor(*images)); !written) return written;
+        if (Status written = writeWholeFile(file, writeXcursor(*images)); !written) return written;
         for (qsizetype i = 1; i < role->names.size(); ++i)
             if (!QFile::link(role->names.first(),
                              made.filePath(QStringLiteral("cursors/") + role->names[i])))
@@ -140,13 +132,13 @@ Status writePointerTheme(const QString& folder, const PointerThemeRequest& reque
     const QString index = QStringLiteral("[Icon Theme]\nName=%1\nComment=Pointers made with "
                                          "Tessary\nInherits=Adwaita\n%2=true\n")
                               .arg(request.name, QLatin1String(PointerThemeMark));
-    if (Status written = writeFile(made.filePath(QStringLiteral("index.theme")), index.toUtf8());
+    if (Status written = writeWholeFile(made.filePath(QStringLiteral("index.theme")), index.toUtf8());
         !written)
         return written;
     const QString cursorTheme =
         QStringLiteral("[Icon Theme]\nName=%1\nInherits=%2\n").arg(request.name, dir);
     if (Status written =
-            writeFile(made.filePath(QStringLiteral("cursor.theme")), cursorTheme.toUtf8());
+            writeWholeFile(made.filePath(QStringLiteral("cursor.theme")), cursorTheme.toUtf8());
         !written)
         return written;
 
