@@ -2,11 +2,10 @@
 // Icons and cursors as Windows has drawn them since XP: 32 bits with 8-bit alpha, any
 // size, several sizes in one file. Codecs are pure functions over bytes, like the classic
 // 32 x 32 writer beside them (IconFormat.h), whose byte-exact layouts they leave alone.
+#include "platform/Bytes.h"
 #include "platform/Pixels.h"
-#include <QByteArray>
-#include <QList>
-#include <QPoint>
-#include <QSize>
+#include <cstdint>
+#include <vector>
 
 namespace tessary {
 
@@ -16,7 +15,7 @@ namespace tessary {
 // ColourReduction.h), for systems and remote desktops of few colours.
 struct AlphaIconEntry {
     Pixels image;
-    QPoint hotspot;
+    Point hotspot;
     int bits = 32;
 };
 
@@ -32,13 +31,13 @@ constexpr int AlphaIconPngSide = 256;
 // there are none, or one is null or larger than 1024 pixels, or at a depth other than 4,
 // 8 or 32, or a hotspot lies outside its image. A fully transparent pixel is written black,
 // so that a reader that knows only the AND mask shows what is behind it.
-QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type = 1,
-                          PngEntries png = PngEntries::Large);
+Bytes writeAlphaIcon(const std::vector<AlphaIconEntry>& entries, int type = 1,
+                     PngEntries png = PngEntries::Large);
 
 // The bytes writeAlphaIcon takes for entries of these sizes: exact for bitmap entries, at
 // most that for PNG ones (a PNG of a picture no smaller than 256 x 256 is never larger than
 // its pixels and the AND mask a bitmap would have).
-qint64 alphaIconBytes(const QList<QSize>& entries);
+std::int64_t alphaIconBytes(const std::vector<Size>& entries);
 
 // The editor's 32 x 32 image as a 32-bit picture: alpha 0 for the transparent colour, 255
 // for every other pixel.

@@ -3,9 +3,10 @@
 // the builder's reading of its interval text, and our own reader of any .ani file.
 // Codecs are pure functions over bytes, like the icon ones.
 #include "formats/IconFormat.h"
-
-#include <QList>
-#include <QString>
+#include "platform/Bytes.h"
+#include "platform/Text.h"
+#include <cstdint>
+#include <vector>
 
 namespace tessary {
 
@@ -18,42 +19,42 @@ constexpr int MaxAniFrames = 4095;
 // odd length ends with one zero byte inside its own "icon" chunk, whose size is then even;
 // no byte follows a chunk. An empty frame list, or more than MaxAniFrames frames, gives
 // an empty array.
-QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate);
+Bytes writeAni(const std::vector<Bytes>& frames, std::uint32_t rate);
 
 // The same layout with a rate for each frame (shown in list order): all the same, it is the
 // file writeAni writes; otherwise a "rate" chunk follows "anih". Empty when the counts
 // differ or there are no frames.
-QByteArray writeAniWithRates(const QList<QByteArray>& frames, const QList<quint32>& rates);
+Bytes writeAniWithRates(const std::vector<Bytes>& frames, const std::vector<std::uint32_t>& rates);
 
 // The number at the start of a text, as the builder reads its interval: blanks, tabs and
 // line feeds are ignored wherever they stand; then a sign, digits with a decimal point
 // and an exponent (E or D), or &H / &O for a hexadecimal or octal whole number. A text
 // that does not begin with a number gives 0.
-double numberAtStart(const QString& text);
+double numberAtStart(const std::string& text);
 
 // The display rate the builder writes for an interval: the interval divided by 10,
 // truncated, at least 1 (an interval of 100 gives 10).
-quint32 aniRateForInterval(double interval);
+std::uint32_t aniRateForInterval(double interval);
 
 struct AniFile {
-    quint32 frameCount = 0, stepCount = 0;
-    quint32 displayRate = 0; // sixtieths of a second, for every step without a rate
-    quint32 flags = 0;
-    QList<quint32> rates;    // per step; empty when the file has no "rate" chunk
-    QList<quint32> sequence; // frame index per step; empty when the file has no "seq "
-    QString title, artist;
-    QList<QByteArray> frameBytes; // each frame's icon or cursor file
-    QList<IconFile> frames;       // the same, decoded: only the image the pointer shows
-                                  // (the deepest 32 x 32), its picture without its colour
-                                  // and mask planes
+    std::uint32_t frameCount = 0, stepCount = 0;
+    std::uint32_t displayRate = 0; // sixtieths of a second, for every step without a rate
+    std::uint32_t flags = 0;
+    std::vector<std::uint32_t> rates;    // per step; empty when the file has no "rate" chunk
+    std::vector<std::uint32_t> sequence; // frame index per step; empty when the file has no "seq "
+    std::string title, artist;
+    std::vector<Bytes> frameBytes; // each frame's icon or cursor file
+    std::vector<IconFile> frames;  // the same, decoded: only the image the pointer shows
+                                   // (the deepest 32 x 32), its picture without its colour
+                                   // and mask planes
 
     // The frame shown at a step and for how long, with the sequence and rates applied.
     int frameAtStep(int step) const;
-    quint32 rateAtStep(int step) const;
+    std::uint32_t rateAtStep(int step) const;
 };
 
 // Whether the bytes start like an animated cursor: "RIFF" and "ACON".
-bool isAnimatedCursor(QByteArrayView bytes);
+bool isAnimatedCursor(ByteView bytes);
 
 // Reads an .ani file: "RIFF" "ACON", the INFO list wherever it stands, "anih", "rate",
 // "seq " and the "fram" list of "icon" chunks, odd chunks with or without their pad
@@ -61,6 +62,6 @@ bool isAnimatedCursor(QByteArrayView bytes);
 // "anih", a header larger than its chunk, counts of 0 or beyond the file, sequence
 // entries past the frames, chunks past the end and lists inside lists are refused as an
 // InvalidPicture error. Each frame goes through decodeIcon, all of them within one budget.
-Result<AniFile> decodeAni(QByteArrayView data);
+Result<AniFile> decodeAni(ByteView data);
 
 } // namespace tessary

@@ -6,26 +6,26 @@
 #include "platform/Color.h"
 #include "platform/ErrorInfo.h"
 
+#include "platform/Bytes.h"
 #include "platform/Pixels.h"
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QPoint>
-#include <QVector>
+#include "platform/Text.h"
+#include <cstdint>
+#include <vector>
 
 namespace tessary {
 
 // The icon directory (header and one entry) and the bitmap header, field by field.
 struct IconHeader {
-    quint16 idReserved = 0, idType = 1, idCount = 1;
-    quint8 bWidth = 32, bHeight = 32, bColorCount = 0, bReserved = 0;
-    quint16 wPlanes = 1, wBitCount = 24; // a cursor keeps its hotspot here
-    quint32 dwBytesInRes = 0, dwImageOffset = 22;
-    quint32 biSize = 40;
-    qint32 biWidth = 32, biHeight = 64;
-    quint16 biPlanes = 1, biBitCount = 24;
-    quint32 biCompression = 0, biSizeImage = 0;
-    qint32 biXPelsPerMeter = 0, biYPelsPerMeter = 0;
-    quint32 biClrUsed = 0, biClrImportant = 0;
+    std::uint16_t idReserved = 0, idType = 1, idCount = 1;
+    std::uint8_t bWidth = 32, bHeight = 32, bColorCount = 0, bReserved = 0;
+    std::uint16_t wPlanes = 1, wBitCount = 24; // a cursor keeps its hotspot here
+    std::uint32_t dwBytesInRes = 0, dwImageOffset = 22;
+    std::uint32_t biSize = 40;
+    std::int32_t biWidth = 32, biHeight = 64;
+    std::uint16_t biPlanes = 1, biBitCount = 24;
+    std::uint32_t biCompression = 0, biSizeImage = 0;
+    std::int32_t biXPelsPerMeter = 0, biYPelsPerMeter = 0;
+    std::uint32_t biClrUsed = 0, biClrImportant = 0;
 };
 
 // The default record that SaveImageFile writes (3262-byte 24-bit layout).
@@ -33,7 +33,7 @@ IconHeader InitIconHeader();
 
 // The whole .ico file for a 32 x 32 picture at 1, 4, 8 or 24 bits per pixel; pixels of
 // exactly TransparentKey become transparent. Any other depth gives an empty array.
-QByteArray WriteIconFile(const Pixels& source, int depth);
+Bytes WriteIconFile(const Pixels& source, int depth);
 
 // Copies the width x height area at (x, y) of source to (x, y) of destination, with
 // every pixel equal to keyColor replaced by newColor. False when the area is empty.
@@ -42,14 +42,14 @@ bool ChangePixels(const Pixels& source, int x, int y, int width, int height, Col
 
 // The 3262-byte 24-bit icon written pixel by pixel from a colour picture and a mask
 // picture (white where transparent), with the default header of InitIconHeader.
-QByteArray SaveImageFile(const Pixels& picImage, const Pixels& picMask);
+Bytes SaveImageFile(const Pixels& picImage, const Pixels& picMask);
 
 // "10000000" -> 128: eight characters "0" or "1", most significant bit first.
-quint8 BitStringToByte(const QString& bits);
+std::uint8_t BitStringToByte(const std::string& bits);
 
 // The cursor file made from an icon file's bytes: idType 2 and the hotspot in the
 // planes and bit-count words; everything else is the icon's.
-QByteArray CursorFromIcon(QByteArrayView iconFile, QPoint hotspot);
+Bytes CursorFromIcon(ByteView iconFile, Point hotspot);
 
 // One image of an icon or cursor file.
 struct IconImage {
@@ -62,12 +62,12 @@ struct IconImage {
     // see-through over colour that is not black inverts the screen under it, and image
     // keeps that colour at alpha 0, with or without the planes.
     bool masked = false;
-    QPoint hotspot; // cursors only
+    Point hotspot; // cursors only
 };
 
 struct IconFile {
     int type = 1; // 1 icon, 2 cursor
-    QVector<IconImage> images;
+    std::vector<IconImage> images;
     // The image the program works with: the deepest 32 x 32 one, otherwise the first.
     int preferredIndex() const;
     const IconImage& preferred() const { return images.at(preferredIndex()); }
@@ -81,9 +81,9 @@ enum class IconPlanes { All, PictureOnly };
 // Every size, count and offset is checked against the bytes present; damage is an
 // InvalidPicture error. A PNG entry's text and other ancillary chunks are never read.
 // The file gets a budget of its own.
-Result<IconFile> decodeIcon(QByteArrayView data);
+Result<IconFile> decodeIcon(ByteView data);
 // The same within a budget shared with the rest of a containing file (the frames of an
 // animated cursor): images past what is left are refused as too large in total.
-Result<IconFile> decodeIcon(QByteArrayView data, DecodeBudget& budget, IconPlanes planes);
+Result<IconFile> decodeIcon(ByteView data, DecodeBudget& budget, IconPlanes planes);
 
 } // namespace tessary

@@ -6,27 +6,25 @@
 // extension.
 #include "platform/ErrorInfo.h"
 
+#include "platform/Bytes.h"
 #include "platform/Pixels.h"
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QSize>
-#include <QString>
+#include "platform/Text.h"
 
 namespace tessary {
 
 // ARGB32 picture, transparent where an icon or cursor is transparent.
-Result<Pixels> LoadPicture(const QString& path);
+Result<Pixels> LoadPicture(const std::string& path);
 // The same from bytes already read (what the fuzzer drives). A metafile is drawn at
 // metafileSize when one is given, instead of at its own size: a picture that is to become
 // 32 x 32 pixels need not be drawn at 9,000 x 9,000 first. Other formats ignore it.
-Result<Pixels> decodePicture(QByteArrayView bytes, QSize metafileSize = {});
+Result<Pixels> decodePicture(ByteView bytes, Size metafileSize = {});
 
 // The picture's size from its header, without decoding its pixels (an icon or cursor,
 // which is small, is decoded), with the errors decodePicture gives for a file it refuses
 // before decoding: too large, unknown, or promising more than it holds.
-Result<QSize> pictureSize(QByteArrayView bytes);
+Result<Size> pictureSize(ByteView bytes);
 
 // A file's bytes, when the file is no larger than a picture the program opens.
-Result<QByteArray> readPictureFile(const QString& path);
+Result<Bytes> readPictureFile(const std::string& path);
 
 } // namespace tessary

@@ -4,21 +4,20 @@
 // function over bytes, refuses a picture of more than maxPixels before allocating it, and
 // gives an InvalidPicture error for a damaged file: the libraries' errors come back as
 // return values, never as an abort. Pictures come back 32-bit, transparent where a GIF is.
+#include "platform/Bytes.h"
 #include "platform/ErrorInfo.h"
 #include "platform/Pixels.h"
-
-#include <QByteArrayView>
-#include <QSize>
+#include <cstdint>
 
 namespace tessary {
 
 // The size the file's header gives, without decoding its pixels.
-Result<QSize> jpegSize(QByteArrayView bytes);
-Result<QSize> gifSize(QByteArrayView bytes);
-Result<QSize> bmpSize(QByteArrayView bytes);
+Result<Size> jpegSize(ByteView bytes);
+Result<Size> gifSize(ByteView bytes);
+Result<Size> bmpSize(ByteView bytes);
 
-Result<Pixels> decodeJpeg(QByteArrayView bytes, qint64 maxPixels);
-Result<Pixels> decodeGif(QByteArrayView bytes, qint64 maxPixels);
-Result<Pixels> decodeBmp(QByteArrayView bytes, qint64 maxPixels);
+Result<Pixels> decodeJpeg(ByteView bytes, std::int64_t maxPixels);
+Result<Pixels> decodeGif(ByteView bytes, std::int64_t maxPixels);
+Result<Pixels> decodeBmp(ByteView bytes, std::int64_t maxPixels);
 
 } // namespace tessary

@@ -5,10 +5,8 @@
 // same file.
 #include "platform/ErrorInfo.h"
 
+#include "platform/Bytes.h"
 #include "platform/Pixels.h"
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QPoint>
 
 namespace tessary {
 
@@ -21,19 +19,19 @@ Pixels documentImageFrom(const Pixels& picture);
 // 766 or 2238 bytes). At 24 bits the save writes, decodes the file again and rewrites it
 // from the decoded colour image and mask with SaveImageFile: the 3262-byte layout.
 // Empty for any other depth.
-QByteArray iconFileAsSaved(const Pixels& image, int depth);
+Bytes iconFileAsSaved(const Pixels& image, int depth);
 
 // The temporary icon a cursor save starts from: WriteIconFile at 1 bit (black and
 // white) or 24 bits (colour). Empty for any other depth.
-QByteArray cursorTempIcon(const Pixels& image, int depth);
+Bytes cursorTempIcon(const Pixels& image, int depth);
 
 // The cursor file the hotspot dialog writes from the temporary icon's bytes: the icon
 // with idType 2 and the hotspot (326 bytes at 1 bit, 3266 at 24). Invalid picture when
 // the temporary icon is too short for its own directory entry.
-Result<QByteArray> cursorFileFromTempIcon(QByteArrayView tempIcon, QPoint hotspot);
+Result<Bytes> cursorFileFromTempIcon(ByteView tempIcon, Point hotspot);
 
 // What the editor shows after a save: the saved icon or cursor decoded and drawn over
 // TransparentKey as documentImageFrom does. The decoder's error when it cannot be read.
-Result<Pixels> reloadedImage(QByteArrayView savedFile);
+Result<Pixels> reloadedImage(ByteView savedFile);
 
 } // namespace tessary

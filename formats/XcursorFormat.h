@@ -7,39 +7,38 @@
 #include "formats/DecodeBudget.h"
 #include "platform/ErrorInfo.h"
 
+#include "platform/Bytes.h"
 #include "platform/Pixels.h"
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QList>
-#include <QPoint>
+#include <cstdint>
+#include <vector>
 
 namespace tessary {
 
 struct XcursorImage {
-    quint32 nominalSize = 0;
-    Pixels image;   // ARGB32, not premultiplied
-    QPoint hotspot; // within the image
-    quint32 delayMs = 0;
+    std::uint32_t nominalSize = 0;
+    Pixels image;  // ARGB32, not premultiplied
+    Point hotspot; // within the image
+    std::uint32_t delayMs = 0;
 };
 
 // The largest side libXcursor takes.
 constexpr int MaxXcursorSide = 0x7FFF;
 // The most table of contents entries libXcursor reads; real files hold a few hundred.
-constexpr quint32 MaxXcursorTocEntries = 0x10000;
+constexpr std::uint32_t MaxXcursorTocEntries = 0x10000;
 // A file's bytes besides its images' pixels: the header, and for each image its table
 // entry and its chunk header.
-constexpr qint64 XcursorFileHeaderBytes = 16;
-constexpr qint64 XcursorImageOverheadBytes = 12 + 36;
+constexpr std::int64_t XcursorFileHeaderBytes = 16;
+constexpr std::int64_t XcursorImageOverheadBytes = 12 + 36;
 // The largest Xcursor file the program writes (MB are 2^20 bytes here and in messages).
-constexpr qint64 MaxXcursorFileBytes = 32LL << 20;
+constexpr std::int64_t MaxXcursorFileBytes = 32LL << 20;
 
 // The file for the images, in the order given (frames of one size in their order).
 // Images that are null, larger than MaxXcursorSide or whose hotspot lies outside them, or
 // a file that would be larger than MaxXcursorFileBytes, give an empty array.
-QByteArray writeXcursor(const QList<XcursorImage>& images);
+Bytes writeXcursor(const std::vector<XcursorImage>& images);
 
 // Whether the bytes start like an Xcursor file.
-bool isXcursor(QByteArrayView bytes);
+bool isXcursor(ByteView bytes);
 
 // Reads an Xcursor file: every image chunk of the table of contents, in file order; other
 // chunks (comments) are skipped. Every count, size and offset is checked against the
@@ -47,18 +46,20 @@ bool isXcursor(QByteArrayView bytes);
 // MaxXcursorTocEntries entries) before any image is made; the images of the file share one
 // budget, each paying for its pixels and for being an image. Damage is an InvalidPicture
 // error.
-Result<QList<XcursorImage>> decodeXcursor(QByteArrayView data, DecodeBudget& budget);
+Result<std::vector<XcursorImage>> decodeXcursor(ByteView data, DecodeBudget& budget);
 
 // The nominal sizes of the images, each once, in file order.
-QList<quint32> xcursorSizes(const QList<XcursorImage>& images);
+std::vector<std::uint32_t> xcursorSizes(const std::vector<XcursorImage>& images);
 // How many images (frames) there are of one nominal size.
-qsizetype xcursorFrameCountAt(const QList<XcursorImage>& images, quint32 nominalSize);
+std::int64_t xcursorFrameCountAt(const std::vector<XcursorImage>& images,
+                                 std::uint32_t nominalSize);
 // The images of one nominal size (the frames at that size), in file order.
-QList<XcursorImage> xcursorFramesAt(const QList<XcursorImage>& images, quint32 nominalSize);
+std::vector<XcursorImage> xcursorFramesAt(const std::vector<XcursorImage>& images,
+                                          std::uint32_t nominalSize);
 // The nominal size nearest to want (the larger of two equally near); 0 when there is none.
-quint32 nearestXcursorSize(const QList<XcursorImage>& images, quint32 want);
+std::uint32_t nearestXcursorSize(const std::vector<XcursorImage>& images, std::uint32_t want);
 // The first frame at the nominal size nearest to want: what a program that shows one
 // picture of the file (the editor's Open) takes. The images must not be empty.
-const XcursorImage& xcursorImageNear(const QList<XcursorImage>& images, quint32 want);
+const XcursorImage& xcursorImageNear(const std::vector<XcursorImage>& images, std::uint32_t want);
 
 } // namespace tessary

@@ -11,7 +11,7 @@
 // error: a shape's edge against transparency stays clean.
 #include "platform/Pixels.h"
 
-#include <QList>
+#include <cstdint>
 #include <vector>
 
 namespace tessary {
@@ -22,15 +22,15 @@ constexpr int MaskAlphaBelow = 128;
 // At most `colours` colours for the picture's opaque pixels, black first (transparent
 // pixels are written black under the mask); the picture's own colours exactly when it has
 // no more than that.
-QList<Argb> medianCutPalette(const Pixels& picture, int colours);
+std::vector<Argb> medianCutPalette(const Pixels& picture, int colours);
 
 // One palette index a pixel, rows top to bottom; a transparent pixel gets
 // transparentIndex. The same picture gives the same indices every time.
-std::vector<quint8> diffusedIndices(const Pixels& picture, const QList<Argb>& palette,
-                                    int transparentIndex);
+std::vector<std::uint8_t> diffusedIndices(const Pixels& picture, const std::vector<Argb>& palette,
+                                          int transparentIndex);
 
 // The picture as those indices show it: palette colours, alpha 255, and alpha 0 where it
 // is transparent.
-Pixels diffusedToPalette(const Pixels& picture, const QList<Argb>& palette);
+Pixels diffusedToPalette(const Pixels& picture, const std::vector<Argb>& palette);
 
 } // namespace tessary

@@ -1,7 +1,7 @@
 #pragma once
 // Errors that reach the user, numbered as the classic run-time errors, and a small
 // result type for operations that either give a value or fail with such an error.
-#include <QString>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -24,24 +24,21 @@ constexpr int Cancelled = 32755; // a dialog the user cancelled; callers end sil
 
 struct AppError {
     int number = 0;
-    QString description;
+    std::string description;
 
     bool cancelled() const { return number == ErrorNumber::Cancelled; }
     // The program's message form: "Error # 481 - Invalid picture".
-    QString message() const {
-        return QStringLiteral("Error # %1 - %2").arg(number).arg(description);
+    std::string message() const {
+        return "Error # " + std::to_string(number) + " - " + description;
     }
-    static AppError cancel() {
-        return {ErrorNumber::Cancelled, QStringLiteral("Cancel was selected.")};
-    }
+    static AppError cancel() { return {ErrorNumber::Cancelled, "Cancel was selected."}; }
 };
 
 // A picture, icon or program file that cannot be read: "Invalid picture", or with the
 // reason, "Invalid picture (why)".
 inline AppError invalidPicture(const char* why = nullptr) {
     return {ErrorNumber::InvalidPicture,
-            why ? QStringLiteral("Invalid picture (%1)").arg(QLatin1String(why))
-                : QStringLiteral("Invalid picture")};
+            why ? "Invalid picture (" + std::string(why) + ")" : std::string("Invalid picture")};
 }
 
 // Either a value or an AppError.

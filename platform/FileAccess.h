@@ -3,7 +3,7 @@
 // ever reaching through a symbolic link.
 #include "platform/ErrorInfo.h"
 
-#include <QFileInfo>
+#include "platform/Text.h"
 #include <functional>
 
 namespace tessary {
@@ -11,16 +11,16 @@ namespace tessary {
 // A file is read-only when none of its write bits is set (0444 and the like), or when this
 // user may not write it. The bits decide for root too: root could write the file, but its
 // owner marked it as not to be written, so root gets the same refusal as everybody else.
-bool isReadOnlyFile(const QFileInfo& file);
+bool isReadOnlyFile(const std::string& path);
 
 // Whether anything is at path, the link itself when it is a symbolic link: a link whose
-// target is missing is there too (QFileInfo::exists follows links).
-bool entryExists(const QString& path);
+// target is missing is there too (a plain stat follows links).
+bool entryExists(const std::string& path);
 
 // Removes path and, when it is a folder itself, everything in it. A symbolic link, named
 // or found inside, is removed as a link: its target, file or folder, is never touched.
 // False when anything could not be removed (what could be is gone).
-bool removeWithoutFollowingLinks(const QString& path);
+bool removeWithoutFollowingLinks(const std::string& path);
 
 // Moves the folder made, finished beside its place, to target, readable by all as an
 // installed folder is. When replacing, what is at target is moved aside first and asked
@@ -28,8 +28,8 @@ bool removeWithoutFollowingLinks(const QString& path);
 // the caller looked): if not, it goes back untouched. A failed move puts the old folder
 // back; the old one is then removed without following any link. kind names the folder in
 // messages ("theme", "pack").
-Status moveFolderIntoPlace(const QString& made, const QString& target, bool replacing,
-                           const std::function<Status(const QString&)>& replaceable,
-                           const QString& kind);
+Status moveFolderIntoPlace(const std::string& made, const std::string& target, bool replacing,
+                           const std::function<Status(const std::string&)>& replaceable,
+                           const std::string& kind);
 
 } // namespace tessary

@@ -4,7 +4,7 @@
 // loader then refuses with one numbered error of ours; that talk is kept out of the
 // user's way. Anything else Qt says is one line on standard error under the program's
 // name. TESSARY_QT_MESSAGES=1 shows everything, for debugging.
-#include <QtGlobal>
+#include "platform/Text.h"
 
 namespace tessary {
 
@@ -12,7 +12,7 @@ namespace tessary {
 void installMessageLog(const char* programName);
 
 // Whether a message is an image reader's talk about a file it could not read.
-bool isImageReaderMessage(const char* category, const QString& text);
+bool isImageReaderMessage(const char* category, const std::string& text);
 
 // libpng writes its errors straight to standard error, past Qt's message system. While
 // one of these lives, whatever is written to standard error is caught; at its end each

@@ -3,11 +3,11 @@
 // raster operation and stretching, the transparent colour, the fixed palettes and the
 // read-out of device-independent bits, and the BMP file. The drawing surface of the
 // windows (Surface.h) runs the same code on its own pictures.
+#include "platform/Bytes.h"
 #include "platform/Color.h"
 #include "platform/Pixels.h"
-
-#include <QByteArray>
-#include <QList>
+#include <cstdint>
+#include <vector>
 
 namespace tessary {
 
@@ -15,20 +15,20 @@ enum class RasterOp { Copy, And, Or };
 
 // Copies src's srcRect into dstRect of dst with a raster operation, on 32-bit rows
 // (stride in pixels). A destination of another size stretches (enlarging replicates
-// pixels); a negative width or height of either rectangle mirrors: QRect(x, y, -w, h)
+// pixels); a negative width or height of either rectangle mirrors: Rect(x, y, -w, h)
 // runs from column x leftwards to x - w + 1. Parts falling outside dst are dropped; parts
 // of srcRect outside src read as black. Every pixel written is opaque.
-void stretchCopyRows(Argb* dst, QSize dstSize, qsizetype dstStride, QRect dstRect, const Argb* src,
-                     QSize srcSize, qsizetype srcStride, QRect srcRect, RasterOp op);
+void stretchCopyRows(Argb* dst, Size dstSize, std::int64_t dstStride, Rect dstRect, const Argb* src,
+                     Size srcSize, std::int64_t srcStride, Rect srcRect, RasterOp op);
 // The same on pictures; dst loses any alpha channel it had.
-void stretchCopy(Pixels& dst, QRect dstRect, const Pixels& src, QRect srcRect,
+void stretchCopy(Pixels& dst, Rect dstRect, const Pixels& src, Rect srcRect,
                  RasterOp op = RasterOp::Copy);
-inline void copyPixels(Pixels& dst, QPoint at, const Pixels& src, RasterOp op = RasterOp::Copy) {
-    stretchCopy(dst, QRect(at, src.size()), src, src.rect(), op);
+inline void copyPixels(Pixels& dst, Point at, const Pixels& src, RasterOp op = RasterOp::Copy) {
+    stretchCopy(dst, Rect(at, src.size()), src, src.rect(), op);
 }
 
 // An opaque picture of a given size filled with one colour.
-Pixels filledPixels(QSize size, ColorRef colour);
+Pixels filledPixels(Size size, ColorRef colour);
 
 // A picture with transparency as the plain bitmap the editor keeps: a pixel with alpha
 // below half becomes the key colour, any other keeps its own colour, unblended, so that
@@ -44,19 +44,19 @@ Pixels documentPixelsFrom(const Pixels& picture);
 
 // The fixed palette used when a picture is read out at 1, 4 or 8 bits per pixel.
 // Each contains black at index 0; white is the last entry.
-const QList<Argb>& fixedPalette(int depth);
+const std::vector<Argb>& fixedPalette(int depth);
 // Index of the palette entry nearest to the colour (smallest RGB distance, first wins).
-int nearestPaletteIndex(const QList<Argb>& palette, Argb colour);
+int nearestPaletteIndex(const std::vector<Argb>& palette, Argb colour);
 
 struct ReadOut {
-    QList<Argb> palette; // empty at 24 bits
-    QByteArray bits;     // rows bottom-up, each padded to a multiple of 4 bytes
+    std::vector<Argb> palette; // empty at 24 bits
+    Bytes bits;                // rows bottom-up, each padded to a multiple of 4 bytes
 };
 // Reads a picture out as device-independent bits at 1, 4, 8 or 24 bits per pixel; alpha
 // is ignored.
 ReadOut readOut(const Pixels& src, int depth);
 
 // An uncompressed 24-bit BMP file holding the picture's colours exactly, at 96 dpi.
-QByteArray encodeBmp(const Pixels& src);
+Bytes encodeBmp(const Pixels& src);
 
 } // namespace tessary

@@ -4,9 +4,7 @@
 // on it, so none of them needs Qt GUI; a window converts at its edge (PixelsQImage.h).
 // An opaque picture (no alpha channel) reads every pixel with alpha 255, whatever its top
 // byte holds, as a 32-bit RGB picture does in the windows.
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include "platform/Geometry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,13 +42,13 @@ class Pixels {
     Pixels() = default;
     // Every pixel 0: black for an opaque picture, transparent for one with alpha.
     Pixels(int width, int height, Alpha alpha = Alpha::None);
-    explicit Pixels(QSize size, Alpha alpha = Alpha::None)
+    explicit Pixels(Size size, Alpha alpha = Alpha::None)
         : Pixels(size.width(), size.height(), alpha) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
-    QSize size() const { return {width_, height_}; }
-    QRect rect() const { return {0, 0, width_, height_}; }
+    Size size() const { return {width_, height_}; }
+    Rect rect() const { return {0, 0, width_, height_}; }
     bool isNull() const { return width_ == 0 || height_ == 0; }
     bool hasAlphaChannel() const { return alpha_ == Alpha::Straight; }
     bool valid(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -76,7 +74,7 @@ class Pixels {
     Pixels withAlpha() const;
     Pixels opaque() const;
     // The area r as a new picture of r's size; parts outside this picture are 0.
-    Pixels copy(QRect r) const;
+    Pixels copy(Rect r) const;
 
     const std::vector<Argb>& data() const { return data_; }
     // Equal when of one size and kind and every pixel reads the same.

@@ -7,26 +7,25 @@
 // once per entry. What the decoder is given is the header, the palette and transparency,
 // the small colour-space chunks, the image data and the end, each copied unchanged with
 // its CRC.
+#include "platform/Bytes.h"
 #include "platform/ErrorInfo.h"
-
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QSize>
+#include "platform/Geometry.h"
+#include <cstdint>
 
 namespace tessary {
 
 inline constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 
 struct PngPicture {
-    QByteArray stream; // signature, kept chunks, IEND
-    QSize size;        // from IHDR
+    Bytes stream; // signature, kept chunks, IEND
+    Size size;    // from IHDR
     int bitDepth = 0, colourType = 0;
-    qint64 sourceLength = 0;   // bytes of the input up to and including IEND
-    qint64 imageDataBytes = 0; // the compressed pixels: all IDAT chunks' data
+    std::int64_t sourceLength = 0;   // bytes of the input up to and including IEND
+    std::int64_t imageDataBytes = 0; // the compressed pixels: all IDAT chunks' data
 
     int bitsPerPixel() const;
     // The rows the header promises, filter bytes included, before interlacing adds more.
-    qint64 rawBytes() const;
+    std::int64_t rawBytes() const;
     // Deflate makes at most 1,032 bytes of every byte it is given (a 258-byte match in
     // two bits): a header that claims more rows than its image data could make is a lie
     // the decoder need not be given memory for.
@@ -37,6 +36,6 @@ struct PngPicture {
 // and reach IEND within bytes; a chunk whose length runs past the end is damage. A stream
 // longer than maxStreamBytes up to its IEND is refused without walking further, so that a
 // caller that reads many streams can bound the walking of them all.
-Result<PngPicture> pngPictureChunks(QByteArrayView bytes, qint64 maxStreamBytes);
+Result<PngPicture> pngPictureChunks(ByteView bytes, std::int64_t maxStreamBytes);
 
 } // namespace tessary

@@ -3,11 +3,9 @@
 // pngPictureChunks (PngChunks.h) has cut down to the chunks that make the picture; a
 // damaged stream is an error, never an abort. The encoder writes the same bytes for the
 // same picture on every run and every machine.
+#include "platform/Bytes.h"
 #include "platform/ErrorInfo.h"
 #include "platform/Pixels.h"
-
-#include <QByteArray>
-#include <QByteArrayView>
 
 namespace tessary {
 
@@ -16,11 +14,11 @@ namespace tessary {
 // alpha (no alpha channel and no tRNS) comes back opaque. The caller has already
 // checked the size against its budget; a stream whose IHDR says another size than
 // expected is refused.
-Result<Pixels> decodePngStream(QByteArrayView stream, QSize expected);
+Result<Pixels> decodePngStream(ByteView stream, Size expected);
 
 // A PNG file of the picture: 8-bit RGBA when it has an alpha channel, RGB otherwise, with
 // a pHYs of 3937 pixels a metre (100 dpi) and libpng's default compression and filters.
 // Empty for a null picture.
-QByteArray encodePng(const Pixels& picture);
+Bytes encodePng(const Pixels& picture);
 
 } // namespace tessary

@@ -4,29 +4,28 @@
 // the conversion to Xcursor both start from this.
 #include "formats/AniFormat.h"
 #include "platform/Pixels.h"
-
-#include <QList>
-#include <QPoint>
+#include <cstdint>
+#include <vector>
 
 namespace tessary {
 
 struct AniStep {
     Pixels picture;
-    QPoint hotspot;
+    Point hotspot;
     int durationMs = 0; // how long the picture shows before the next one
 };
 
 // Sixtieths of a second (the unit of .ani rates) in whole milliseconds, rounded.
-int aniRateToMs(quint32 rate);
+int aniRateToMs(std::uint32_t rate);
 // Milliseconds as an .ani rate: the nearest number of sixtieths, at least one, so that a
 // step always shows.
-quint32 aniRateForMs(double ms);
+std::uint32_t aniRateForMs(double ms);
 
 // The steps of the animation. A cursor frame keeps its hotspot; an icon frame is held by
 // its centre. Each step shows the image the program works with (the deepest 32 x 32).
 // Steps of rate 0 are left out (the step before stays); when no step has a rate, the
 // first step is the one shown, still.
-QList<AniStep> aniSteps(const AniFile& animation);
+std::vector<AniStep> aniSteps(const AniFile& animation);
 
 // The same steps as the frames they show (an index into the animation's frames) and how
 // long each shows, without a copy of any picture: what a conversion counts before it makes
@@ -35,8 +34,8 @@ struct AniStepFrame {
     int frame = 0;
     int durationMs = 0;
 };
-QList<AniStepFrame> aniStepFrames(const AniFile& animation);
+std::vector<AniStepFrame> aniStepFrames(const AniFile& animation);
 // Where a frame's pointer is: a cursor frame's hotspot, an icon frame's centre.
-QPoint aniFrameHotspot(const IconFile& frame);
+Point aniFrameHotspot(const IconFile& frame);
 
 } // namespace tessary

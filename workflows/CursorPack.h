@@ -3,26 +3,26 @@
 // sizes Windows' own cursors hold, and an Install.inf that Windows' right-click Install
 // takes, which copies them to %WINDIR%\Cursors\NAME and makes them a scheme with each file
 // in its own slot, the seventeen slots of today's Windows.
+#include "platform/Bytes.h"
 #include "platform/ErrorInfo.h"
-
-#include <QByteArray>
-#include <QList>
-#include <QMap>
-#include <QString>
+#include "platform/Text.h"
+#include <cstdint>
+#include <map>
+#include <vector>
 
 namespace tessary {
 
 // The sizes of every file of a pack: those of Windows' own cursors.
-const QList<int>& cursorPackSizes();
+const std::vector<int>& cursorPackSizes();
 
 // The largest pack the program makes, as large as a pointer theme may be.
-constexpr qint64 MaxCursorPackBytes = 256LL << 20;
+constexpr std::int64_t MaxCursorPackBytes = 256LL << 20;
 
 struct CursorPackRequest {
-    QString name;                 // the scheme's name; the folder's is cursorPackName of it
-    QMap<QString, QString> files; // role (any name pointerRole takes) -> .cur, .ico, .ani or
-                                  // Xcursor file
-    bool replace = false;         // a pack of that name that Tessary wrote may be replaced
+    std::string name; // the scheme's name; the folder's is cursorPackName of it
+    std::map<std::string, std::string> files; // role (any name pointerRole takes) -> .cur, .ico,
+                                              // .ani or Xcursor file
+    bool replace = false; // a pack of that name that Tessary wrote may be replaced
 };
 
 // The name a pack's folder and scheme take, safe on Windows and in Install.inf: ASCII
@@ -30,11 +30,12 @@ struct CursorPackRequest {
 // one '-'; at most 64 characters, no space, dot or '-' at either end. A name that keeps
 // nothing is "Tessary cursors"; one of Windows' device names (CON, NUL, COM1 ...) gets
 // " cursors" added.
-QString cursorPackName(const QString& name);
+std::string cursorPackName(const std::string& name);
 
 // The Install.inf of a pack: the scheme name and each role's file (by role key) in the
 // pack's folder. Its first comment lines say that Tessary wrote the pack.
-QByteArray cursorPackInf(const QString& scheme, const QMap<QString, QString>& fileOfRole);
+Bytes cursorPackInf(const std::string& scheme,
+                    const std::map<std::string, std::string>& fileOfRole);
 
 // Writes folder/cursorPackName(name), every role's cursor at cursorPackSizes with its
 // hotspot at each (an animated one an .ani of such cursors), named by the role's key, and
@@ -43,15 +44,15 @@ QByteArray cursorPackInf(const QString& scheme, const QMap<QString, QString>& fi
 // a new folder beside its place and moved there whole; what is there already is replaced
 // only when the request says so and replaceableCursorPack allows it, never through a link.
 // Gives the pack's folder.
-Result<QString> writeCursorPack(const QString& folder, const CursorPackRequest& request);
+Result<std::string> writeCursorPack(const std::string& folder, const CursorPackRequest& request);
 
 // Success when the folder is a pack Tessary wrote: a folder itself (not a link to one)
 // whose Install.inf, a small file of its own, carries the mark. Otherwise the reason it is
 // kept.
-Status replaceableCursorPack(const QString& pack);
+Status replaceableCursorPack(const std::string& pack);
 
 // The Xcursor files of a pointer theme's roles: for each role a Linux theme holds, the
 // first of its names found in theme/cursors. An error when no role is found.
-Result<QMap<QString, QString>> rolesFromPointerTheme(const QString& theme);
+Result<std::map<std::string, std::string>> rolesFromPointerTheme(const std::string& theme);
 
 } // namespace tessary

@@ -7,14 +7,13 @@
 #include "formats/AlphaIconFormat.h"
 #include "platform/ErrorInfo.h"
 
+#include "platform/Bytes.h"
 #include "platform/Pixels.h"
-#include <QByteArrayView>
-#include <QList>
-#include <QMap>
-#include <QPoint>
-#include <QString>
+#include "platform/Text.h"
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace tessary {
 
@@ -33,19 +32,19 @@ constexpr int MaxIconSetSide = 256;
 // A named set: "windows" (256, 64, 48, 40, 32, 24, 20, 16), "favicon" (48, 32, 16) and
 // "classic" (48, 32, 16, each at 32, 8 and 4 bits), all largest first as written.
 struct IconSetPreset {
-    QString name;
-    QList<SetSize> sizes;
+    std::string name;
+    std::vector<SetSize> sizes;
 };
-const QList<IconSetPreset>& iconSetPresets();
+const std::vector<IconSetPreset>& iconSetPresets();
 
 // A preset's name, or at most MaxIconSetSizes sides from 1 to MaxIconSetSide separated by
 // commas, each once, at 32 bits; an InvalidArgument error that says what is wrong
 // otherwise (a side past 256 is told apart: the format has no room for it).
-Result<QList<SetSize>> iconSetSizes(const QString& text);
+Result<std::vector<SetSize>> iconSetSizes(const std::string& text);
 
 // "256, 64, 48 at 32 bits" or "48, 32, 16 at 4, 8 and 32 bits": the sides largest first and
 // the depths they come at.
-QString describeSizes(const QList<SetSize>& sizes);
+std::string describeSizes(const std::vector<SetSize>& sizes);
 
 // How the 4- and 8-bit entries are brought down to their colours, for the user to read.
 extern const char* const ClassicColourNote;
@@ -53,15 +52,15 @@ extern const char* const ClassicColourNote;
 Pixels entryAsWritten(const AlphaIconEntry& entry);
 
 // "large" (the default), "never" or "always"; nothing for anything else.
-std::optional<PngEntries> pngEntriesFrom(const QString& text);
+std::optional<PngEntries> pngEntriesFrom(const std::string& text);
 
 // The sizes of a Linux application's icon in the hicolor theme: 16 to 256, and 512 when
 // the source is at least that large.
-QList<int> hicolorSizes(QSize source);
-QList<SetSize> asSetSizes(const QList<int>& sides);
+std::vector<int> hicolorSizes(Size source);
+std::vector<SetSize> asSetSizes(const std::vector<int>& sides);
 
 // Whether the source counts as pixel art by its size alone (at most 64 x 64).
-bool looksLikePixelArt(QSize source);
+bool looksLikePixelArt(Size source);
 
 // The picture at side x side: scaled to fit with its proportions kept and centred on
 // transparency. Pixel art is scaled by nearest neighbour, so that every pixel keeps one of
@@ -75,48 +74,48 @@ Pixels broughtDown(const Pixels& picture, int side);
 
 // What a set is made of besides its source picture.
 struct IconSetRequest {
-    QList<SetSize> sizes;
+    std::vector<SetSize> sizes;
     bool pixelArt = false;
-    QPoint hotspot; // in the source's pixels; moved to each size
+    Point hotspot; // in the source's pixels; moved to each size
     // Sizes drawn by hand, used as they are at every depth of their side.
-    QMap<int, Pixels> drawn;
+    std::map<int, Pixels> drawn;
 };
 
 // The set's images in the order of request.sizes. progress is asked before each side is
 // made with how many are done; false stops the work and gives nothing.
-std::optional<QList<AlphaIconEntry>>
+std::optional<std::vector<AlphaIconEntry>>
 iconSetEntries(const Pixels& picture, const IconSetRequest& request,
                const std::function<bool(int done, int total)>& progress = {});
 
 // A size drawn by hand from a file's bytes: the side x side image of an .ico or .cur (its
 // deepest), or a picture (PNG, BMP ...) of exactly side x side, taken as it is. An
 // InvalidPicture error that names the size found otherwise.
-Result<Pixels> drawnSize(QByteArrayView bytes, int side);
+Result<Pixels> drawnSize(ByteView bytes, int side);
 
 // The name of hicolor icons without a trailing ".png", which the theme adds itself.
-QString hicolorIconName(const QString& name);
+std::string hicolorIconName(const std::string& name);
 // Where a user's own hicolor icons go so that the desktop finds them by name.
-QString hicolorInstallNote(const QString& name);
+std::string hicolorInstallNote(const std::string& name);
 
 // A file to write: its path, its bytes, and whether its folder is made when missing (the
 // folders of the hicolor layout, which we make) or must be there (the user's own).
 struct PreparedFile {
-    QString path;
-    QByteArray bytes;
+    std::string path;
+    Bytes bytes;
     bool makeFolder = false;
 };
 // Each image as folder/hicolor/SIZExSIZE/apps/name.png.
-QList<PreparedFile> hicolorFiles(const QString& folder, const QString& name,
-                                 const QList<AlphaIconEntry>& images);
+std::vector<PreparedFile> hicolorFiles(const std::string& folder, const std::string& name,
+                                       const std::vector<AlphaIconEntry>& images);
 // Writes each file, each whole or not at all.
-Status writePreparedFiles(const QList<PreparedFile>& files);
-inline Status writeHicolorIcons(const QString& folder, const QString& name,
-                                const QList<AlphaIconEntry>& images) {
+Status writePreparedFiles(const std::vector<PreparedFile>& files);
+inline Status writeHicolorIcons(const std::string& folder, const std::string& name,
+                                const std::vector<AlphaIconEntry>& images) {
     return writePreparedFiles(hicolorFiles(folder, name, images));
 }
 
 // Where a hotspot of the picture lands at side (the pixel holding the top-left corner of
 // the original hotspot pixel, after the same fit and centring).
-QPoint hotspotAtSize(QPoint hotspot, QSize picture, int side);
+Point hotspotAtSize(Point hotspot, Size picture, int side);
 
 } // namespace tessary

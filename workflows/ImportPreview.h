@@ -3,9 +3,6 @@
 // range over, where the picture sits, the rubber band and the area it selects, and the
 // two 32 x 32 previews with the pictures an import produces.
 #include "platform/Pixels.h"
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 
 namespace tessary::importing {
 
@@ -23,11 +20,11 @@ struct BarRange {
 };
 
 struct ScrollLayout {
-    QRect viewport; // in the scrolling view
+    Rect viewport; // in the scrolling view
     bool horizontal = false;
     bool vertical = false;
-    QRect horizontalBar; // empty when the bar is hidden
-    QRect verticalBar;
+    Rect horizontalBar; // empty when the bar is hidden
+    Rect verticalBar;
     BarRange hRange;
     BarRange vRange;
 };
@@ -35,32 +32,32 @@ struct ScrollLayout {
 // The layout rule of the scrolling view: which bars the picture needs inside the view's
 // inner size, the viewport that is left, the bars' places and ranges. borderAllowance is
 // the viewport's outer size minus its inner size.
-ScrollLayout layoutScroll(QSize available, QSize picture, QSize borderAllowance, int barHeight,
+ScrollLayout layoutScroll(Size available, Size picture, Size borderAllowance, int barHeight,
                           int barWidth);
 
 // Where the picture layer goes in the viewport when the window opens: centred when the
 // picture is smaller in both directions, otherwise at the top left.
-QPoint placePicture(QSize viewport, QSize picture);
+Point placePicture(Size viewport, Size picture);
 
 // A pointer position held to the picture layer: 0 ... width and 0 ... height.
-QPointF clampToLayer(QPointF p, QSize layer);
+PointF clampToLayer(PointF p, Size layer);
 // The rubber band between the press point and the current point.
-QRectF bandRect(QPointF press, QPointF current);
+RectF bandRect(PointF press, PointF current);
 // The area a finished band selects: left, top, width and height each rounded to a whole
 // number, halves to even.
-QRect clipRect(const QRectF& band);
+Rect clipRect(const RectF& band);
 // A selection needs at least 2 x 2 pixels.
-bool isSelection(const QRect& clip);
+bool isSelection(const Rect& clip);
 
 // Where the "Aspect Ratio" preview puts an area in file mode: its longer side becomes 32
 // pixels, the shorter n = floor(32 * short / long), centred across.
-QRect letterbox(QSize area);
+Rect letterbox(Size area);
 
 // The previews, 32 x 32 in the surface format. source is the whole picture (the clip
 // source) and area the selected part of it; only the pixels the preview needs are read.
-Pixels ratioPreviewFileMode(const Pixels& source, const QRect& area);
-Pixels ratioPreviewPasteMode(const Pixels& source, const QRect& area);
-Pixels fillPreview(const Pixels& source, const QRect& area);
+Pixels ratioPreviewFileMode(const Pixels& source, const Rect& area);
+Pixels ratioPreviewPasteMode(const Pixels& source, const Rect& area);
+Pixels fillPreview(const Pixels& source, const Rect& area);
 
 // Paste mode, "Aspect Ratio": the picture made of the preview's pixels that are not the
 // transparent colour, row by row, each row's pixels moved to the left. Its width is the

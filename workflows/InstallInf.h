@@ -1,10 +1,9 @@
 #pragma once
 // A Windows cursor pack's Install.inf, read for the files of its scheme.
 #include "platform/ErrorInfo.h"
-
-#include <QList>
-#include <QMap>
-#include <QString>
+#include "platform/Text.h"
+#include <map>
+#include <vector>
 
 namespace tessary {
 
@@ -16,10 +15,10 @@ struct InfRole {
         Damaged, // the file is there but is no cursor the program reads
         Unnamed, // the scheme names no file for it
     };
-    QString key;
+    std::string key;
     State state = State::Unnamed;
-    QString file; // Taken, Damaged: the file found; Missing: the name the scheme gives
-    QString why;  // Damaged: what the reader said
+    std::string file; // Taken, Damaged: the file found; Missing: the name the scheme gives
+    std::string why;  // Damaged: what the reader said
 };
 
 // Every role of the scheme (schemeRoles, in order) with what the .inf gives it: the files
@@ -27,12 +26,12 @@ struct InfRole {
 // looked up in the .inf's folder ignoring case and read. An .inf without a scheme line is
 // an error, and so is one whose files grow past 64 K characters when their variables are
 // filled in.
-Result<QList<InfRole>> installInfReport(const QString& infPath);
+Result<std::vector<InfRole>> installInfReport(const std::string& infPath);
 
 // The role as one line for the user: "IBeam (Text select): taken, text.cur".
-QString describeInfRole(const InfRole& role);
+std::string describeInfRole(const InfRole& role);
 
 // The taken roles' files by role key; an error when no role is taken.
-Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath);
+Result<std::map<std::string, std::string>> rolesFromInstallInf(const std::string& infPath);
 
 } // namespace tessary

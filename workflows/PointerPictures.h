@@ -4,10 +4,8 @@
 // (an Xcursor has alpha only), and how a picture and its hotspot are brought to a size.
 #include "formats/IconFormat.h"
 #include "platform/Pixels.h"
-
-#include <QList>
-#include <QPoint>
-#include <QSize>
+#include <cstdint>
+#include <vector>
 
 namespace tessary {
 
@@ -19,24 +17,25 @@ namespace tessary {
 // itself, so that the edge stays one pixel and a one-pixel line stays one crisp line: a
 // pixel of the result is black where any inverting pixel lies under it. The rest of the
 // picture is scaled as scaledPointerPicture scales it.
-Pixels pointerPictureAt(const IconImage& entry, QSize to);
+Pixels pointerPictureAt(const IconImage& entry, Size to);
 // The same at the entry's own size.
 Pixels visiblePointerPicture(const IconImage& entry);
 
 // Where a pointer's hotspot is in an entry: a cursor's own, an icon's centre.
-QPoint entryHotspot(const IconImage& entry, int fileType);
+Point entryHotspot(const IconImage& entry, int fileType);
 
 // Which of a pointer's pictures, by their sides (and depths in bits, where they differ),
 // serves a nominal size: the one of that side, else the smallest larger one (brought
 // down), else the largest (brought up); of pictures of one side, the deepest, then the
 // first. -1 when there are none.
-qsizetype sideServing(const QList<int>& sides, int size, const QList<int>& depths = {});
+std::int64_t sideServing(const std::vector<int>& sides, int size,
+                         const std::vector<int>& depths = {});
 // The same for a cursor's entries, by their longer sides.
-qsizetype entryServing(const QList<IconImage>& entries, int size);
+std::int64_t entryServing(const std::vector<IconImage>& entries, int size);
 
 // The size a picture is brought to for a nominal size: its longer side becomes side, the
 // other in proportion (rounded down, at least 1).
-QSize scaledPixelArtSize(QSize picture, int side);
+Size scaledPixelArtSize(Size picture, int side);
 // The picture at scaledPixelArtSize by nearest neighbour (each pixel takes the source pixel
 // under its centre), as pixel art wants it when it is enlarged.
 Pixels scaledPixelArt(const Pixels& picture, int side);
@@ -45,10 +44,10 @@ Pixels scaledPixelArt(const Pixels& picture, int side);
 // would drop every fourth one).
 Pixels scaledPointerPicture(const Pixels& picture, int side);
 // The same to any size.
-Pixels scaledPointerPicture(const Pixels& picture, QSize to);
+Pixels scaledPointerPicture(const Pixels& picture, Size to);
 // Where a hotspot lands when a picture of size from becomes to: the pixel that holds the
 // centre of the hotspot pixel, floor((h + 1/2) * to / from) on each axis, inside the
 // picture. Enlarged by scaledPixelArt that is always a pixel of the hotspot pixel's block.
-QPoint scaledHotspot(QPoint hotspot, QSize from, QSize to);
+Point scaledHotspot(Point hotspot, Size from, Size to);
 
 } // namespace tessary

@@ -6,7 +6,7 @@
 // means after it is written, so that nothing is reported done that did not happen.
 #include "workflows/UserDesktop.h"
 
-#include <QString>
+#include "platform/Text.h"
 #include <memory>
 #include <optional>
 
@@ -16,35 +16,36 @@ enum class PointerDesktop { Gnome, Cinnamon, Mate, Kde, Xfce, Other };
 
 // The desktop named by $XDG_CURRENT_DESKTOP: a list separated by ':' in any case
 // ("ubuntu:GNOME", "X-Cinnamon"); the first entry that is one of ours decides.
-PointerDesktop pointerDesktopOf(const QString& currentDesktop);
+PointerDesktop pointerDesktopOf(const std::string& currentDesktop);
 
 // A setting's value as it was: a theme name, or none (the desktop's default).
 struct PointerSettingValue {
     bool present = false;
-    QString value;
+    std::string value;
 };
 
 class PointerSetting {
   public:
     virtual ~PointerSetting() = default;
     // A short key that names the setting in what is remembered ("gnome", "kde").
-    virtual QString id() const = 0;
+    virtual std::string id() const = 0;
     // For the user: "GNOME's pointer setting (org.gnome.desktop.interface cursor-theme)".
-    virtual QString title() const = 0;
+    virtual std::string title() const = 0;
     // The value now; nothing, with why in *failure, when it cannot be read.
-    virtual std::optional<PointerSettingValue> read(QString* failure) const = 0;
+    virtual std::optional<PointerSettingValue> read(std::string* failure) const = 0;
     // Sets the value (present) or goes back to the desktop's default (not present); why
     // not, or empty when the tool said it was done (read it back to know).
-    virtual QString write(const PointerSettingValue& value) const = 0;
+    virtual std::string write(const PointerSettingValue& value) const = 0;
 };
 
 // The setting of a desktop (none for Other), or of an id read back from what was
 // remembered (none for an unknown id).
 std::unique_ptr<PointerSetting> pointerSettingOf(const UserDesktop& desktop, PointerDesktop kind);
-std::unique_ptr<PointerSetting> pointerSettingWithId(const UserDesktop& desktop, const QString& id);
+std::unique_ptr<PointerSetting> pointerSettingWithId(const UserDesktop& desktop,
+                                                     const std::string& id);
 
 // The text of a GVariant string as gsettings prints one ('Adwaita', "it's"); nothing when
 // the text is no such string.
-std::optional<QString> gvariantString(const QString& printed);
+std::optional<std::string> gvariantString(const std::string& printed);
 
 } // namespace tessary

@@ -5,22 +5,20 @@
 // (default, pointer, text, ...), the X core names (left_ptr, xterm, watch, ...) and the
 // hash names GTK and Qt still look up.
 #include "platform/ErrorInfo.h"
+#include "platform/Text.h"
 #include "workflows/InstallInf.h"
 #include "workflows/PointerRoles.h"
 #include "workflows/PointerThemeName.h"
-
-#include <QList>
-#include <QMap>
-#include <QString>
-#include <QStringList>
+#include <map>
+#include <vector>
 
 namespace tessary {
 
 struct PointerThemeRequest {
-    QString name;                 // as the user typed it: Name=; the folder is made from it
-    QList<int> sizes;             // nominal sizes of every cursor
-    QMap<QString, QString> files; // role key -> .cur, .ico or .ani file
-    bool replace = false;         // a theme folder of that name may be replaced
+    std::string name;       // as the user typed it: Name=; the folder is made from it
+    std::vector<int> sizes; // nominal sizes of every cursor
+    std::map<std::string, std::string> files; // role key -> .cur, .ico or .ani file
+    bool replace = false;                     // a theme folder of that name may be replaced
 };
 
 // Writes the theme as folder/DIR, DIR being pointerThemeFolderName(request.name). Its
@@ -31,11 +29,11 @@ struct PointerThemeRequest {
 // mark X-Tessary-Pointer-Theme=true in [Icon Theme]. Whatever is at folder/name already is
 // replaced only when the request says so, and only when replaceablePointerTheme allows it;
 // the old folder is then removed without following any symbolic link in it.
-Status writePointerTheme(const QString& folder, const PointerThemeRequest& request);
+Status writePointerTheme(const std::string& folder, const PointerThemeRequest& request);
 
 // Success when the folder is a pointer theme Tessary wrote and may replace: a folder itself
 // (not a symbolic link to one) whose index.theme, a file of its own, carries the mark.
 // Otherwise the error that says why it is kept (someone's icon theme, a link).
-Status replaceablePointerTheme(const QString& theme);
+Status replaceablePointerTheme(const std::string& theme);
 
 } // namespace tessary

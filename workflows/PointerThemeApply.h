@@ -9,9 +9,8 @@
 // the earlier default index.theme as a copy beside it. Applying a second theme keeps the
 // first record, so Restore goes back to the user's own pointer, not to Tessary's.
 #include "platform/ErrorInfo.h"
+#include "platform/Text.h"
 #include "workflows/UserDesktop.h"
-
-#include <QString>
 
 namespace tessary {
 
@@ -19,18 +18,18 @@ namespace tessary {
 // Every change is read back before it is reported. The message says what was set, what
 // could not be done and why, and that programs already running may keep the old pointer;
 // an error, saying the same, when nothing could be set.
-Result<QString> applyPointerTheme(const UserDesktop& desktop, const QString& dir);
+Result<std::string> applyPointerTheme(const UserDesktop& desktop, const std::string& dir);
 
 // Puts back every remembered setting and the default theme's earlier index.theme (or
 // removes the one Tessary wrote when there was none), each read back; what is put back is
 // forgotten, what fails is kept for another try. An error when nothing is remembered or
 // nothing could be put back.
-Result<QString> restorePreviousPointer(const UserDesktop& desktop);
+Result<std::string> restorePreviousPointer(const UserDesktop& desktop);
 
 // Whether there is something for Restore to put back.
 bool hasPreviousPointer(const UserDesktop& desktop);
 
 // ~/.icons/default/index.theme
-QString defaultPointerThemeFile(const UserDesktop& desktop);
+std::string defaultPointerThemeFile(const UserDesktop& desktop);
 
 } // namespace tessary

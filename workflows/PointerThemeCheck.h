@@ -3,18 +3,18 @@
 // ask for that are not there, links that lead nowhere or out of the theme, cursors whose
 // sizes, hotspots, delays or frames do not agree, the theme files missing, a folder name
 // desktops cannot be handed.
+#include "platform/Bytes.h"
 #include "platform/ErrorInfo.h"
-
-#include <QString>
-#include <QStringList>
+#include "platform/Text.h"
+#include <cstdint>
 
 namespace tessary {
 
 // The CSS cursor names GTK and Qt ask a theme for (the shapes of a Windows scheme).
-const QStringList& commonPointerNames();
+const Strings& commonPointerNames();
 
 // The most entries of a theme's cursors/ folder that are looked at; Adwaita holds about 140.
-constexpr qsizetype MaxCheckedThemeEntries = 4096;
+constexpr std::int64_t MaxCheckedThemeEntries = 4096;
 
 // One line per finding, "cursors/NAME: what is wrong" or "index.theme is missing"; none
 // when the theme is sound. What is looked for:
@@ -32,6 +32,6 @@ constexpr qsizetype MaxCheckedThemeEntries = 4096;
 // Each file is read as one file of the theme would be (at most MaxXcursorFileBytes, one
 // DecodeBudget), the theme's files together at most MaxPointerThemeBytes, and no link is
 // read through. An error when the folder is none.
-Result<QStringList> checkPointerTheme(const QString& themeDir);
+Result<Strings> checkPointerTheme(const std::string& themeDir);
 
 } // namespace tessary

@@ -4,18 +4,16 @@
 // libXcursor (which every X program loads its pointer with) searches only ~/.icons,
 // /usr/share/icons and /usr/share/pixmaps.
 #include "platform/ErrorInfo.h"
+#include "platform/Text.h"
 #include "workflows/PointerTheme.h"
 #include "workflows/UserDesktop.h"
-
-#include <QString>
-#include <QStringList>
 
 namespace tessary {
 
 struct InstalledTheme {
-    QString folderName; // DIR, what the desktop is handed
-    QString path;       // iconsFolder/DIR
-    QStringList notes;  // what could not be done, for the user (~/.icons/DIR kept as it was)
+    std::string folderName; // DIR, what the desktop is handed
+    std::string path;       // iconsFolder/DIR
+    Strings notes;          // what could not be done, for the user (~/.icons/DIR kept as it was)
 };
 
 // Where the theme of that display name goes; refused, with the reason, when it may not go
@@ -23,7 +21,7 @@ struct InstalledTheme {
 // hide it from the user), or something that is not a pointer theme Tessary wrote is at
 // iconsFolder/DIR (an icon theme, a link, a file). A pointer theme Tessary wrote is no
 // refusal: whether to replace it is the caller's question.
-Result<QString> pointerThemeInstallPath(const UserDesktop& desktop, const QString& name);
+Result<std::string> pointerThemeInstallPath(const UserDesktop& desktop, const std::string& name);
 
 // Writes the theme into the desktop's icons folder (writePointerTheme, the same rules for
 // replacing) and links ~/.icons/DIR to it when nothing else is there; a ~/.icons/DIR that
@@ -35,6 +33,6 @@ Result<InstalledTheme> installPointerTheme(const UserDesktop& desktop,
 // The folder of the installed theme DIR (a folder with a cursors/ folder) in the folders
 // desktops look in: iconsFolder, ~/.icons, then each data folder's icons; an error that
 // says so when there is none.
-Result<QString> installedPointerTheme(const UserDesktop& desktop, const QString& dir);
+Result<std::string> installedPointerTheme(const UserDesktop& desktop, const std::string& dir);
 
 } // namespace tessary
