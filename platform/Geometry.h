@@ -59,6 +59,9 @@ class Size {
     constexpr Size expandedTo(Size o) const { return {std::max(w_, o.w_), std::max(h_, o.h_)}; }
     constexpr Size transposed() const { return {h_, w_}; }
     friend constexpr bool operator==(Size a, Size b) { return a.w_ == b.w_ && a.h_ == b.h_; }
+    template <SizeLike S> friend constexpr bool operator==(Size a, const S& b) {
+        return a == Size(b);
+    }
 
   private:
     int w_ = -1, h_ = -1;
@@ -82,6 +85,9 @@ class Point {
     constexpr bool isNull() const { return x_ == 0 && y_ == 0; }
     constexpr int manhattanLength() const { return std::abs(x_) + std::abs(y_); }
     friend constexpr bool operator==(Point a, Point b) { return a.x_ == b.x_ && a.y_ == b.y_; }
+    template <PointLike P> friend constexpr bool operator==(Point a, const P& b) {
+        return a == Point(b);
+    }
     friend constexpr Point operator+(Point a, Point b) { return {a.x_ + b.x_, a.y_ + b.y_}; }
     friend constexpr Point operator-(Point a, Point b) { return {a.x_ - b.x_, a.y_ - b.y_}; }
 
@@ -145,6 +151,9 @@ class Rect {
     constexpr void moveTo(Point p) { moveTo(p.x(), p.y()); }
     friend constexpr bool operator==(const Rect& a, const Rect& b) {
         return a.x_ == b.x_ && a.y_ == b.y_ && a.w_ == b.w_ && a.h_ == b.h_;
+    }
+    template <RectLike R> friend constexpr bool operator==(const Rect& a, const R& b) {
+        return a == Rect(b);
     }
 
   private:

@@ -7,10 +7,13 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/Clipboard.h platform/PointerControl.h platform/FileTypeRegistry.h
   platform/UserPaths.h platform/UserPaths.cpp
   platform/PixelsQImage.h platform/PixelsQImage.cpp
+  platform/QtConversions.h
   platform/HeapReuse.h platform/HeapReuse.cpp
 )
-# What the codecs and the command line need: no Qt GUI (tests/architecture checks it).
+# What the codecs and the command line need: no Qt at all (tests/architecture checks it).
 list(APPEND TESSARY_CODEC_SOURCES
+  platform/Bytes.h platform/Geometry.h
+  platform/Text.h platform/Text.cpp
   platform/Color.h
   platform/ByteStream.h
   platform/ErrorInfo.h

@@ -13,8 +13,9 @@ run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libwmf-dev libwmf-bin
-  # The picture codecs of the codec library (and so of tessary-cli), without Qt GUI.
-  libpng-dev libjpeg62-turbo-dev libgif-dev
+  # The picture codecs of the codec library (and so of tessary-cli), without Qt; Nettle for
+  # the SHA-256 of theme names.
+  libpng-dev libjpeg62-turbo-dev libgif-dev nettle-dev
   # The Chinese captions and the desktop's icons in the window.
   fonts-wqy-microhei adwaita-icon-theme
   # The English menus compiled at build time (lrelease), and Qt's own dialogs in the
