@@ -6,11 +6,13 @@ set_target_properties(tessary-cli PROPERTIES AUTOMOC OFF AUTORCC OFF)
 target_link_libraries(tessary-cli PRIVATE tessary_codecs)
 target_compile_options(tessary-cli PRIVATE -Wall -Wextra)
 
-# The formats tests run this binary; build it with them. The test folders are added after
-# this file is read, hence the deferred call.
+# The formats tests run this binary and the layering test reads what it loads; build it
+# with them. The test folders are added after this file is read, hence the deferred call.
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tessary_cli_test_dependency)
 function(tessary_cli_test_dependency)
-  if(TARGET tst_formats)
-    add_dependencies(tst_formats tessary-cli)
-  endif()
+  foreach(t tst_formats tst_architecture)
+    if(TARGET ${t})
+      add_dependencies(${t} tessary-cli)
+    endif()
+  endforeach()
 endfunction()

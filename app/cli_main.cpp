@@ -10,6 +10,7 @@
 #include "formats/SaveOutput.h"
 #include "formats/XcursorFormat.h"
 #include "platform/MessageLog.h"
+#include "platform/Paths.h"
 #include "platform/PixelOps.h"
 #include "platform/PngCodec.h"
 #include "workflows/AniSteps.h"
@@ -20,19 +21,15 @@
 #include "workflows/WindowsCursor.h"
 #include "workflows/XcursorConversion.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QSet>
-#include <QStringList>
-#include <QTextStream>
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
+#include <utility>
 #include <variant>
 
 using namespace tessary;
@@ -158,12 +155,12 @@ const char Usage[] =
 enum class OutputKind { Icon, Cursor, Bitmap, AnimatedCursor };
 
 struct ConvertOptions {
-    QStringList in; // "-": the names come from standard input
-    QString out;    // the file, or the folder of a batch
+    Strings in;      // "-": the names come from standard input
+    std::string out; // the file, or the folder of a batch
     bool batch = false;
     OutputKind kind = OutputKind::Icon;
     int bits = 24;
-    QPoint hotspot;
+    Point hotspot;
     std::optional<FitMode> fit;
     std::optional<int> frame; // of an animated cursor, from 1
     bool hotspotGiven = false;
@@ -174,65 +171,65 @@ struct ConvertOptions {
 // import window does with the whole picture selected, or refused without --fit. The size
 // comes from the header, so a refused picture is never decoded, and a metafile is drawn
 // straight at the size the fit gives it.
-Result<Pixels> iconPicture(QByteArrayView bytes, QSize size, std::optional<FitMode> fit) {
+Result<Pixels> iconPicture(ByteView bytes, Size size, std::optional<FitMode> fit) {
     if (size.width() <= 32 && size.height() <= 32) return decodePicture(bytes);
     if (!fit)
         return AppError{ErrorNumber::InvalidPicture,
-                        QStringLiteral("the picture is %1 x %2 pixels, larger than 32 x 32; use "
-                                       "--fit aspect or --fit fill to bring it down")
-                            .arg(size.width())
-                            .arg(size.height())};
-    const QSize drawn = *fit == FitMode::Fill ? QSize(32, 32) : importing::letterbox(size).size();
+                        "the picture is " + number(size.width()) + " x " + number(size.height()) +
+                            " pixels, larger than 32 x 32; use --fit aspect or --fit fill to "
+                            "bring it down"};
+    const Size drawn = *fit == FitMode::Fill ? Size(32, 32) : importing::letterbox(size).size();
     const auto picture = decodePicture(bytes, drawn);
     if (!picture.ok()) return picture.error();
     return fitWholePicture(picture.value(), *fit);
 }
 
 // Reads convert's arguments; an error text when they do not make sense.
-std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
+std::variant<ConvertOptions, std::string> parseConvert(Strings args) {
     ConvertOptions o;
-    std::optional<QString> bits, hotspot, fit, to, frame;
-    QStringList positional;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
+    std::optional<std::string> bits, hotspot, fit, to, frame;
+    Strings positional;
+    while (!args.empty()) {
+        const std::string a = takeFirst(args);
         if (a == "--bits" || a == "--hotspot" || a == "--fit" || a == "--to" || a == "--frame") {
-            if (args.isEmpty()) return QString("%1 needs a value").arg(a);
+            if (args.empty()) return a + " needs a value";
             (a == "--bits"    ? bits
              : a == "--fit"   ? fit
              : a == "--to"    ? to
              : a == "--frame" ? frame
-                              : hotspot) = args.takeFirst();
-        } else if (a.startsWith("--to=")) {
-            to = a.mid(5);
-        } else if (a.startsWith("--fit=")) {
-            fit = a.mid(6);
-        } else if (a.startsWith("--bits=")) {
-            bits = a.mid(7);
-        } else if (a.startsWith("--hotspot=")) {
-            hotspot = a.mid(10);
-        } else if (a.startsWith("--frame=")) {
-            frame = a.mid(8);
-        } else if (a.startsWith("--") && a.size() > 2) {
-            return QString("unknown option %1").arg(a);
+                              : hotspot) = takeFirst(args);
+        } else if (startsWith(a, "--to=")) {
+            to = a.substr(5);
+        } else if (startsWith(a, "--fit=")) {
+            fit = a.substr(6);
+        } else if (startsWith(a, "--bits=")) {
+            bits = a.substr(7);
+        } else if (startsWith(a, "--hotspot=")) {
+            hotspot = a.substr(10);
+        } else if (startsWith(a, "--frame=")) {
+            frame = a.substr(8);
+        } else if (startsWith(a, "--") && a.size() > 2) {
+            return "unknown option " + a;
         } else {
-            positional << a;
+            positional.push_back(a);
         }
     }
-    if (positional.size() < 2) return QString("convert needs IN and OUT");
-    o.out = positional.takeLast();
+    if (positional.size() < 2) return std::string("convert needs IN and OUT");
+    o.out = positional.back();
+    positional.pop_back();
     o.in = positional;
-    o.batch = QFileInfo(o.out).isDir();
+    o.batch = isFolder(o.out);
     if (!o.batch && o.in.size() > 1)
-        return QString("%1 is no folder: several inputs need a folder to go to").arg(o.out);
-    if (!o.batch && o.in.first() == "-")
-        return QString("the inputs from standard input need a folder to go to");
-    if (o.batch && o.in.size() > 1 && o.in.contains("-"))
-        return QString("'-' stands alone: the inputs are then read from standard input");
-    if (!o.batch && to) return QString("--to is for a batch into a folder");
-    const QString ext =
-        o.batch ? to.value_or("ico").toLower() : QFileInfo(o.out).suffix().toLower();
+        return o.out + " is no folder: several inputs need a folder to go to";
+    if (!o.batch && o.in.front() == "-")
+        return std::string("the inputs from standard input need a folder to go to");
+    if (o.batch && o.in.size() > 1 && has(o.in, "-"))
+        return std::string("'-' stands alone: the inputs are then read from standard input");
+    if (!o.batch && to) return std::string("--to is for a batch into a folder");
+    const std::string ext =
+        o.batch ? toLowerAscii(to.value_or("ico")) : toLowerAscii(suffix(o.out));
     if (o.batch && ext != "ico" && ext != "cur" && ext != "bmp")
-        return QString("--to must be ico, cur or bmp");
+        return std::string("--to must be ico, cur or bmp");
     if (ext == "ico")
         o.kind = OutputKind::Icon;
     else if (ext == "cur")
@@ -242,22 +239,22 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
     else if (ext == "ani" && !o.batch)
         o.kind = OutputKind::AnimatedCursor;
     else
-        return QString("OUT must end in .ico, .cur or .bmp (or .ani from an Xcursor file)");
+        return std::string("OUT must end in .ico, .cur or .bmp (or .ani from an Xcursor file)");
     if (o.kind == OutputKind::AnimatedCursor && (bits || fit || hotspot || frame))
-        return QString("an .ani is made from an Xcursor file as it is, without options");
+        return std::string("an .ani is made from an Xcursor file as it is, without options");
 
     if (bits) {
-        if (o.kind == OutputKind::Bitmap) return QString("--bits is for .ico and .cur files");
-        bool ok = false;
-        o.bits = bits->toInt(&ok);
+        if (o.kind == OutputKind::Bitmap) return std::string("--bits is for .ico and .cur files");
+        const bool ok = readInt(*bits, o.bits);
+        if (!ok) o.bits = 0;
         o.bitsGiven = true;
         const bool allowed =
             o.kind == OutputKind::Icon
                 ? (o.bits == 1 || o.bits == 4 || o.bits == 8 || o.bits == 24 || o.bits == 32)
                 : (o.bits == 1 || o.bits == 24 || o.bits == 32);
         if (!ok || !allowed)
-            return o.kind == OutputKind::Icon ? QString("--bits must be 1, 4, 8, 24 or 32")
-                                              : QString("a cursor has --bits 1, 24 or 32");
+            return std::string(o.kind == OutputKind::Icon ? "--bits must be 1, 4, 8, 24 or 32"
+                                                          : "a cursor has --bits 1, 24 or 32");
     }
     if (fit) {
         if (*fit == "aspect")
@@ -265,69 +262,71 @@ std::variant<ConvertOptions, QString> parseConvert(QStringList args) {
         else if (*fit == "fill")
             o.fit = FitMode::Fill;
         else
-            return QString("--fit must be aspect or fill");
+            return std::string("--fit must be aspect or fill");
     }
     if (hotspot) {
-        if (o.kind != OutputKind::Cursor) return QString("--hotspot is for .cur files");
+        if (o.kind != OutputKind::Cursor) return std::string("--hotspot is for .cur files");
         const auto point = parseHotspot(*hotspot);
-        if (!point) return QString("--hotspot must be X,Y with both from 0 to 31");
+        if (!point) return std::string("--hotspot must be X,Y with both from 0 to 31");
         o.hotspot = *point;
         o.hotspotGiven = true;
     }
     if (frame) {
-        bool ok = false;
-        o.frame = frame->toInt(&ok);
-        if (!ok || *o.frame < 1) return QString("--frame must be a frame number from 1");
+        int number = 0;
+        const bool ok = readInt(*frame, number);
+        o.frame = number;
+        if (!ok || *o.frame < 1) return std::string("--frame must be a frame number from 1");
     }
     return o;
 }
 
 // Where a conversion stopped, and on whose file.
 struct Failure {
-    QString subject;
+    std::string subject;
     AppError error;
 };
 
 // Where a point of a picture of size lands in the 32 x 32 image iconPicture makes of it.
-QPoint placedPoint(QPoint point, QSize size, std::optional<FitMode> fit) {
+Point placedPoint(Point point, Size size, std::optional<FitMode> fit) {
     if ((size.width() <= 32 && size.height() <= 32) || !fit) return point; // at the top left
-    const QRect to = *fit == FitMode::Fill ? QRect(0, 0, 32, 32) : importing::letterbox(size);
+    const Rect to = *fit == FitMode::Fill ? Rect(0, 0, 32, 32) : importing::letterbox(size);
     return {to.x() + point.x() * to.width() / size.width(),
             to.y() + point.y() * to.height() / size.height()};
 }
 
 // Frame `number` (from 1) of an animated cursor: its own icon or cursor file.
-Result<QByteArray> aniFrame(const QByteArray& file, int number) {
+Result<Bytes> aniFrame(ByteView file, int number) {
     const auto ani = decodeAni(file);
     if (!ani.ok()) return ani.error();
-    if (number > ani->frameBytes.size())
+    if (std::size_t(number) > ani->frameBytes.size())
         return AppError{ErrorNumber::InvalidArgument,
-                        QStringLiteral("there is no frame %1: the animated cursor has %2 frames")
-                            .arg(number)
-                            .arg(ani->frameBytes.size())};
-    return ani->frameBytes.at(number - 1);
+                        "there is no frame " + tessary::number(number) +
+                            ": the animated cursor has " +
+                            tessary::number(std::int64_t(ani->frameBytes.size())) + " frames"};
+    return ani->frameBytes.at(std::size_t(number) - 1);
 }
 
 // An Xcursor file as a Windows cursor of 32-bit entries, one for each of its sizes: a .cur,
 // or an .ani when it is animated (or asked for).
-std::optional<Failure> convertXcursor(const QString& in, const QString& out,
-                                      const ConvertOptions& o, QByteArrayView input) {
+std::optional<Failure> convertXcursor(const std::string& in, const std::string& out,
+                                      const ConvertOptions& o, ByteView input) {
     DecodeBudget budget;
     const auto images = decodeXcursor(input, budget);
     if (!images.ok()) return Failure{in, images.error()};
     const auto cursor = windowsCursorOf(
-        images.value(), o.hotspotGiven ? std::optional<QPoint>(o.hotspot) : std::nullopt);
+        images.value(), o.hotspotGiven ? std::optional<Point>(o.hotspot) : std::nullopt);
     if (!cursor.ok()) return Failure{in, cursor.error()};
-    QByteArray bytes = cursor->bytes;
+    Bytes bytes = cursor->bytes;
     if (o.kind == OutputKind::Cursor && cursor->animated)
         return Failure{in, invalidPicture("an animated pointer: write it as .ani")};
-    if (o.kind == OutputKind::AnimatedCursor && !cursor->animated) bytes = writeAni({bytes}, 1);
+    if (o.kind == OutputKind::AnimatedCursor && !cursor->animated)
+        bytes = writeAni(std::vector<Bytes>{bytes}, 1);
     const Status written = writeWholeFile(out, bytes);
     if (!written.ok()) return Failure{out, written.error()};
     return std::nullopt;
 }
 
-std::optional<Failure> convertOne(const QString& in, const QString& out, ConvertOptions o) {
+std::optional<Failure> convertOne(const std::string& in, const std::string& out, ConvertOptions o) {
     auto input = readPictureFile(in);
     if (!input.ok()) return Failure{in, input.error()};
     // A pointer keeps its sizes, alpha and hotspots unless a classic depth or a fit asks
@@ -339,7 +338,7 @@ std::optional<Failure> convertOne(const QString& in, const QString& out, Convert
     if (o.kind == OutputKind::AnimatedCursor)
         return Failure{in, invalidPicture("an .ani is made from an Xcursor file here; "
                                           "'tessary-cli ani' makes one from cursors")};
-    std::optional<QPoint> frameHotspot;
+    std::optional<Point> frameHotspot;
     if (isXcursor(input.value())) {
         // The picture Open takes, and its hotspot with it.
         DecodeBudget budget;
@@ -359,14 +358,14 @@ std::optional<Failure> convertOne(const QString& in, const QString& out, Convert
     if (!size.ok()) return Failure{in, size.error()};
     // The frame's own hotspot travels with it into a cursor, to where the fit puts it.
     if (frameHotspot && !o.hotspotGiven) {
-        const QPoint placed = placedPoint(*frameHotspot, size.value(), o.fit);
-        o.hotspot = QPoint(std::clamp(placed.x(), 0, 31), std::clamp(placed.y(), 0, 31));
+        const Point placed = placedPoint(*frameHotspot, size.value(), o.fit);
+        o.hotspot = Point(std::clamp(placed.x(), 0, 31), std::clamp(placed.y(), 0, 31));
     }
     const auto picture = iconPicture(input.value(), size.value(), o.fit);
     if (!picture.ok()) return Failure{in, picture.error()};
     const Pixels image = documentImageFrom(picture.value());
 
-    QByteArray bytes;
+    Bytes bytes;
     switch (o.kind) {
     case OutputKind::Icon:
         bytes = o.bits == 32 ? writeAlphaIcon({{alphaFromKey(image), {}}})
@@ -394,119 +393,119 @@ std::optional<Failure> convertOne(const QString& in, const QString& out, Convert
 }
 
 // The file a batch writes for an input: its name with the batch's extension, in the folder.
-QString batchOutput(const QString& in, const ConvertOptions& o) {
-    const QString extension = o.kind == OutputKind::Icon     ? "ico"
-                              : o.kind == OutputKind::Cursor ? "cur"
-                                                             : "bmp";
-    return QDir(o.out).filePath(QFileInfo(in).completeBaseName() + '.' + extension);
+std::string batchOutput(const std::string& in, const ConvertOptions& o) {
+    const char* extension = o.kind == OutputKind::Icon     ? "ico"
+                            : o.kind == OutputKind::Cursor ? "cur"
+                                                           : "bmp";
+    return filePath(o.out, std::string(completeBaseName(in)) + '.' + extension);
 }
 
 // Why a batch must not start, before anything is written: an output that is one of the
 // inputs (the same file, by device and inode, whatever path names it: the input would be
 // lost), or two inputs that give one output name, case aside (a.bmp and a.BMP: one would
 // replace the other, and a folder on a disk that ignores case holds one of them anyway).
-std::optional<Failure> batchClash(const QStringList& inputs, const ConvertOptions& o) {
-    QSet<QPair<quint64, quint64>> inputFiles;
-    for (const QString& in : inputs) {
+std::optional<Failure> batchClash(const Strings& inputs, const ConvertOptions& o) {
+    std::set<std::pair<std::uint64_t, std::uint64_t>> inputFiles;
+    for (const std::string& in : inputs) {
         struct stat st {};
-        if (stat(QFile::encodeName(in).constData(), &st) == 0)
-            inputFiles.insert({quint64(st.st_dev), quint64(st.st_ino)});
+        if (stat(in.c_str(), &st) == 0)
+            inputFiles.insert({std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)});
     }
-    QHash<QString, QString> inputByName; // output name, case folded -> the input giving it
-    for (const QString& in : inputs) {
-        const QString out = batchOutput(in, o);
+    std::map<std::string, std::string> inputByName; // output name, case folded -> its input
+    for (const std::string& in : inputs) {
+        const std::string out = batchOutput(in, o);
         struct stat st {};
-        if (stat(QFile::encodeName(out).constData(), &st) == 0 &&
-            inputFiles.contains({quint64(st.st_dev), quint64(st.st_ino)}))
+        if (stat(out.c_str(), &st) == 0 &&
+            inputFiles.count({std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)}))
             return Failure{out,
                            {ErrorNumber::FileAlreadyExists,
-                            QStringLiteral("File already exists (it is the input %1, which "
-                                           "the batch would write over; nothing was "
-                                           "converted)")
-                                .arg(in)}};
-        const QString name = QFileInfo(out).fileName().toCaseFolded();
-        if (const auto first = inputByName.constFind(name); first != inputByName.cend())
-            return Failure{out,
-                           {ErrorNumber::FileAlreadyExists,
-                            QStringLiteral("File already exists (%1 and %2 would both be "
-                                           "written as %3; nothing was converted)")
-                                .arg(*first, in, QFileInfo(out).fileName())}};
-        inputByName.insert(name, in);
+                            "File already exists (it is the input " + in +
+                                ", which the batch would write over; nothing was converted)"}};
+        const std::string outName(fileName(out));
+        const auto [first, added] = inputByName.emplace(caseFolded(outName), in);
+        if (!added)
+            return Failure{
+                out,
+                {ErrorNumber::FileAlreadyExists, "File already exists (" + first->second + " and " +
+                                                     in + " would both be written as " + outName +
+                                                     "; nothing was converted)"}};
     }
     return std::nullopt;
 }
 
+// The names of a batch's inputs from standard input, one a line (LF or CR LF), empty
+// lines passed over.
+Strings namesFromStandardInput() {
+    std::string text;
+    char buffer[65536];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin))
+        text.append(buffer, got);
+    if (startsWith(text, "\xEF\xBB\xBF")) text.erase(0, 3); // a byte order mark
+    Strings names;
+    for (std::string& line : split(text, '\n')) {
+        if (endsWith(line, "\r")) line.pop_back();
+        if (!line.empty()) names.push_back(std::move(line));
+    }
+    return names;
+}
+
 int convert(const ConvertOptions& o) {
     if (!o.batch) {
-        const auto failure = convertOne(o.in.first(), o.out, o);
+        const auto failure = convertOne(o.in.front(), o.out, o);
         return failure ? failed(failure->subject, failure->error) : ExitDone;
     }
     // One process for the whole batch: the start-up is paid once, not once a picture. The
     // names from standard input are all read first, so the batch is checked as a whole.
-    QStringList inputs = o.in;
-    if (o.in.first() == "-") {
-        inputs.clear();
-        QTextStream names(stdin);
-        QString line;
-        while (names.readLineInto(&line))
-            if (!line.isEmpty()) inputs << line;
-    }
+    const Strings inputs = o.in.front() == "-" ? namesFromStandardInput() : o.in;
     if (const auto clash = batchClash(inputs, o)) return failed(clash->subject, clash->error);
     int status = ExitDone;
-    for (const QString& in : std::as_const(inputs))
+    for (const std::string& in : inputs)
         if (const auto failure = convertOne(in, batchOutput(in, o), o))
             status = failed(failure->subject, failure->error);
     return status;
 }
 
-QString describe(const IconImage& image, int type) {
-    QString line = QStringLiteral("%1 %2x%3 %4-bit")
-                       .arg(type == 2 ? "cursor" : "icon")
-                       .arg(image.image.width())
-                       .arg(image.image.height())
-                       .arg(image.bitCount);
+std::string describe(const IconImage& image, int type) {
+    std::string line = std::string(type == 2 ? "cursor" : "icon") + ' ' +
+                       number(image.image.width()) + 'x' + number(image.image.height()) + ' ' +
+                       number(image.bitCount) + "-bit";
     if (image.png) line += " png";
     if (type == 2)
-        line += QStringLiteral(" hotspot %1,%2").arg(image.hotspot.x()).arg(image.hotspot.y());
+        line += " hotspot " + number(image.hotspot.x()) + ',' + number(image.hotspot.y());
     return line;
 }
 
-QStringList describeAni(const AniFile& ani) {
-    QStringList lines;
-    for (int i = 0; i < ani.frames.size(); ++i) {
+Strings describeAni(const AniFile& ani) {
+    Strings lines;
+    for (std::size_t i = 0; i < ani.frames.size(); ++i) {
         const IconFile& frame = ani.frames.at(i);
-        lines << QStringLiteral("frame %1 %2")
-                     .arg(i + 1)
-                     .arg(describe(frame.preferred(), frame.type));
+        lines.push_back("frame " + number(std::int64_t(i + 1)) + ' ' +
+                        describe(frame.preferred(), frame.type));
     }
-    auto numbers = [](const QList<quint32>& values) {
-        QStringList text;
-        for (quint32 v : values)
-            text << QString::number(v);
-        return text.join(' ');
+    auto numbers = [](const std::vector<std::uint32_t>& values) {
+        Strings text;
+        for (std::uint32_t v : values)
+            text.push_back(number(v));
+        return join(text, " ");
     };
-    lines << QStringLiteral("steps %1 rate %2").arg(ani.stepCount).arg(ani.displayRate);
-    if (!ani.rates.isEmpty()) lines << "rates " + numbers(ani.rates);
-    if (!ani.sequence.isEmpty()) lines << "sequence " + numbers(ani.sequence);
+    lines.push_back("steps " + number(ani.stepCount) + " rate " + number(ani.displayRate));
+    if (!ani.rates.empty()) lines.push_back("rates " + numbers(ani.rates));
+    if (!ani.sequence.empty()) lines.push_back("sequence " + numbers(ani.sequence));
     return lines;
 }
 
-int info(const QString& path) {
+int info(const std::string& path) {
     const auto bytes = readWholeFile(path);
     if (!bytes.ok()) return failed(path, bytes.error());
-    QStringList lines;
+    Strings lines;
     DecodeBudget budget;
     if (isXcursor(bytes.value())) {
         const auto images = decodeXcursor(bytes.value(), budget);
         if (!images.ok()) return failed(path, images.error());
         for (const XcursorImage& i : images.value())
-            lines << QStringLiteral("xcursor %1x%2 size %3 hotspot %4,%5 delay %6")
-                         .arg(i.image.width())
-                         .arg(i.image.height())
-                         .arg(i.nominalSize)
-                         .arg(i.hotspot.x())
-                         .arg(i.hotspot.y())
-                         .arg(i.delayMs);
+            lines.push_back("xcursor " + number(i.image.width()) + 'x' + number(i.image.height()) +
+                            " size " + number(i.nominalSize) + " hotspot " + number(i.hotspot.x()) +
+                            ',' + number(i.hotspot.y()) + " delay " + number(i.delayMs));
     } else if (isAnimatedCursor(bytes.value())) {
         const auto ani = decodeAni(bytes.value());
         if (!ani.ok()) return failed(path, ani.error());
@@ -514,34 +513,35 @@ int info(const QString& path) {
     } else if (const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
                icon.ok()) {
         for (const IconImage& image : icon->images)
-            lines << describe(image, icon->type);
+            lines.push_back(describe(image, icon->type));
     } else {
         // Not an icon or cursor (or a damaged one): the size its header gives.
         const auto size = pictureSize(bytes.value());
         if (!size.ok()) return failed(path, size.error());
-        lines << QStringLiteral("picture %1x%2").arg(size->width()).arg(size->height());
+        lines.push_back("picture " + number(size->width()) + 'x' + number(size->height()));
     }
-    for (const QString& line : lines)
-        std::printf("%s\n", qPrintable(line));
+    for (const std::string& line : lines)
+        std::printf("%s\n", line.c_str());
     return ExitDone;
 }
 
-int ani(QStringList args) {
-    const qsizetype flag = args.indexOf("--interval");
-    if (flag < 0 || flag + 1 >= args.size()) return usageError("ani needs --interval MS");
-    const double interval = numberAtStart(args.at(flag + 1));
-    args.remove(flag, 2);
+int ani(Strings args) {
+    const std::int64_t flag = indexOf(args, "--interval");
+    if (flag < 0 || std::size_t(flag) + 1 >= args.size())
+        return usageError("ani needs --interval MS");
+    const double interval = numberAtStart(args[std::size_t(flag) + 1]);
+    args.erase(args.begin() + flag, args.begin() + flag + 2);
     if (args.size() < 2) return usageError("ani needs OUT and at least one FRAME");
-    const QString out = args.takeFirst();
+    const std::string out = takeFirst(args);
     if (interval < 1) return failed(out, {ErrorNumber::InvalidArgument, "Invalid interval"});
-    if (args.size() > MaxAniFrames)
-        return failed(out, {ErrorNumber::Overflow,
-                            QStringLiteral("Overflow (at most %1 frames)").arg(MaxAniFrames)});
-    QList<QByteArray> frames;
-    for (const QString& frame : std::as_const(args)) {
+    if (args.size() > std::size_t(MaxAniFrames))
+        return failed(
+            out, {ErrorNumber::Overflow, "Overflow (at most " + number(MaxAniFrames) + " frames)"});
+    std::vector<Bytes> frames;
+    for (const std::string& frame : args) {
         auto bytes = readWholeFile(frame);
         if (!bytes.ok()) return failed(frame, bytes.error());
-        frames << std::move(bytes.value());
+        frames.push_back(std::move(bytes.value()));
     }
     if (Status written = writeWholeFile(out, writeAni(frames, aniRateForMs(interval))); !written)
         return failed(out, written.error());
@@ -549,11 +549,11 @@ int ani(QStringList args) {
 }
 
 // convert IN.ico OUT.png --size N: the entry of that size as it is stored.
-int convertEntryToPng(QStringList args) {
-    bool ok = false;
-    const int size = takeValue(args, "--size").value_or(QString()).toInt(&ok);
+int convertEntryToPng(Strings args) {
+    int size = 0;
+    const bool ok = readInt(takeValue(args, "--size").value_or(std::string()), size);
     if (!ok || size < 1) return usageError("--size must be a number of pixels");
-    if (args.size() != 2 || QFileInfo(args[1]).suffix().toLower() != "png")
+    if (args.size() != 2 || toLowerAscii(suffix(args[1])) != "png")
         return usageError("convert --size needs IN and OUT.png");
     const auto bytes = readPictureFile(args[0]);
     if (!bytes.ok()) return failed(args[0], bytes.error());
@@ -566,7 +566,7 @@ int convertEntryToPng(QStringList args) {
             chosen = &image;
     if (!chosen)
         return failed(args[0], AppError{ErrorNumber::InvalidArgument,
-                                        QStringLiteral("there is no %1-pixel image").arg(size)});
+                                        "there is no " + number(size) + "-pixel image"});
     const Status written = writeWholeFile(args[1], encodePng(chosen->image));
     if (!written.ok()) return failed(args[1], written.error());
     return ExitDone;
@@ -580,16 +580,17 @@ int main(int argc, char** argv) {
     // A write past the file-size limit then fails with EFBIG, which is reported as a full
     // disk, instead of ending the program with the old file's fate unknown.
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) return usageError("no command given");
-    const QString command = args.takeFirst();
+    // The arguments as given: UTF-8 text, and so the paths they name.
+    Strings args(argv + std::min(argc, 1), argv + argc);
+    if (args.empty()) return usageError("no command given");
+    const std::string command = takeFirst(args);
     // Every option takes its value as --opt value or --opt=value.
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const qsizetype eq = args[i].indexOf('=');
-        if (args[i].startsWith("--") && eq > 2) {
-            args.insert(i + 1, args[i].mid(eq + 1));
-            args[i].truncate(eq);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::size_t eq = args[i].find('=');
+        if (startsWith(args[i], "--") && eq != std::string::npos && eq > 2) {
+            std::string value = args[i].substr(eq + 1);
+            args[i].resize(eq);
+            args.insert(args.begin() + std::int64_t(i) + 1, std::move(value));
             ++i;
         }
     }
@@ -597,18 +598,18 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stdout);
         return ExitDone;
     }
-    if (args.contains("--help") || args.contains("-h")) {
+    if (has(args, "--help") || has(args, "-h")) {
         std::fputs(Usage, stdout);
         return ExitDone;
     }
     if (command == "convert") {
-        if (args.contains("--sizes")) return convertIconSet(args);
-        if (args.contains("--size")) return convertEntryToPng(args);
-        if (const qsizetype to = args.indexOf("--to");
-            to >= 0 && to + 1 < args.size() && args[to + 1] == "hicolor")
+        if (has(args, "--sizes")) return convertIconSet(args);
+        if (has(args, "--size")) return convertEntryToPng(args);
+        if (const std::int64_t to = indexOf(args, "--to");
+            to >= 0 && std::size_t(to) + 1 < args.size() && args[std::size_t(to) + 1] == "hicolor")
             return convertHicolor(args);
         auto parsed = parseConvert(args);
-        if (const QString* why = std::get_if<QString>(&parsed)) return usageError(*why);
+        if (const std::string* why = std::get_if<std::string>(&parsed)) return usageError(*why);
         return convert(std::get<ConvertOptions>(parsed));
     }
     if (command == "ani") return ani(args);
@@ -617,8 +618,8 @@ int main(int argc, char** argv) {
     if (command == "pack") return runPack(args);
     if (command == "info") {
         if (args.size() != 1) return usageError("info needs exactly one FILE");
-        return info(args.first());
+        return info(args.front());
     }
     if (command == "thumbnail") return runThumbnail(args);
-    return usageError(QString("unknown command %1").arg(command));
+    return usageError("unknown command " + command);
 }

@@ -6,13 +6,13 @@
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
 #include "formats/XcursorFormat.h"
+#include "platform/Paths.h"
 #include "workflows/CursorPack.h"
 #include "workflows/PointerTheme.h"
 #include "workflows/XcursorConversion.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
+#include <map>
 #include <variant>
 
 namespace tessary::cli {
@@ -21,157 +21,159 @@ namespace {
 
 // Takes "--sizes LIST" out of args; the default sizes without it, and the reason when it
 // is bad.
-std::variant<QList<int>, QString> takeSizes(QStringList& args) {
-    if (!args.contains("--sizes")) return defaultXcursorSizes();
-    const std::optional<QString> text = takeValue(args, "--sizes");
-    if (text && text->split(',').size() > MaxXcursorSizes)
-        return QString("--sizes lists %1 sizes; a pointer has at most %2")
-            .arg(text->split(',').size())
-            .arg(MaxXcursorSizes);
+std::variant<std::vector<int>, std::string> takeSizes(Strings& args) {
+    if (!has(args, "--sizes")) return defaultXcursorSizes();
+    const std::optional<std::string> text = takeValue(args, "--sizes");
+    if (text && split(*text, ',').size() > std::size_t(MaxXcursorSizes))
+        return "--sizes lists " + number(std::int64_t(split(*text, ',').size())) +
+               " sizes; a pointer has at most " + number(MaxXcursorSizes);
     const auto sizes = text ? parseXcursorSizes(*text) : std::nullopt;
-    if (!sizes) return QString("--sizes must be sizes from 8 to 256, each once: 24,32,48");
+    if (!sizes) return std::string("--sizes must be sizes from 8 to 256, each once: 24,32,48");
     return *sizes;
 }
 
 // Takes "ROLE=FILE" into files by the role's key; the reason when the role is unknown.
-std::optional<QString> takeRoleFile(const QString& arg, QMap<QString, QString>& files) {
-    const QString name = arg.section('=', 0, 0);
+std::optional<std::string> takeRoleFile(const std::string& arg,
+                                        std::map<std::string, std::string>& files) {
+    const std::size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
     const PointerRole* role = pointerRole(name);
-    if (!role) return QString("unknown role %1").arg(name);
-    files[role->key] = arg.section('=', 1);
+    if (!role) return "unknown role " + name;
+    files[role->key] = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
     return std::nullopt;
 }
 
 // Reports every role of the pack's Install.inf on standard error and gives the files of
 // those taken; with strict, a role whose file is missing or damaged fails it all.
-std::variant<QMap<QString, QString>, int> filesOfInf(const QString& inf, bool strict) {
+std::variant<std::map<std::string, std::string>, int> filesOfInf(const std::string& inf,
+                                                                 bool strict) {
     const auto report = installInfReport(inf);
     if (!report.ok()) return failed(inf, report.error());
-    QMap<QString, QString> files;
-    qsizetype skipped = 0;
+    std::map<std::string, std::string> files;
+    std::int64_t skipped = 0;
+    const std::string infName(fileName(inf));
     for (const InfRole& role : report.value()) {
-        QString line = describeInfRole(role);
+        std::string line = describeInfRole(role);
         if (role.state == InfRole::State::Taken) {
             files[role.key] = role.file;
-            if (pointerRole(role.key)->names.isEmpty())
-                line += QStringLiteral(" (no Linux pointer: left out of the theme)");
+            if (pointerRole(role.key)->names.empty())
+                line += " (no Linux pointer: left out of the theme)";
         }
         if (role.state == InfRole::State::Missing || role.state == InfRole::State::Damaged)
             ++skipped;
-        std::fprintf(stderr, "tessary-cli: %s: %s\n", qPrintable(QFileInfo(inf).fileName()),
-                     qPrintable(line));
+        std::fprintf(stderr, "tessary-cli: %s: %s\n", infName.c_str(), line.c_str());
     }
     if (strict && skipped > 0)
         return failed(inf, AppError{ErrorNumber::FileNotFound,
-                                    QStringLiteral("File not found (%1 roles skipped, and "
-                                                   "--strict takes none: nothing was written)")
-                                        .arg(skipped)});
-    if (files.isEmpty())
+                                    "File not found (" + number(skipped) +
+                                        " roles skipped, and --strict takes none: nothing was "
+                                        "written)"});
+    if (files.empty())
         return failed(inf, AppError{ErrorNumber::FileNotFound,
-                                    QStringLiteral("File not found (none of the cursors it "
-                                                   "names is beside it and readable)")});
+                                    "File not found (none of the cursors it names is beside it "
+                                    "and readable)"});
     return files;
 }
 
 } // namespace
 
-int runXcursor(QStringList args) {
+int runXcursor(Strings args) {
     const auto sizes = takeSizes(args);
-    if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
+    if (const std::string* why = std::get_if<std::string>(&sizes)) return usageError(*why);
     if (args.size() != 2) return usageError("xcursor needs IN and OUT");
     const auto bytes = readPictureFile(args[0]);
     if (!bytes.ok()) return failed(args[0], bytes.error());
-    const auto images = xcursorImagesOf(bytes.value(), std::get<QList<int>>(sizes));
+    const auto images = xcursorImagesOf(bytes.value(), std::get<std::vector<int>>(sizes));
     if (!images.ok()) return failed(args[0], images.error());
     const Status written = writeWholeFile(args[1], writeXcursor(images.value()));
     if (!written.ok()) return failed(args[1], written.error());
     return ExitDone;
 }
 
-int runTheme(QStringList args) {
-    if (args.contains("--apply") || args.contains("--restore") || args.contains("--check"))
+int runTheme(Strings args) {
+    if (has(args, "--apply") || has(args, "--restore") || has(args, "--check"))
         return runThemeOnDesktop(args);
     const bool install = takeFlag(args, "--install");
     const auto sizes = takeSizes(args);
-    if (const QString* why = std::get_if<QString>(&sizes)) return usageError(*why);
+    if (const std::string* why = std::get_if<std::string>(&sizes)) return usageError(*why);
     PointerThemeRequest request;
-    request.sizes = std::get<QList<int>>(sizes);
-    QString folder, inf;
+    request.sizes = std::get<std::vector<int>>(sizes);
+    std::string folder, inf;
     bool strict = false;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
+    while (!args.empty()) {
+        const std::string a = takeFirst(args);
         if (a == "--name" || a == "--inf") {
-            if (args.isEmpty()) return usageError(QString("%1 needs a value").arg(a));
-            (a == "--name" ? request.name : inf) = args.takeFirst();
+            if (args.empty()) return usageError(a + " needs a value");
+            (a == "--name" ? request.name : inf) = takeFirst(args);
         } else if (a == "--replace") {
             request.replace = true;
         } else if (a == "--strict") {
             strict = true;
-        } else if (a.startsWith("--")) {
-            return usageError(QString("unknown option %1").arg(a));
-        } else if (a.contains('=')) {
+        } else if (startsWith(a, "--")) {
+            return usageError("unknown option " + a);
+        } else if (contains(a, "=")) {
             if (const auto why = takeRoleFile(a, request.files)) return usageError(*why);
-        } else if (folder.isEmpty()) {
+        } else if (folder.empty()) {
             folder = a;
         } else {
-            return usageError(QString("unexpected %1").arg(a));
+            return usageError("unexpected " + a);
         }
     }
-    if (install && !folder.isEmpty())
+    if (install && !folder.empty())
         return usageError("theme --install writes into the user's icons folder: give no OUTDIR");
-    if (!install && folder.isEmpty()) return usageError("theme needs OUTDIR or --install");
+    if (!install && folder.empty()) return usageError("theme needs OUTDIR or --install");
     if (!isPointerThemeName(request.name)) return usageError("theme needs --name NAME");
-    if (!inf.isEmpty() && !request.files.isEmpty())
+    if (!inf.empty() && !request.files.empty())
         return usageError("give the roles' files or --inf, not both");
-    if (strict && inf.isEmpty()) return usageError("--strict is for --inf");
-    if (!inf.isEmpty()) {
+    if (strict && inf.empty()) return usageError("--strict is for --inf");
+    if (!inf.empty()) {
         auto files = filesOfInf(inf, strict);
         if (const int* status = std::get_if<int>(&files)) return *status;
-        request.files = std::get<QMap<QString, QString>>(files);
+        request.files = std::get<std::map<std::string, std::string>>(std::move(files));
     }
-    if (request.files.isEmpty()) return usageError("theme needs ROLE=FILE or --inf");
+    if (request.files.empty()) return usageError("theme needs ROLE=FILE or --inf");
     if (install) return installTheme(request);
     const Status written = writePointerTheme(folder, request);
-    const QString theme = QDir(folder).filePath(pointerThemeFolderName(request.name));
+    const std::string theme = filePath(folder, pointerThemeFolderName(request.name));
     if (!written.ok()) return failed(theme, written.error());
-    std::fprintf(stdout, "%s\n", qPrintable(theme));
+    std::fprintf(stdout, "%s\n", theme.c_str());
     return ExitDone;
 }
 
-int runPack(QStringList args) {
+int runPack(Strings args) {
     CursorPackRequest request;
-    QString folder, theme;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
+    std::string folder, theme;
+    while (!args.empty()) {
+        const std::string a = takeFirst(args);
         if (a == "--name" || a == "--from-theme") {
-            if (args.isEmpty()) return usageError(QString("%1 needs a value").arg(a));
-            (a == "--name" ? request.name : theme) = args.takeFirst();
+            if (args.empty()) return usageError(a + " needs a value");
+            (a == "--name" ? request.name : theme) = takeFirst(args);
         } else if (a == "--replace") {
             request.replace = true;
-        } else if (a.startsWith("--")) {
-            return usageError(QString("unknown option %1").arg(a));
-        } else if (a.contains('=')) {
+        } else if (startsWith(a, "--")) {
+            return usageError("unknown option " + a);
+        } else if (contains(a, "=")) {
             if (const auto why = takeRoleFile(a, request.files)) return usageError(*why);
-        } else if (folder.isEmpty()) {
+        } else if (folder.empty()) {
             folder = a;
         } else {
-            return usageError(QString("unexpected %1").arg(a));
+            return usageError("unexpected " + a);
         }
     }
-    if (folder.isEmpty()) return usageError("pack needs OUTDIR");
-    if (request.name.trimmed().isEmpty()) return usageError("pack needs --name NAME");
-    if (!theme.isEmpty() && !request.files.isEmpty())
+    if (folder.empty()) return usageError("pack needs OUTDIR");
+    if (trimmedBlanks(request.name).empty()) return usageError("pack needs --name NAME");
+    if (!theme.empty() && !request.files.empty())
         return usageError("give the roles' files or --from-theme, not both");
-    if (!theme.isEmpty()) {
+    if (!theme.empty()) {
         const auto files = rolesFromPointerTheme(theme);
         if (!files.ok()) return failed(theme, files.error());
         request.files = files.value();
     }
-    if (request.files.isEmpty()) return usageError("pack needs ROLE=FILE or --from-theme");
+    if (request.files.empty()) return usageError("pack needs ROLE=FILE or --from-theme");
     const auto written = writeCursorPack(folder, request);
     if (!written.ok())
-        return failed(QDir(folder).filePath(cursorPackName(request.name)), written.error());
-    std::printf("%s\n", qPrintable(written.value()));
+        return failed(filePath(folder, cursorPackName(request.name)), written.error());
+    std::printf("%s\n", written.value().c_str());
     return ExitDone;
 }
 

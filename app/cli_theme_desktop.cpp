@@ -12,38 +12,38 @@ namespace tessary::cli {
 
 namespace {
 
-void printLines(std::FILE* to, const QString& text, const char* prefix = "") {
-    for (const QString& line : text.split('\n'))
-        std::fprintf(to, "%s%s\n", prefix, qPrintable(line));
+void printLines(std::FILE* to, const std::string& text, const char* prefix = "") {
+    for (const std::string& line : split(text, '\n'))
+        std::fprintf(to, "%s%s\n", prefix, line.c_str());
 }
 
-int check(const QString& themeDir) {
-    const Result<QStringList> findings = checkPointerTheme(themeDir);
+int check(const std::string& themeDir) {
+    const Result<Strings> findings = checkPointerTheme(themeDir);
     if (!findings) return failed(themeDir, findings.error());
-    for (const QString& finding : *findings)
-        std::fprintf(stdout, "%s\n", qPrintable(finding));
-    if (!findings->isEmpty()) return ExitFailed;
-    std::fprintf(stdout, "%s: no problems found\n", qPrintable(themeDir));
+    for (const std::string& finding : *findings)
+        std::fprintf(stdout, "%s\n", finding.c_str());
+    if (!findings->empty()) return ExitFailed;
+    std::fprintf(stdout, "%s: no problems found\n", themeDir.c_str());
     return ExitDone;
 }
 
 } // namespace
 
-int runThemeOnDesktop(QStringList args) {
+int runThemeOnDesktop(Strings args) {
     const UserDesktop desktop = UserDesktop::ofThisSession();
     if (takeFlag(args, "--restore")) {
-        if (!args.isEmpty()) return usageError("theme --restore takes nothing more");
-        const Result<QString> done = restorePreviousPointer(desktop);
+        if (!args.empty()) return usageError("theme --restore takes nothing more");
+        const Result<std::string> done = restorePreviousPointer(desktop);
         if (!done) return failed("theme --restore", done.error());
         printLines(stdout, *done);
         return ExitDone;
     }
-    const bool apply = args.contains("--apply");
-    const std::optional<QString> value = takeValue(args, apply ? "--apply" : "--check");
+    const bool apply = has(args, "--apply");
+    const std::optional<std::string> value = takeValue(args, apply ? "--apply" : "--check");
     if (!value) return usageError(apply ? "--apply needs DIR" : "--check needs THEMEDIR");
-    if (!args.isEmpty()) return usageError(QString("unexpected %1").arg(args.first()));
+    if (!args.empty()) return usageError("unexpected " + args.front());
     if (!apply) return check(*value);
-    const Result<QString> done = applyPointerTheme(desktop, *value);
+    const Result<std::string> done = applyPointerTheme(desktop, *value);
     if (!done) return failed(*value, done.error());
     printLines(stdout, *done);
     return ExitDone;
@@ -53,13 +53,13 @@ int installTheme(const PointerThemeRequest& request) {
     const Result<InstalledTheme> installed =
         installPointerTheme(UserDesktop::ofThisSession(), request);
     if (!installed) return failed(request.name, installed.error());
-    std::fprintf(stdout, "%s\n", qPrintable(installed->path));
-    for (const QString& note : installed->notes)
+    std::fprintf(stdout, "%s\n", installed->path.c_str());
+    for (const std::string& note : installed->notes)
         printLines(stderr, note, "tessary-cli: note: ");
     // What the theme lacks is worth knowing, but it is installed all the same.
-    if (const Result<QStringList> findings = checkPointerTheme(installed->path); findings)
-        for (const QString& finding : *findings)
-            std::fprintf(stderr, "tessary-cli: check: %s\n", qPrintable(finding));
+    if (const Result<Strings> findings = checkPointerTheme(installed->path); findings)
+        for (const std::string& finding : *findings)
+            std::fprintf(stderr, "tessary-cli: check: %s\n", finding.c_str());
     return ExitDone;
 }
 

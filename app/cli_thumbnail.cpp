@@ -12,6 +12,7 @@
 #include "workflows/PointerPictures.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -25,10 +26,10 @@ namespace {
 
 // The thumbnailer runs on every icon a file manager shows, downloads included. Besides the
 // decoders' own budget it runs inside limits of its own, so that a fault they miss still
-// ends in a refusal. Measured: a thumbnail of an everyday icon needs 70 MB of address
-// space (mostly the Qt libraries) and 0.05 s; the largest icon the decoder accepts (its
-// whole budget, 16 megapixels of PNG) needs 180 MB and 1.2 s. The limits leave room for
-// a slower machine and for the file itself, and stop anything far beyond.
+// ends in a refusal. Measured: a thumbnail of an everyday icon takes 0.05 s; the largest
+// icon the decoder accepts (its whole budget, 16 megapixels of PNG) needs at most 180 MB
+// of address space and 1.2 s. The limits leave room for a slower machine and for the file
+// itself, and stop anything far beyond.
 constexpr rlim_t ThumbnailAddressSpace = 512LL * 1024 * 1024;
 constexpr rlim_t ThumbnailCpuSeconds = 5;
 
@@ -50,10 +51,10 @@ void lowerLimit(int resource, rlim_t to) {
     setrlimit(resource, &limit);
 }
 
-void limitThumbnailer(const QString& in) {
+void limitThumbnailer(const std::string& in) {
     std::snprintf(cpuLimitMessage, sizeof cpuLimitMessage,
                   "tessary-cli: %s: Error # 481 - Invalid picture (takes too long to read)\n",
-                  qPrintable(in));
+                  in.c_str());
     std::signal(SIGXCPU, endOnCpuLimit);
     lowerLimit(RLIMIT_CORE, 0);
     lowerLimit(RLIMIT_CPU, ThumbnailCpuSeconds);
@@ -63,7 +64,7 @@ void limitThumbnailer(const QString& in) {
 // What a file manager shows for an icon or cursor file: an icon's or cursor's image
 // nearest to the size, an animated cursor's first frame, a Linux pointer's largest
 // picture. A cursor's screen-inverting pixels are shown as the pointer themes show them.
-Result<Pixels> thumbnailPicture(QByteArrayView bytes, int size) {
+Result<Pixels> thumbnailPicture(ByteView bytes, int size) {
     DecodeBudget budget;
     if (isXcursor(bytes)) {
         const auto images = decodeXcursor(bytes, budget);
@@ -84,9 +85,17 @@ Result<Pixels> thumbnailPicture(QByteArrayView bytes, int size) {
     return icon->type == 2 ? visiblePointerPicture(entry) : entry.image;
 }
 
-int thumbnail(const QString& in, const QString& out, const QString& sizeText) try {
-    bool ok = false;
-    const int size = sizeText.toInt(&ok);
+// The size of a picture brought to fit within side x side, its proportions kept.
+Size fittedSize(Size picture, int side) {
+    if (picture.width() == 0 || picture.height() == 0) return {side, side};
+    const std::int64_t width = std::int64_t(side) * picture.width() / picture.height();
+    if (width <= side) return {int(width), side};
+    return {side, int(std::int64_t(side) * picture.height() / picture.width())};
+}
+
+int thumbnail(const std::string& in, const std::string& out, const std::string& sizeText) try {
+    int size = 0;
+    const bool ok = readInt(sizeText, size);
     if (!ok || size < 1 || size > 1024) return usageError("SIZE must be from 1 to 1024 pixels");
     const auto bytes = readWholeFile(in);
     if (!bytes.ok()) return failed(in, bytes.error());
@@ -96,23 +105,22 @@ int thumbnail(const QString& in, const QString& out, const QString& sizeText) tr
     if (image.width() > size || image.height() > size) {
         // The longer side becomes SIZE, the other in proportion (at least 1 pixel), by the
         // icon sets' area averaging.
-        const QSize to = image.size().scaled(size, size, Qt::KeepAspectRatio);
+        const Size to = fittedSize(image.size(), size);
         image = areaScaled(image, std::max(1, to.width()), std::max(1, to.height()));
     }
-    const QByteArray png = encodePng(image);
-    if (png.isEmpty())
-        return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
+    const Bytes png = encodePng(image);
+    if (png.empty()) return failed(in, AppError{ErrorNumber::OutOfMemory, "Out of memory"});
     const Status written = writeWholeFile(out, png);
     if (!written.ok()) return failed(out, written.error());
     return ExitDone;
 } catch (const std::bad_alloc&) {
     // The address-space limit reached: nothing has been written.
-    return failed(in, AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")});
+    return failed(in, AppError{ErrorNumber::OutOfMemory, "Out of memory"});
 }
 
 } // namespace
 
-int runThumbnail(QStringList args) {
+int runThumbnail(Strings args) {
     if (args.size() != 3) return usageError("thumbnail needs IN, OUT and SIZE");
     limitThumbnailer(args[0]);
     return thumbnail(args[0], args[1], args[2]);

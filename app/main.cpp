@@ -1,5 +1,5 @@
 #include "platform/HeapReuse.h"
-#include "platform/MessageLog.h"
+#include "platform/QtMessageLog.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPointer.h"
@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
     // A picture the loader refuses is one message box, without the readers' own talk.
-    tessary::installMessageLog("tessary");
+    tessary::installQtMessageLog("tessary");
     // A save past the file-size limit fails with EFBIG (a full disk to the user) instead of
     // ending the program.
     std::signal(SIGXFSZ, SIG_IGN);

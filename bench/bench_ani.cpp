@@ -35,8 +35,10 @@ const QStringList& colourFrames() {
             picture.fill(qRgb(i % 256, (i / 16) % 256, 255 - i % 256));
             const QString path = folder().filePath(QStringLiteral("frame%1.cur").arg(i));
             QFile file(path);
-            const QByteArray bytes = CursorFromIcon(WriteIconFile(picture, 24), {i % 32, 5});
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
+            const Bytes bytes = CursorFromIcon(WriteIconFile(picture, 24), {i % 32, 5});
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(ByteView(bytes).chars(), qint64(bytes.size())) != qint64(bytes.size()))
+                std::abort();
             list << path;
         }
         return list;

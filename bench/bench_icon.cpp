@@ -34,7 +34,7 @@ BENCHMARK(BM_WriteIcon)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ReadIcon(benchmark::State& state) {
-    const QByteArray file = WriteIconFile(picture(), int(state.range(0)));
+    const auto file = WriteIconFile(picture(), int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeIcon(file));
 }

@@ -61,7 +61,7 @@ void settle() {
 }
 
 void ReadLargeJpeg(benchmark::State& state) {
-    const QString path = photoFile().path;
+    const std::string path = photoFile().path.toStdString();
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadPicture(path));
     state.counters["file_MB"] = double(photoFile().bytes) / 1e6;
@@ -73,7 +73,7 @@ void OpenLargeJpegInImportWindow(benchmark::State& state) {
     QtDialogs dialogs;
     const QString path = photoFile().path;
     for (auto _ : state) {
-        const auto picture = LoadPicture(path);
+        const auto picture = LoadPicture(path.toStdString());
         ImportWindow window(dialogs, ImportMode::File, path, *picture);
         window.show();
         settle();
@@ -233,7 +233,7 @@ void OpenLargeMetafileInImportWindow(benchmark::State& state) {
     file.close();
     QtDialogs dialogs;
     for (auto _ : state) {
-        auto picture = LoadPicture(path);
+        auto picture = LoadPicture(path.toStdString());
         if (!picture.ok()) {
             state.SkipWithError("the helper did not draw the metafile");
             break;

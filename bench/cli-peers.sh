@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tessary-cli against its peers, whole processes timed by hyperfine in one paired run:
-#   1. one 32 x 32 PNG to an .ico: tessary-cli, icotool, ImageMagick, and the floors of a
-#      program that loads Qt Core alone (as tessary-cli does) and one that loads Qt GUI
-#      (the benchmark's own empty programs), with the ratios (wall and CPU) and the peak
-#      memory of each conversion;
+#   1. one 32 x 32 PNG to an .ico: tessary-cli (which loads no Qt library), icotool,
+#      ImageMagick, and the floors of a program that loads Qt Core alone and one that loads
+#      Qt GUI (the benchmark's own empty programs), with the ratios (wall and CPU) and the
+#      peak memory of each conversion;
 #   2. 1,000 PNGs to .ico files: one tessary-cli batch against 1,000 icotool runs.
 #   bench/cli-peers.sh BUILD_FOLDER
 # Report the ratios: the machine is shared and absolute times mean little.

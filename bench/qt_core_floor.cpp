@@ -1,6 +1,6 @@
-// The floor of a program that loads Qt Core alone, as tessary-cli does: the dynamic loader's
-// work for QtCore and its libraries, an application object, then nothing. bench/cli-peers.sh
-// times it beside tessary-cli to show what the command line's start-up is made of.
+// The floor of a program that loads Qt Core alone: the dynamic loader's work for QtCore and
+// its libraries, an application object, then nothing. tessary-cli loads no Qt library;
+// bench/cli-peers.sh times this beside it to show what Qt Core alone would cost its start-up.
 #include <QCoreApplication>
 #include <QString>
 

@@ -2,7 +2,7 @@
 # tessary-cli thumbnail as a file manager runs it, a whole process timed by hyperfine and
 # paired in one run with icoutils' icotool writing the PNG of the same icon (win32-loader's
 # own, five images from 16 to 256 pixels), with the floor of a program that loads Qt Core
-# alone (as tessary-cli does) and with the ratios, wall and CPU.
+# alone (tessary-cli loads no Qt library) and with the ratios, wall and CPU.
 #   bench/thumbnail.sh BUILD_FOLDER
 # Report the ratios: the machine is shared and absolute times mean little.
 set -euo pipefail

@@ -11,6 +11,9 @@
 #include "platform/PixelOps.h"
 #include "platform/PngCodec.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace tessary {
 
 namespace {
@@ -32,54 +35,53 @@ void writeMask(ByteWriter& out, const Pixels& picture) {
     const int maskStride = ((picture.width() + 31) / 32) * 4;
     for (int y = picture.height() - 1; y >= 0; --y) {
         const auto* line = picture.constScanLine(y);
-        QByteArray row(maskStride, '\0');
+        Bytes row(maskStride, 0);
         for (int x = 0; x < picture.width(); ++x)
-            if (argbAlpha(line[x]) < MaskAlphaBelow)
-                row[x / 8] = char(quint8(row[x / 8]) | (0x80 >> (x % 8)));
+            if (argbAlpha(line[x]) < MaskAlphaBelow) row[x / 8] |= std::uint8_t(0x80 >> (x % 8));
         out.raw(row);
     }
 }
 
-void writeBitmapHeader(ByteWriter& out, int width, int height, int bits, quint32 imageBytes,
+void writeBitmapHeader(ByteWriter& out, int width, int height, int bits, std::uint32_t imageBytes,
                        int colours) {
     out.u32(BitmapHeaderSize);
-    out.u32(quint32(width));
-    out.u32(quint32(2 * height));
+    out.u32(std::uint32_t(width));
+    out.u32(std::uint32_t(2 * height));
     out.u16(1); // planes
-    out.u16(quint16(bits));
+    out.u16(std::uint16_t(bits));
     out.u32(0); // BI_RGB
     out.u32(imageBytes);
     out.zeros(8); // resolution
-    out.u32(quint32(colours));
+    out.u32(std::uint32_t(colours));
     out.u32(0); // colours important: all
 }
 
 // BITMAPINFOHEADER, the colour table (the picture's own, by median cut, filled up with
 // black to the depth's 16 or 256 entries, as old readers expect a full table), the palette
 // indices and the AND mask, rows bottom-up. Transparent pixels take index 0, black.
-QByteArray palettedBitmapOf(const Pixels& picture, int bits) {
+Bytes palettedBitmapOf(const Pixels& picture, int bits) {
     const int width = picture.width(), height = picture.height();
-    QList<Argb> palette = medianCutPalette(picture, 1 << bits);
-    while (palette.size() < (1 << bits))
-        palette << makeArgb(0, 0, 0);
+    std::vector<Argb> palette = medianCutPalette(picture, 1 << bits);
+    while (palette.size() < std::size_t(1) << bits)
+        palette.push_back(makeArgb(0, 0, 0));
     const int stride = (width * bits + 31) / 32 * 4;
     const int maskStride = ((width + 31) / 32) * 4;
-    const std::vector<quint8> indices = diffusedIndices(picture, palette, 0);
-    const quint32 imageBytes = quint32((stride + maskStride) * height);
+    const std::vector<std::uint8_t> indices = diffusedIndices(picture, palette, 0);
+    const std::uint32_t imageBytes = std::uint32_t((stride + maskStride) * height);
     ByteWriter out(BitmapHeaderSize + 4 * palette.size() + imageBytes);
     writeBitmapHeader(out, width, height, bits, imageBytes, int(palette.size()));
     for (Argb c : palette) {
-        out.u8(quint8(argbBlue(c)));
-        out.u8(quint8(argbGreen(c)));
-        out.u8(quint8(argbRed(c)));
+        out.u8(std::uint8_t(argbBlue(c)));
+        out.u8(std::uint8_t(argbGreen(c)));
+        out.u8(std::uint8_t(argbRed(c)));
         out.u8(0);
     }
     for (int y = height - 1; y >= 0; --y) {
-        QByteArray row(stride, '\0');
+        Bytes row(stride, 0);
         for (int x = 0; x < width; ++x) {
             const int index = indices[std::size_t(y) * std::size_t(width) + std::size_t(x)];
             const int shift = 8 - bits - (x * bits) % 8;
-            row[x * bits / 8] = char(quint8(row[x * bits / 8]) | quint8(index << shift));
+            row[x * bits / 8] |= std::uint8_t(index << shift);
         }
         out.raw(row);
     }
@@ -88,19 +90,20 @@ QByteArray palettedBitmapOf(const Pixels& picture, int bits) {
 }
 
 // BITMAPINFOHEADER, the BGRA rows and the AND mask, both bottom-up.
-QByteArray bitmapOf(const Pixels& picture) {
+Bytes bitmapOf(const Pixels& picture) {
     const int width = picture.width(), height = picture.height();
     const int maskStride = ((width + 31) / 32) * 4;
     ByteWriter out(BitmapHeaderSize + 4 * width * height + maskStride * height);
-    writeBitmapHeader(out, width, height, 32, quint32(4 * width * height + maskStride * height), 0);
+    writeBitmapHeader(out, width, height, 32,
+                      std::uint32_t(4 * width * height + maskStride * height), 0);
     for (int y = height - 1; y >= 0; --y) {
         const auto* line = picture.constScanLine(y);
         for (int x = 0; x < width; ++x) {
             const Argb p = argbAlpha(line[x]) == 0 ? 0 : line[x];
-            out.u8(quint8(argbBlue(p)));
-            out.u8(quint8(argbGreen(p)));
-            out.u8(quint8(argbRed(p)));
-            out.u8(quint8(argbAlpha(p)));
+            out.u8(std::uint8_t(argbBlue(p)));
+            out.u8(std::uint8_t(argbGreen(p)));
+            out.u8(std::uint8_t(argbRed(p)));
+            out.u8(std::uint8_t(argbAlpha(p)));
         }
     }
     writeMask(out, picture);
@@ -122,46 +125,47 @@ bool storedAsPng(const AlphaIconEntry& e, PngEntries png) {
 
 } // namespace
 
-QByteArray writeAlphaIcon(const QList<AlphaIconEntry>& entries, int type, PngEntries png) {
-    if (entries.isEmpty() || entries.size() > 0xFFFF || (type != 1 && type != 2)) return {};
-    QList<QByteArray> data;
+Bytes writeAlphaIcon(const std::vector<AlphaIconEntry>& entries, int type, PngEntries png) {
+    if (entries.empty() || entries.size() > 0xFFFF || (type != 1 && type != 2)) return {};
+    std::vector<Bytes> data;
+    data.reserve(entries.size());
     for (const AlphaIconEntry& e : entries) {
         if (!writable(e, type)) return {};
         const Pixels picture = e.image.withAlpha();
-        data << (storedAsPng(e, png) ? encodePng(picture)
-                 : e.bits == 32      ? bitmapOf(picture)
-                                     : palettedBitmapOf(picture, e.bits));
+        data.push_back(storedAsPng(e, png) ? encodePng(picture)
+                       : e.bits == 32      ? bitmapOf(picture)
+                                           : palettedBitmapOf(picture, e.bits));
     }
     ByteWriter out;
     out.u16(0);
-    out.u16(quint16(type));
-    out.u16(quint16(entries.size()));
-    quint32 offset = quint32(DirectoryHeaderSize + DirectoryEntrySize * entries.size());
-    for (int i = 0; i < entries.size(); ++i) {
+    out.u16(std::uint16_t(type));
+    out.u16(std::uint16_t(entries.size()));
+    std::uint32_t offset = std::uint32_t(DirectoryHeaderSize + DirectoryEntrySize * entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         const Pixels& p = entries[i].image;
-        out.u8(quint8(p.width() >= 256 ? 0 : p.width()));
-        out.u8(quint8(p.height() >= 256 ? 0 : p.height()));
+        out.u8(std::uint8_t(p.width() >= 256 ? 0 : p.width()));
+        out.u8(std::uint8_t(p.height() >= 256 ? 0 : p.height()));
         out.u8(entries[i].bits == 4 ? 16 : 0);
         out.u8(0);
         if (type == 2) {
-            out.u16(quint16(entries[i].hotspot.x()));
-            out.u16(quint16(entries[i].hotspot.y()));
+            out.u16(std::uint16_t(entries[i].hotspot.x()));
+            out.u16(std::uint16_t(entries[i].hotspot.y()));
         } else {
             out.u16(1);
-            out.u16(quint16(entries[i].bits));
+            out.u16(std::uint16_t(entries[i].bits));
         }
-        out.u32(quint32(data[i].size()));
+        out.u32(std::uint32_t(data[i].size()));
         out.u32(offset);
-        offset += quint32(data[i].size());
+        offset += std::uint32_t(data[i].size());
     }
-    for (const QByteArray& d : data)
+    for (const Bytes& d : data)
         out.raw(d);
     return out.take();
 }
 
-qint64 alphaIconBytes(const QList<QSize>& entries) {
-    qint64 bytes = DirectoryHeaderSize;
-    for (QSize e : entries)
+std::int64_t alphaIconBytes(const std::vector<Size>& entries) {
+    std::int64_t bytes = DirectoryHeaderSize;
+    for (Size e : entries)
         bytes += DirectoryEntrySize + BitmapHeaderSize + 4LL * e.width() * e.height() +
                  (e.width() + 31) / 32 * 4LL * e.height();
     return bytes;

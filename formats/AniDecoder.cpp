@@ -3,39 +3,43 @@
 // cross-checked before anything is decoded.
 #include "formats/AniFormat.h"
 #include "platform/ByteStream.h"
+#include "platform/Utf8.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tessary {
 
 namespace {
 
-constexpr quint32 AnihSize = 36;
-constexpr quint32 AF_ICON = 1, AF_SEQUENCE = 2;
+constexpr std::uint32_t AnihSize = 36;
+constexpr std::uint32_t AF_ICON = 1, AF_SEQUENCE = 2;
 
-bool isChunkId(QByteArrayView id) {
+bool isChunkId(ByteView id) {
     if (id.size() != 4) return false;
-    for (char c : id)
+    for (Byte c : id)
         if (c < 0x20 || c > 0x7E) return false;
     return true;
 }
 
 struct Chunk {
-    QByteArray id;
-    qint64 start = 0; // of the data
-    quint32 size = 0;
+    std::string id;
+    std::int64_t start = 0; // of the data
+    std::uint32_t size = 0;
 };
 
 // The chunks between begin and end. After a chunk of odd length the pad byte is skipped
 // when it is there: other writers and older files leave it out.
-Result<QList<Chunk>> chunksIn(ByteReader& in, qint64 begin, qint64 end) {
-    QList<Chunk> chunks;
-    qint64 at = begin;
+Result<std::vector<Chunk>> chunksIn(ByteReader& in, std::int64_t begin, std::int64_t end) {
+    std::vector<Chunk> chunks;
+    std::int64_t at = begin;
     while (at + 8 <= end) {
-        Chunk c{in.bytes(at, 4).toByteArray(), at + 8, in.u32(at + 4)};
+        Chunk c{std::string(in.bytes(at, 4).text()), at + 8, in.u32(at + 4)};
         if (!isChunkId(c.id)) return invalidPicture("not a RIFF chunk");
-        if (qint64(c.size) > end - c.start) return invalidPicture("chunk past the end");
-        chunks.append(c);
+        if (std::int64_t(c.size) > end - c.start) return invalidPicture("chunk past the end");
+        chunks.push_back(c);
         at = c.start + c.size;
         const bool chunkFollows = at + 4 <= end && isChunkId(in.bytes(at, 4));
         const bool chunkAfterPad = at + 5 > end || isChunkId(in.bytes(at + 1, 4));
@@ -45,39 +49,45 @@ Result<QList<Chunk>> chunksIn(ByteReader& in, qint64 begin, qint64 end) {
     return chunks;
 }
 
-QString textOf(QByteArrayView bytes) {
-    const qsizetype zero = bytes.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? bytes : bytes.first(zero));
+// The text up to its first zero byte; the bytes are Latin-1 and come back as UTF-8.
+std::string textOf(ByteView bytes) {
+    std::string text;
+    for (Byte b : bytes) {
+        if (b == 0) break;
+        appendUtf8(text, b); // a Latin-1 byte is the character of that number
+    }
+    return text;
 }
 
 } // namespace
 
-bool isAnimatedCursor(QByteArrayView bytes) {
-    return bytes.size() >= 12 && bytes.first(4) == QByteArrayView("RIFF") &&
-           bytes.sliced(8, 4) == QByteArrayView("ACON");
+bool isAnimatedCursor(ByteView bytes) {
+    return bytes.size() >= 12 && bytes.first(4) == bytesOf("RIFF") &&
+           bytes.sliced(8, 4) == bytesOf("ACON");
 }
 
 int AniFile::frameAtStep(int step) const {
-    return sequence.isEmpty() ? step : int(sequence.at(step));
+    return sequence.empty() ? step : int(sequence.at(step));
 }
 
-quint32 AniFile::rateAtStep(int step) const {
-    return rates.isEmpty() ? displayRate : rates.at(step);
+std::uint32_t AniFile::rateAtStep(int step) const {
+    return rates.empty() ? displayRate : rates.at(step);
 }
 
-Result<AniFile> decodeAni(QByteArrayView data) {
+Result<AniFile> decodeAni(ByteView data) {
     ByteReader in(data);
-    if (in.bytes(0, 4) != QByteArrayView("RIFF") || in.bytes(8, 4) != QByteArrayView("ACON"))
+    if (in.bytes(0, 4) != bytesOf("RIFF") || in.bytes(8, 4) != bytesOf("ACON"))
         return invalidPicture("not an animated cursor");
     // Writers disagree on whether the RIFF size counts pad bytes; the chunks inside are
     // checked against the bytes actually there.
-    const qint64 end = std::min<qint64>(data.size(), 8 + qint64(in.u32(4)));
-    Result<QList<Chunk>> top = chunksIn(in, 12, end);
+    const std::int64_t end =
+        std::min<std::int64_t>(std::int64_t(data.size()), 8 + std::int64_t(in.u32(4)));
+    Result<std::vector<Chunk>> top = chunksIn(in, 12, end);
     if (!top) return top.error();
 
     AniFile ani;
     std::optional<Chunk> anih, rate, seq;
-    QList<Chunk> icons;
+    std::vector<Chunk> icons;
     for (const Chunk& c : *top) {
         if (c.id == "anih") {
             if (anih) return invalidPicture("two anih chunks");
@@ -90,13 +100,13 @@ Result<AniFile> decodeAni(QByteArrayView data) {
             seq = c;
         } else if (c.id == "LIST") {
             if (c.size < 4) return invalidPicture("list cut short");
-            const QByteArray type = in.bytes(c.start, 4).toByteArray();
-            Result<QList<Chunk>> inner = chunksIn(in, c.start + 4, c.start + c.size);
+            const std::string type(in.bytes(c.start, 4).text());
+            Result<std::vector<Chunk>> inner = chunksIn(in, c.start + 4, c.start + c.size);
             if (!inner) return inner.error();
             for (const Chunk& sub : *inner) {
                 if (sub.id == "LIST" || sub.id == "RIFF")
                     return invalidPicture("list inside a list");
-                if (type == "fram" && sub.id == "icon") icons.append(sub);
+                if (type == "fram" && sub.id == "icon") icons.push_back(sub);
                 if (type == "INFO" && sub.id == "INAM")
                     ani.title = textOf(in.bytes(sub.start, sub.size));
                 if (type == "INFO" && sub.id == "IART")
@@ -106,7 +116,7 @@ Result<AniFile> decodeAni(QByteArrayView data) {
     }
     if (!anih) return invalidPicture("no anih chunk");
     // The header's own size field must fit its chunk.
-    const quint32 headerSize = in.u32(anih->start);
+    const std::uint32_t headerSize = in.u32(anih->start);
     if (anih->size < AnihSize || headerSize != AnihSize) return invalidPicture("bad anih size");
     ani.frameCount = in.u32(anih->start + 4);
     ani.stepCount = in.u32(anih->start + 8);
@@ -114,23 +124,26 @@ Result<AniFile> decodeAni(QByteArrayView data) {
     ani.flags = in.u32(anih->start + 32);
     if (ani.frameCount == 0 || ani.stepCount == 0) return invalidPicture("no frames");
     // Every frame and step needs at least a few bytes of the file.
-    if (ani.frameCount > quint64(data.size()) / 8 || ani.stepCount > quint64(data.size()) / 4)
+    if (ani.frameCount > std::uint64_t(data.size()) / 8 ||
+        ani.stepCount > std::uint64_t(data.size()) / 4)
         return invalidPicture("more frames than the file can hold");
     if (!(ani.flags & AF_ICON)) return invalidPicture("frames are not icons");
-    if (quint32(icons.size()) < ani.frameCount) return invalidPicture("frames missing");
+    if (std::uint32_t(icons.size()) < ani.frameCount) return invalidPicture("frames missing");
 
     if (rate) {
-        if (rate->size < 4 * qint64(ani.stepCount)) return invalidPicture("rate chunk cut short");
-        for (quint32 i = 0; i < ani.stepCount; ++i)
-            ani.rates.append(in.u32(rate->start + 4 * qint64(i)));
+        if (rate->size < 4 * std::int64_t(ani.stepCount))
+            return invalidPicture("rate chunk cut short");
+        for (std::uint32_t i = 0; i < ani.stepCount; ++i)
+            ani.rates.push_back(in.u32(rate->start + 4 * std::int64_t(i)));
     }
     if (seq || (ani.flags & AF_SEQUENCE)) {
         if (!seq) return invalidPicture("sequence missing");
-        if (seq->size < 4 * qint64(ani.stepCount)) return invalidPicture("seq chunk cut short");
-        for (quint32 i = 0; i < ani.stepCount; ++i) {
-            const quint32 frame = in.u32(seq->start + 4 * qint64(i));
+        if (seq->size < 4 * std::int64_t(ani.stepCount))
+            return invalidPicture("seq chunk cut short");
+        for (std::uint32_t i = 0; i < ani.stepCount; ++i) {
+            const std::uint32_t frame = in.u32(seq->start + 4 * std::int64_t(i));
             if (frame >= ani.frameCount) return invalidPicture("sequence entry past the frames");
-            ani.sequence.append(frame);
+            ani.sequence.push_back(frame);
         }
     } else if (ani.stepCount > ani.frameCount) {
         return invalidPicture("more steps than frames without a sequence");
@@ -142,8 +155,8 @@ Result<AniFile> decodeAni(QByteArrayView data) {
     // One allowance for the whole file: frames that share large entries, or many frames,
     // cannot multiply what the file may cost.
     DecodeBudget budget;
-    for (quint32 i = 0; i < ani.frameCount; ++i) {
-        const QByteArrayView bytes = in.bytes(icons[i].start, icons[i].size);
+    for (std::uint32_t i = 0; i < ani.frameCount; ++i) {
+        const ByteView bytes = in.bytes(icons[i].start, icons[i].size);
         Result<IconFile> frame = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
         if (!frame) return frame.error();
         // Only the image the pointer shows is kept, so that its memory is all a frame holds.
@@ -152,15 +165,15 @@ Result<AniFile> decodeAni(QByteArrayView data) {
             IconImage shown = std::move(decoded.images[decoded.preferredIndex()]);
             decoded.images = {std::move(shown)};
         }
-        ani.frameBytes.append(bytes.toByteArray());
-        ani.frames.append(std::move(decoded));
+        ani.frameBytes.push_back(bytes.toBytes());
+        ani.frames.push_back(std::move(decoded));
     }
     // The player keeps a picture for every step, so steps that show one frame many times
     // over cost what as many frames would: they have an allowance of their own, as large
     // as the frames' (whose other entries are gone by now).
     DecodeBudget steps;
-    for (quint32 step = 0; step < ani.stepCount; ++step) {
-        const QSize shown = ani.frames.at(ani.frameAtStep(int(step))).preferred().image.size();
+    for (std::uint32_t step = 0; step < ani.stepCount; ++step) {
+        const Size shown = ani.frames.at(ani.frameAtStep(int(step))).preferred().image.size();
         if (!steps.takeImage(shown.width(), shown.height()))
             return invalidPicture("steps too large in total");
     }

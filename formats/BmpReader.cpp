@@ -6,18 +6,20 @@
 #include "formats/RasterReaders.h"
 #include "platform/ByteStream.h"
 
+#include <cstdint>
+
 namespace tessary {
 
 namespace {
 
-constexpr qint64 FileHeaderSize = 14;
+constexpr std::int64_t FileHeaderSize = 14;
 
 struct Bitmap {
     dib::Header header;
-    qint64 pixelsAt = 0; // from the start of the file
+    std::int64_t pixelsAt = 0; // from the start of the file
 };
 
-Result<Bitmap> readBitmap(QByteArrayView bytes) {
+Result<Bitmap> readBitmap(ByteView bytes) {
     ByteReader in(bytes);
     if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return invalidPicture();
     Bitmap b;
@@ -30,18 +32,18 @@ Result<Bitmap> readBitmap(QByteArrayView bytes) {
 
 } // namespace
 
-Result<QSize> bmpSize(QByteArrayView bytes) {
+Result<Size> bmpSize(ByteView bytes) {
     const Result<Bitmap> b = readBitmap(bytes);
     if (!b) return b.error();
-    return QSize(int(b->header.width), int(b->header.height));
+    return Size(int(b->header.width), int(b->header.height));
 }
 
-Result<Pixels> decodeBmp(QByteArrayView bytes, qint64 maxPixels) {
+Result<Pixels> decodeBmp(ByteView bytes, std::int64_t maxPixels) {
     const Result<Bitmap> bitmap = readBitmap(bytes);
     if (!bitmap) return bitmap.error();
     const dib::Header& h = bitmap->header;
     if (h.width * h.height > maxPixels) return invalidPicture();
-    const QByteArrayView info = bytes.sliced(FileHeaderSize);
+    const ByteView info = bytes.sliced(FileHeaderSize);
     const Result<std::vector<Argb>> table = dib::readColourTable(info, h);
     if (!table) return table.error();
 
@@ -51,16 +53,16 @@ Result<Pixels> decodeBmp(QByteArrayView bytes, qint64 maxPixels) {
     if (h.compression == dib::BI_RLE8 || h.compression == dib::BI_RLE4) {
         // Pixels a run does not reach stay as the first colour of the table.
         picture.fill(table->front());
-        if (bitmap->pixelsAt > bytes.size()) return invalidPicture();
+        if (bitmap->pixelsAt > std::int64_t(bytes.size())) return invalidPicture();
         if (Status rle = dib::decodeRle(bytes.sliced(bitmap->pixelsAt), h, *table, picture); !rle)
             return rle.error();
         return picture;
     }
 
-    const qint64 stride = dib::rowStride(h);
+    const std::int64_t stride = dib::rowStride(h);
     if (!in.has(bitmap->pixelsAt, stride * h.height)) return invalidPicture();
-    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-    for (qint64 fileRow = 0; fileRow < h.height; ++fileRow)
+    const Byte* data = bytes.data();
+    for (std::int64_t fileRow = 0; fileRow < h.height; ++fileRow)
         dib::decodeRow(data + bitmap->pixelsAt + fileRow * stride, h, *table,
                        picture.scanLine(int(h.topDown ? fileRow : h.height - 1 - fileRow)));
     return picture;

@@ -2,13 +2,13 @@
 
 #include "platform/ByteStream.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace tessary::dib {
 
-int widened(quint32 value, int bits) {
+int widened(std::uint32_t value, int bits) {
     // The value's bits at the top of the byte, then again below them until it is full.
     int out = 0;
     for (int filled = 0; filled < 8; filled += bits) {
@@ -18,7 +18,7 @@ int widened(quint32 value, int bits) {
     return out & 0xFF;
 }
 
-Channel Channel::of(quint32 mask) {
+Channel Channel::of(std::uint32_t mask) {
     Channel c;
     c.mask = mask;
     if (mask) {
@@ -30,13 +30,13 @@ Channel Channel::of(quint32 mask) {
     return c;
 }
 
-int Channel::value(quint32 pixel) const {
+int Channel::value(std::uint32_t pixel) const {
     if (!mask) return 0;
-    const quint32 v = (pixel & mask) >> shift;
+    const std::uint32_t v = (pixel & mask) >> shift;
     return bits >= 8 ? int(v >> (bits - 8)) : widened(v, bits);
 }
 
-Result<Header> readHeader(QByteArrayView dib) {
+Result<Header> readHeader(ByteView dib) {
     ByteReader in(dib);
     Header h;
     h.size = in.u32(0);
@@ -48,9 +48,9 @@ Result<Header> readHeader(QByteArrayView dib) {
         h.tableEntrySize = 3;
     } else if (h.size >= InfoHeaderSize && h.size <= MaxHeaderSize && in.has(0, h.size)) {
         h.width = in.i32(4);
-        const qint32 height = in.i32(8);
+        const std::int32_t height = in.i32(8);
         h.topDown = height < 0;
-        h.height = height < 0 ? -qint64(height) : height;
+        h.height = height < 0 ? -std::int64_t(height) : height;
         h.bits = in.u16(14);
         h.compression = in.u32(16);
         h.colours = in.u32(32);
@@ -85,17 +85,17 @@ Result<Header> readHeader(QByteArrayView dib) {
     return h;
 }
 
-Result<std::vector<Argb>> readColourTable(QByteArrayView dib, const Header& h) {
+Result<std::vector<Argb>> readColourTable(ByteView dib, const Header& h) {
     std::vector<Argb> table;
     if (h.bits > 8) return table;
-    const qint64 indexed = qint64(1) << h.bits;
-    const qint64 entries = h.colours ? std::min<qint64>(h.colours, indexed) : indexed;
+    const std::int64_t indexed = std::int64_t(1) << h.bits;
+    const std::int64_t entries = h.colours ? std::min<std::int64_t>(h.colours, indexed) : indexed;
     if (!ByteReader(dib).has(h.tableAt, entries * h.tableEntrySize))
         return invalidPicture("colour table cut short");
-    const auto* data = reinterpret_cast<const uchar*>(dib.data());
+    const Byte* data = dib.data();
     table.reserve(std::size_t(indexed));
-    for (qint64 i = 0; i < entries; ++i) {
-        const uchar* e = data + h.tableAt + i * h.tableEntrySize;
+    for (std::int64_t i = 0; i < entries; ++i) {
+        const Byte* e = data + h.tableAt + i * h.tableEntrySize;
         table.push_back(makeArgb(e[2], e[1], e[0]));
     }
     // Indices past a short table show black.
@@ -103,26 +103,30 @@ Result<std::vector<Argb>> readColourTable(QByteArrayView dib, const Header& h) {
     return table;
 }
 
-qint64 rowStride(const Header& h) {
+std::int64_t rowStride(const Header& h) {
     return (h.width * h.bits + 31) / 32 * 4;
 }
 
-void decodeRow(const uchar* row, const Header& h, const std::vector<Argb>& table, Argb* out) {
+void decodeRow(const std::uint8_t* row, const Header& h, const std::vector<Argb>& table,
+               Argb* out) {
     const bool alpha = h.alpha.mask != 0;
-    for (qint64 x = 0; x < h.width; ++x) {
+    for (std::int64_t x = 0; x < h.width; ++x) {
         switch (h.bits) {
         case 1:
         case 4:
         case 8: {
-            const qint64 bit = x * h.bits;
+            const std::int64_t bit = x * h.bits;
             const int index = (row[bit / 8] >> (8 - h.bits - bit % 8)) & ((1 << h.bits) - 1);
             out[x] = table[std::size_t(index)];
             break;
         }
         case 16:
         case 32: {
-            const quint32 p = h.bits == 16 ? quint32(row[2 * x] | row[2 * x + 1] << 8)
-                                           : qFromLittleEndian<quint32>(row + 4 * x);
+            const std::uint8_t* q = row + (h.bits == 16 ? 2 : 4) * x;
+            const std::uint32_t p = h.bits == 16
+                                        ? std::uint32_t(q[0] | q[1] << 8)
+                                        : std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 |
+                                              std::uint32_t(q[2]) << 16 | std::uint32_t(q[3]) << 24;
             out[x] = makeArgb(h.red.value(p), h.green.value(p), h.blue.value(p),
                               alpha ? h.alpha.value(p) : 255);
             break;
@@ -134,11 +138,11 @@ void decodeRow(const uchar* row, const Header& h, const std::vector<Argb>& table
     }
 }
 
-Status decodeRle(QByteArrayView pixels, const Header& h, const std::vector<Argb>& table,
+Status decodeRle(ByteView pixels, const Header& h, const std::vector<Argb>& table,
                  Pixels& picture) {
     ByteReader in(pixels);
-    const auto* data = reinterpret_cast<const uchar*>(pixels.data());
-    qint64 at = 0, x = 0, row = 0;
+    const Byte* data = pixels.data();
+    std::int64_t at = 0, x = 0, row = 0;
     auto put = [&](int index) {
         if (x < h.width && row < h.height)
             picture.setPixel(int(x), int(h.topDown ? row : h.height - 1 - row),
@@ -164,11 +168,10 @@ Status decodeRle(QByteArrayView pixels, const Header& h, const std::vector<Argb>
             row += data[at + 1];
             at += 2;
         } else { // that many pixels as they are, padded to a whole word
-            const qint64 bytesUsed = four ? (value + 1) / 2 : value;
+            const std::int64_t bytesUsed = four ? (value + 1) / 2 : value;
             if (!in.has(at, bytesUsed)) return invalidPicture("RLE data cut short");
             for (int i = 0; i < value; ++i)
-                put(four ? (i % 2 ? data[at + i / 2] & 0xF : data[at + i / 2] >> 4)
-                         : data[at + i]);
+                put(four ? (i % 2 ? data[at + i / 2] & 0xF : data[at + i / 2] >> 4) : data[at + i]);
             at += (bytesUsed + 1) / 2 * 2;
         }
     }

@@ -5,14 +5,13 @@
 
 #include "platform/FileAccess.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
+#include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessary {
@@ -20,41 +19,50 @@ namespace tessary {
 namespace {
 
 AppError fileNotFound() {
-    return {ErrorNumber::FileNotFound, QStringLiteral("File not found")};
+    return {ErrorNumber::FileNotFound, "File not found"};
 }
 AppError pathNotFound() {
-    return {ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
+    return {ErrorNumber::PathNotFound, "Path not found"};
 }
 AppError permissionDenied() {
-    return {ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
+    return {ErrorNumber::PermissionDenied, "Permission denied"};
 }
 AppError accessError() {
-    return {ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error")};
+    return {ErrorNumber::PathFileAccess, "Path/File access error"};
 }
 AppError deviceError() {
-    return {ErrorNumber::DeviceIO, QStringLiteral("Device I/O error")};
+    return {ErrorNumber::DeviceIO, "Device I/O error"};
 }
 AppError diskFull() {
-    return {ErrorNumber::DiskFull, QStringLiteral("Disk full")};
+    return {ErrorNumber::DiskFull, "Disk full"};
+}
+AppError largerThan(std::int64_t maxBytes) {
+    return {ErrorNumber::OutOfMemory,
+            "Out of memory (the file is larger than " + number(maxBytes) + " bytes)"};
 }
 
-AppError fromFileError(QFileDevice::FileError error) {
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return permissionDenied();
-    case QFileDevice::ResourceError:
-        return diskFull(); // what a write reports for ENOSPC
-    case QFileDevice::ReadError:
-    case QFileDevice::WriteError:
-        return deviceError();
-    default:
-        return accessError();
-    }
+// The folder a path names an entry of, made absolute and cleaned of "." and ".." by the
+// text alone (the folder of "a/missing/../b.ico" is "a"), a trailing slash dropped.
+std::string folderOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path absolute = fs::absolute(fs::path(path), error);
+    if (error) absolute = fs::path(path);
+    absolute = absolute.lexically_normal();
+    if (absolute.has_relative_path() && absolute.filename().empty())
+        absolute = absolute.parent_path();
+    fs::path folder = absolute.parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
 }
 
-bool folderExists(const QString& path) {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    return folder.exists() && folder.isDir();
+// stat, which follows links as a reader of the file does.
+bool statOf(const std::string& path, struct stat& st) {
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool folderExists(const std::string& path) {
+    struct stat st {};
+    return statOf(folderOf(path), st) && S_ISDIR(st.st_mode);
 }
 
 AppError fromErrno(int error) {
@@ -77,108 +85,198 @@ AppError fromErrno(int error) {
     }
 }
 
+// Writes every byte to fd; 0 when all are written, otherwise the error that stopped it (a
+// write that takes nothing counts as a full disk).
+int writeAll(int fd, const Bytes& bytes) {
+    const Byte* at = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        at += n;
+        left -= std::size_t(n);
+    }
+    return 0;
+}
+
+// Reads up to count bytes into to, until the end of the file; the number read, or -1 with
+// errno set.
+ssize_t readUpTo(int fd, Byte* to, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, to + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    return ssize_t(got);
+}
+
 // A file that is not there yet has nothing to protect: it is written in place, created
 // only if still absent, and removed again if the write fails. This skips the wait for the
 // disk that replacing a file needs (a batch of a thousand new icons would spend most of
 // its time there). Nothing when the file appeared meanwhile: the caller replaces it safely.
-std::optional<Status> writeNewFile(const QString& path, const QByteArray& bytes) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+std::optional<Status> writeNewFile(const std::string& path, const Bytes& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) return std::nullopt;
         return Status(fromErrno(errno));
     }
-    const char* at = bytes.constData();
-    qsizetype left = bytes.size();
-    int failure = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        at += n;
-        left -= n;
-    }
+    int failure = writeAll(fd, bytes);
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) {
-        ::unlink(name.constData());
+        ::unlink(path.c_str());
         return Status(fromErrno(failure));
+    }
+    return success();
+}
+
+// The file a write to path replaces: path itself, or when path is a symbolic link the
+// file at the end of its chain of links (the link stays a link to the new file). A chain
+// that goes round, or deeper than 127 links, is replaced at path itself.
+std::string replacedFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    for (int depth = 0; depth < 127; ++depth) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at.string();
+        std::error_code error;
+        fs::path target = fs::read_symlink(at, error);
+        if (error) return at.string();
+        if (target.is_relative()) {
+            fs::path base = fs::absolute(at, error);
+            if (error) return at.string();
+            target = base.parent_path() / target;
+        }
+        at = target.lexically_normal();
+    }
+    return path;
+}
+
+// A new file beside target, named target.XXXXXX, opened for writing: created as the
+// target would be (mode 0666 less the umask) or, replacing a file, readable by this user
+// alone until it takes the old file's permissions. -1 with errno set when none can be made.
+int createBeside(const std::string& target, mode_t mode, std::string& made) {
+    static constexpr char Letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, int(sizeof Letters) - 2);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string name = target + '.';
+        for (int i = 0; i < 6; ++i)
+            name += Letters[pick(random)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            made = name;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Replaces the file at path through a temporary file beside the file replaced, renamed
+// over it only when every byte has been written and synced.
+Status replaceFile(const std::string& path, const Bytes& bytes) {
+    const std::string target = replacedFile(path);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+
+    std::string temporary;
+    const int fd = createBeside(target, exists ? 0600 : 0666, temporary);
+    if (fd < 0) {
+        // The folder the user named decides: a folder nobody may write into is refused.
+        return ::access(folderOf(path).c_str(), W_OK) != 0 ? permissionDenied() : accessError();
+    }
+    if (exists) ::fchmod(fd, existing.st_mode & 0777);
+
+    auto abandon = [&](AppError error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Status(error);
+    };
+    if (const int failure = writeAll(fd, bytes)) {
+        // A write stopped by the file-size limit or a quota is a full disk to the user.
+        return abandon(failure == EFBIG || failure == ENOSPC || failure == EDQUOT
+                           ? diskFull()
+                           : deviceError());
+    }
+    // The bytes reach the disk before the name moves to them, so that a crash leaves the
+    // old file or the new one. A file system that cannot sync has nothing to wait for; one
+    // that fails to (a full disk found only now, as on a network file system) is the write
+    // failing.
+    if (::fdatasync(fd) != 0) {
+        const int failure = errno;
+        if (failure != EINVAL && failure != EROFS && failure != ENOSYS && failure != ENOTSUP)
+            return abandon(failure == ENOSPC || failure == EDQUOT ? diskFull() : deviceError());
+    }
+    if (::close(fd) != 0) {
+        const int failure = errno;
+        ::unlink(temporary.c_str());
+        return Status(failure == ENOSPC || failure == EDQUOT ? diskFull() : deviceError());
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return accessError();
     }
     return success();
 }
 
 } // namespace
 
-Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
-    const QFileInfo info(path);
-    if (path.isEmpty()) return fileNotFound();
-    if (!info.exists()) return folderExists(path) ? fileNotFound() : pathNotFound();
+Result<Bytes> readWholeFile(const std::string& path, std::int64_t maxBytes) {
+    if (path.empty()) return fileNotFound();
+    struct stat info {};
+    if (!statOf(path, info)) return folderExists(path) ? fileNotFound() : pathNotFound();
     // Folders, pipes and devices are no files to read: a pipe or /dev/zero would never end.
-    if (!info.isFile()) return accessError();
-    if (info.size() > maxBytes)
-        return AppError{
-            ErrorNumber::OutOfMemory,
-            QStringLiteral("Out of memory (the file is larger than %1 bytes)").arg(maxBytes)};
-    QFile file(path);
-    // Unbuffered: the bytes go straight into the result, not through Qt's own buffer.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return file.error() == QFileDevice::PermissionsError || !info.isReadable()
-                   ? permissionDenied()
-                   : accessError();
+    if (!S_ISREG(info.st_mode)) return accessError();
+    const std::int64_t measured = std::int64_t(info.st_size);
+    if (measured > maxBytes) return largerThan(maxBytes);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES || ::access(path.c_str(), R_OK) != 0 ? permissionDenied()
+                                                                     : accessError();
     // The size measured, and one byte more to see whether the file grew since; only then
     // is the rest read, a block at a time up to one byte more than allowed. (Asking for
     // the whole allowance at once would reserve that much memory for every file.)
-    QByteArray bytes = file.read(info.size() + 1);
-    if (bytes.size() > info.size()) {
-        constexpr qint64 Block = 64 * 1024;
-        QByteArray more;
-        while (bytes.size() <= maxBytes && file.error() == QFileDevice::NoError &&
-               !(more = file.read(std::min(Block, maxBytes + 1 - bytes.size()))).isEmpty())
-            bytes += more;
+    Bytes bytes(std::size_t(measured) + 1);
+    ssize_t got = readUpTo(fd, bytes.data(), bytes.size());
+    bool failed = got < 0;
+    bytes.resize(failed ? 0 : std::size_t(got));
+    if (!failed && std::int64_t(bytes.size()) > measured) {
+        constexpr std::int64_t Block = 64 * 1024;
+        while (std::int64_t(bytes.size()) <= maxBytes) {
+            const std::size_t had = bytes.size();
+            const std::int64_t want = std::min(Block, maxBytes + 1 - std::int64_t(had));
+            bytes.resize(had + std::size_t(want));
+            got = readUpTo(fd, bytes.data() + had, std::size_t(want));
+            failed = got < 0;
+            bytes.resize(had + (failed ? 0 : std::size_t(got)));
+            if (failed || got == 0) break;
+        }
     }
-    if (file.error() != QFileDevice::NoError) return deviceError();
-    if (bytes.size() > maxBytes)
-        return AppError{
-            ErrorNumber::OutOfMemory,
-            QStringLiteral("Out of memory (the file is larger than %1 bytes)").arg(maxBytes)};
+    ::close(fd);
+    if (failed) return deviceError();
+    if (std::int64_t(bytes.size()) > maxBytes) return largerThan(maxBytes);
     return bytes;
 }
 
-Status writeWholeFile(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty()) return pathNotFound();
+Status writeWholeFile(const std::string& path, const Bytes& bytes) {
+    if (path.empty()) return pathNotFound();
     if (!folderExists(path)) return pathNotFound();
-    const QFileInfo info(path);
-    if (info.isDir()) return accessError();
+    struct stat info {};
+    const bool exists = statOf(path, info);
+    if (exists && S_ISDIR(info.st_mode)) return accessError();
     // Renaming over a read-only file would succeed; the user asked it to be kept.
-    if (isReadOnlyFile(info)) return permissionDenied();
+    if (isReadOnlyFile(path)) return permissionDenied();
 
-    if (!info.exists()) {
+    if (!exists) {
         if (const auto fresh = writeNewFile(path, bytes)) return *fresh;
     }
-
-    QSaveFile file(path);
-    // Unbuffered, so a full disk shows in write(): a buffered QSaveFile flushes only
-    // inside commit(), which then renames the short file over the target regardless.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QFileInfo folder(info.absolutePath());
-        return file.error() == QFileDevice::PermissionsError || !folder.isWritable()
-                   ? permissionDenied()
-                   : fromFileError(file.error());
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // A write stopped by the file-size limit (EFBIG) or a quota is a full disk to the
-        // user; Qt calls it no more than a write error.
-        const int why = errno;
-        const AppError error = why == EFBIG || why == ENOSPC || why == EDQUOT
-                                   ? diskFull()
-                                   : fromFileError(file.error());
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) return fromFileError(file.error());
-    return success();
+    return replaceFile(path, bytes);
 }
 
 } // namespace tessary

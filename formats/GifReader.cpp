@@ -6,6 +6,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -15,12 +17,12 @@ namespace {
 
 struct Source {
     const unsigned char* data;
-    qsizetype size, at;
+    std::int64_t size, at;
 };
 
 int readFromMemory(GifFileType* gif, GifByteType* out, int length) {
     auto* source = static_cast<Source*>(gif->UserData);
-    const int n = int(std::min<qsizetype>(length, source->size - source->at));
+    const int n = int(std::min<std::int64_t>(length, source->size - source->at));
     std::memcpy(out, source->data + source->at, std::size_t(std::max(n, 0)));
     source->at += std::max(n, 0);
     return n;
@@ -29,8 +31,7 @@ int readFromMemory(GifFileType* gif, GifByteType* out, int length) {
 struct Gif {
     GifFileType* file = nullptr;
     Source source;
-    explicit Gif(QByteArrayView bytes)
-        : source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0} {
+    explicit Gif(ByteView bytes) : source{bytes.data(), std::int64_t(bytes.size()), 0} {
         int error = 0;
         file = DGifOpen(&source, readFromMemory, &error);
     }
@@ -42,17 +43,17 @@ struct Gif {
 
 } // namespace
 
-Result<QSize> gifSize(QByteArrayView bytes) {
+Result<Size> gifSize(ByteView bytes) {
     const Gif gif(bytes);
     if (!gif.file || gif.file->SWidth <= 0 || gif.file->SHeight <= 0) return invalidPicture();
-    return QSize(gif.file->SWidth, gif.file->SHeight);
+    return Size(gif.file->SWidth, gif.file->SHeight);
 }
 
-Result<Pixels> decodeGif(QByteArrayView bytes, qint64 maxPixels) {
+Result<Pixels> decodeGif(ByteView bytes, std::int64_t maxPixels) {
     Gif gif(bytes);
     GifFileType* g = gif.file;
     if (!g || g->SWidth <= 0 || g->SHeight <= 0) return invalidPicture();
-    if (qint64(g->SWidth) * g->SHeight > maxPixels) return invalidPicture();
+    if (std::int64_t(g->SWidth) * g->SHeight > maxPixels) return invalidPicture();
     int transparent = -1;
     for (;;) {
         GifRecordType record;
@@ -72,7 +73,7 @@ Result<Pixels> decodeGif(QByteArrayView bytes, qint64 maxPixels) {
         if (DGifGetImageDesc(g) == GIF_ERROR) return invalidPicture();
         const GifImageDesc& d = g->Image;
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : g->SColorMap;
-        if (d.Width <= 0 || d.Height <= 0 || qint64(d.Width) * d.Height > maxPixels)
+        if (d.Width <= 0 || d.Height <= 0 || std::int64_t(d.Width) * d.Height > maxPixels)
             return invalidPicture();
         auto colour = [&](int index) -> Argb {
             if (index == transparent) return 0;

@@ -9,9 +9,9 @@
 #include "platform/PngChunks.h"
 #include "platform/PngCodec.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <optional>
 
 namespace tessary {
@@ -23,7 +23,7 @@ constexpr int DirectoryEntrySize = 16;
 // Icons stop at 256 x 256; the cap leaves room for odd files while keeping a hostile
 // header from asking for gigabytes.
 constexpr int MaxSide = 1024;
-constexpr quint32 MaxColourTable = 256;
+constexpr std::uint32_t MaxColourTable = 256;
 
 IconImage fromMaskedColour(Pixels colour, Pixels mask, int bitCount) {
     IconImage out;
@@ -51,12 +51,12 @@ IconImage withPlanes(IconImage image, IconPlanes planes) {
     return image;
 }
 
-Result<IconImage> decodePng(QByteArrayView block, DecodeBudget& budget, IconPlanes planes) {
+Result<IconImage> decodePng(ByteView block, DecodeBudget& budget, IconPlanes planes) {
     // The size comes from the IHDR chunk, checked before anything is allocated.
-    if (block.size() < 33 || block.sliced(12, 4) != QByteArrayView("IHDR"))
+    if (block.size() < 33 || block.sliced(12, 4) != bytesOf("IHDR"))
         return invalidPicture("PNG image without a header");
-    const quint32 width = qFromBigEndian<quint32>(block.data() + 16);
-    const quint32 height = qFromBigEndian<quint32>(block.data() + 20);
+    const std::uint32_t width = bigEndianU32(block.data() + 16);
+    const std::uint32_t height = bigEndianU32(block.data() + 20);
     if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
         return invalidPicture("PNG image too large");
     if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
@@ -64,13 +64,13 @@ Result<IconImage> decodePng(QByteArrayView block, DecodeBudget& budget, IconPlan
     const Result<PngPicture> png = pngPictureChunks(block, budget.pngBytes);
     if (!png) {
         // The walk went as far as the block or the allowance, whichever ended first.
-        budget.takePngBytes(std::min<qint64>(block.size(), budget.pngBytes));
+        budget.takePngBytes(std::min<std::int64_t>(std::int64_t(block.size()), budget.pngBytes));
         return png.error();
     }
     budget.takePngBytes(png->sourceLength);
     if (!png->imageDataCanFill()) return invalidPicture("more pixels than its data can hold");
 
-    const Result<Pixels> decoded = decodePngStream(png->stream, QSize(int(width), int(height)));
+    const Result<Pixels> decoded = decodePngStream(png->stream, Size(int(width), int(height)));
     if (!decoded.ok()) return decoded.error();
     IconImage out;
     out.png = true;
@@ -90,12 +90,12 @@ Result<IconImage> decodePng(QByteArrayView block, DecodeBudget& budget, IconPlan
 
 // An entry stored as a bitmap: a device-independent bitmap whose height counts the colour
 // image and the AND mask below it, and whose 32-bit pixels carry alpha.
-Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconPlanes planes) {
+Result<IconImage> decodeBitmap(ByteView block, DecodeBudget& budget, IconPlanes planes) {
     ByteReader in(block);
-    const quint32 biSize = in.u32(0);
+    const std::uint32_t biSize = in.u32(0);
     if (!in.ok()) return invalidPicture("bitmap header cut short");
     // Icons use Windows' headers, never the OS/2 one.
-    if (biSize < dib::InfoHeaderSize || biSize > quint32(block.size()))
+    if (biSize < dib::InfoHeaderSize || biSize > block.size())
         return invalidPicture("bad bitmap header size");
     Result<dib::Header> read = dib::readHeader(block);
     if (!read) return read.error();
@@ -115,33 +115,34 @@ Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconP
         h.alpha = dib::Channel::of(0xFF000000);
 
     // A table announced before pixels that carry their colour is skipped.
-    const qint64 tableEntries = h.bits <= 8 && h.colours == 0 ? (1 << h.bits) : h.colours;
-    const qint64 colourOffset = h.tableAt + tableEntries * h.tableEntrySize;
-    if (colourOffset > block.size()) return invalidPicture("colour table cut short");
+    const std::int64_t blockSize = std::int64_t(block.size());
+    const std::int64_t tableEntries = h.bits <= 8 && h.colours == 0 ? (1 << h.bits) : h.colours;
+    const std::int64_t colourOffset = h.tableAt + tableEntries * h.tableEntrySize;
+    if (colourOffset > blockSize) return invalidPicture("colour table cut short");
     const Result<std::vector<Argb>> table = dib::readColourTable(block, h);
     if (!table) return table.error();
 
-    const qint64 colourStride = dib::rowStride(h);
-    const qint64 maskStride = ((qint64(width) + 31) / 32) * 4;
-    const qint64 maskOffset = colourOffset + colourStride * height;
-    if (maskOffset > block.size()) return invalidPicture("colour bits cut short");
+    const std::int64_t colourStride = dib::rowStride(h);
+    const std::int64_t maskStride = ((std::int64_t(width) + 31) / 32) * 4;
+    const std::int64_t maskOffset = colourOffset + colourStride * height;
+    if (maskOffset > blockSize) return invalidPicture("colour bits cut short");
     // Some converters leave the AND mask out of 32-bit images, whose alpha says it all.
-    const bool hasMask = maskOffset + maskStride * height <= block.size();
+    const bool hasMask = maskOffset + maskStride * height <= blockSize;
     if (!hasMask && h.bits != 32) return invalidPicture("mask bits cut short");
     if (!budget.takePixels(width, height)) return invalidPicture("images too large in total");
 
-    const auto* bytes = reinterpret_cast<const uchar*>(block.data());
+    const Byte* bytes = block.data();
     Pixels colour(width, height);
     Pixels mask(width, height);
     Pixels withAlpha; // 32 bits only: the colours and their alpha as stored
     if (h.bits == 32) withAlpha = Pixels(width, height, Pixels::Alpha::Straight);
     if (colour.isNull() || mask.isNull() || (h.bits == 32 && withAlpha.isNull()))
-        return AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
+        return AppError{ErrorNumber::OutOfMemory, "Out of memory"};
     bool anyAlpha = false;
 
     for (int y = 0; y < height; ++y) {
         // Rows are stored bottom-up.
-        const uchar* row = bytes + colourOffset + (height - 1 - y) * colourStride;
+        const Byte* row = bytes + colourOffset + (height - 1 - y) * colourStride;
         auto* out = colour.scanLine(y);
         if (h.bits == 32) {
             auto* stored = withAlpha.scanLine(y);
@@ -155,7 +156,7 @@ Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconP
         }
         auto* m = mask.scanLine(y);
         if (hasMask) {
-            const uchar* mrow = bytes + maskOffset + (height - 1 - y) * maskStride;
+            const Byte* mrow = bytes + maskOffset + (height - 1 - y) * maskStride;
             for (int x = 0; x < width; ++x)
                 m[x] = (mrow[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFF : 0xFF000000;
         } else {
@@ -183,50 +184,51 @@ Result<IconImage> decodeBitmap(QByteArrayView block, DecodeBudget& budget, IconP
 
 int IconFile::preferredIndex() const {
     int best = -1;
-    for (int i = 0; i < images.size(); ++i) {
+    for (int i = 0; i < int(images.size()); ++i) {
         const IconImage& candidate = images.at(i);
-        if (candidate.image.size() != QSize(32, 32)) continue;
+        if (candidate.image.size() != Size(32, 32)) continue;
         if (best < 0 || candidate.bitCount > images.at(best).bitCount) best = i;
     }
     if (best >= 0) return best;
-    return images.isEmpty() ? -1 : 0;
+    return images.empty() ? -1 : 0;
 }
 
-Result<IconFile> decodeIcon(QByteArrayView data) {
+Result<IconFile> decodeIcon(ByteView data) {
     DecodeBudget budget;
     return decodeIcon(data, budget, IconPlanes::All);
 }
 
-Result<IconFile> decodeIcon(QByteArrayView data, DecodeBudget& budget, IconPlanes planes) {
+Result<IconFile> decodeIcon(ByteView data, DecodeBudget& budget, IconPlanes planes) {
     ByteReader in(data);
-    const quint16 reserved = in.u16(0), type = in.u16(2), count = in.u16(4);
+    const std::uint16_t reserved = in.u16(0), type = in.u16(2), count = in.u16(4);
     if (!in.ok()) return invalidPicture("file too short for an icon directory");
     if (reserved != 0 || (type != 1 && type != 2))
         return invalidPicture("not an icon or cursor file");
     if (count == 0) return invalidPicture("no images in the file");
-    const qint64 directoryEnd = DirectoryHeaderSize + qint64(count) * DirectoryEntrySize;
-    if (directoryEnd > data.size()) return invalidPicture("icon directory cut short");
+    const std::int64_t directoryEnd =
+        DirectoryHeaderSize + std::int64_t(count) * DirectoryEntrySize;
+    if (directoryEnd > std::int64_t(data.size())) return invalidPicture("icon directory cut short");
 
     IconFile file;
     file.type = type;
     std::optional<AppError> firstError;
     for (int i = 0; i < count; ++i) {
-        const qint64 entry = DirectoryHeaderSize + qint64(i) * DirectoryEntrySize;
+        const std::int64_t entry = DirectoryHeaderSize + std::int64_t(i) * DirectoryEntrySize;
         // The entry's colour count, planes and bit count are often wrong in the wild; the
         // bitmap header is what counts. Only the offset and, for cursors, the hotspot are
         // taken from here. dwBytesInRes is not trusted either: the bitmap's own header
         // says how many bytes it needs, and those must be present.
-        const quint16 hotspotX = in.u16(entry + 4);
-        const quint16 hotspotY = in.u16(entry + 6);
-        const quint32 offset = in.u32(entry + 12);
+        const std::uint16_t hotspotX = in.u16(entry + 4);
+        const std::uint16_t hotspotY = in.u16(entry + 6);
+        const std::uint32_t offset = in.u32(entry + 12);
         Result<IconImage> decoded = invalidPicture("image offset past the end of the file");
-        if (offset >= directoryEnd && offset < quint64(data.size())) {
-            const QByteArrayView block = data.sliced(offset);
-            if (block.startsWith(QByteArrayView(PngSignature, 8)))
+        if (offset >= directoryEnd && offset < std::uint64_t(data.size())) {
+            const ByteView block = data.sliced(offset);
+            if (block.startsWith(bytesOf(std::string_view(PngSignature, 8))))
                 decoded = decodePng(block, budget, planes);
             else
                 decoded = decodeBitmap(block, budget, planes);
-        } else if (offset < directoryEnd && offset < quint64(data.size())) {
+        } else if (offset < directoryEnd && offset < std::uint64_t(data.size())) {
             decoded = invalidPicture("image offset inside the icon directory");
         }
         if (!decoded.ok()) {
@@ -234,11 +236,11 @@ Result<IconFile> decodeIcon(QByteArrayView data, DecodeBudget& budget, IconPlane
             continue;
         }
         IconImage image = std::move(decoded.value());
-        if (type == 2) image.hotspot = QPoint(hotspotX, hotspotY);
-        file.images.append(std::move(image));
+        if (type == 2) image.hotspot = Point(hotspotX, hotspotY);
+        file.images.push_back(std::move(image));
     }
     // One broken entry among good ones does not spoil the file; the program uses one image.
-    if (file.images.isEmpty()) return *firstError;
+    if (file.images.empty()) return *firstError;
     return file;
 }
 

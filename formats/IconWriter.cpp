@@ -8,6 +8,8 @@
 #include "platform/PixelOps.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 namespace tessary {
 
@@ -21,11 +23,11 @@ constexpr int MaskBytes = IconSide * IconSide / 8; // 32 rows of 4 bytes
 // The values that differ between the four depths.
 struct DepthLayout {
     int depth;
-    quint8 bColorCount;
-    quint16 wPlanes, wBitCount;
-    quint32 dwBytesInRes;
-    quint32 biSizeImage;
-    quint32 biClrUsed;
+    std::uint8_t bColorCount;
+    std::uint16_t wPlanes, wBitCount;
+    std::uint32_t dwBytesInRes;
+    std::uint32_t biSizeImage;
+    std::uint32_t biClrUsed;
 };
 
 constexpr std::array<DepthLayout, 4> Layouts = {{
@@ -72,14 +74,14 @@ void writeBitmapHeader(ByteWriter& out, const IconHeader& h) {
 // The AND mask: 1-bit rows, bottom row first, bit 7 of a row's first byte leftmost;
 // 1 where the picture holds exactly the key colour.
 // picture is the 32 x 32 RGB32 surface asIconSurface gives.
-QByteArray keyMaskBits(const Pixels& picture) {
+Bytes keyMaskBits(const Pixels& picture) {
     const Argb key = toQRgb(TransparentKey) & 0x00FFFFFF;
-    QByteArray bits(MaskBytes, '\0');
+    Bytes bits(MaskBytes, 0);
     for (int y = 0; y < IconSide; ++y) {
         const auto* in = picture.constScanLine(y);
-        auto* row = reinterpret_cast<uchar*>(bits.data()) + (IconSide - 1 - y) * 4;
+        std::uint8_t* row = bits.data() + (IconSide - 1 - y) * 4;
         for (int x = 0; x < IconSide; ++x)
-            if ((in[x] & 0x00FFFFFF) == key) row[x / 8] |= uchar(0x80 >> (x % 8));
+            if ((in[x] & 0x00FFFFFF) == key) row[x / 8] |= std::uint8_t(0x80 >> (x % 8));
     }
     return bits;
 }
@@ -87,10 +89,10 @@ QByteArray keyMaskBits(const Pixels& picture) {
 // The picture as a 32 x 32 surface; a picture of another size is cut off or padded
 // with the key colour, so the padding comes out transparent.
 Pixels asIconSurface(const Pixels& source) {
-    if (source.size() == QSize(IconSide, IconSide) && source.hasAlphaChannel() == false)
+    if (source.size() == Size(IconSide, IconSide) && source.hasAlphaChannel() == false)
         return source;
-    Pixels surface = filledPixels(QSize(IconSide, IconSide), TransparentKey);
-    if (!source.isNull()) copyPixels(surface, QPoint(0, 0), source.opaque());
+    Pixels surface = filledPixels(Size(IconSide, IconSide), TransparentKey);
+    if (!source.isNull()) copyPixels(surface, Point(0, 0), source.opaque());
     return surface;
 }
 
@@ -138,8 +140,8 @@ bool ChangePixels(const Pixels& source, int x, int y, int width, int height, Col
     const Argb key = toQRgb(keyColor) & 0x00FFFFFF;
     const Argb replacement = toQRgb(newColor);
     // Only the part of the area that lies on both pictures is copied.
-    const QRect area =
-        QRect(x, y, width, height).intersected(src.rect()).intersected(destination.rect());
+    const Rect area =
+        Rect(x, y, width, height).intersected(src.rect()).intersected(destination.rect());
     for (int py = area.top(); py <= area.bottom(); ++py) {
         const auto* in = src.constScanLine(py);
         auto* out = destination.scanLine(py);
@@ -149,14 +151,14 @@ bool ChangePixels(const Pixels& source, int x, int y, int width, int height, Col
     return true;
 }
 
-QByteArray WriteIconFile(const Pixels& source, int depth) {
+Bytes WriteIconFile(const Pixels& source, int depth) {
     const DepthLayout* layout = layoutFor(depth);
     if (!layout) return {};
     const Pixels picture = asIconSurface(source);
 
     // Key pixels are written black under a mask bit of 1: mask 1 over any other colour
     // would invert the screen behind the icon instead of showing it.
-    Pixels colour = filledPixels(QSize(IconSide, IconSide), Black);
+    Pixels colour = filledPixels(Size(IconSide, IconSide), Black);
     ChangePixels(picture, 0, 0, IconSide, IconSide, TransparentKey, Black, colour);
 
     IconHeader h;
@@ -165,21 +167,21 @@ QByteArray WriteIconFile(const Pixels& source, int depth) {
     h.wBitCount = layout->wBitCount;
     h.dwBytesInRes = layout->dwBytesInRes;
     h.dwImageOffset = DirectorySize;
-    h.biBitCount = quint16(depth);
+    h.biBitCount = std::uint16_t(depth);
     h.biSizeImage = layout->biSizeImage;
     h.biClrUsed = layout->biClrUsed;
 
     const ReadOut bits = readOut(colour, depth);
-    ByteWriter out(DirectorySize + qsizetype(layout->dwBytesInRes));
+    ByteWriter out(DirectorySize + std::size_t(layout->dwBytesInRes));
     writeDirectory(out, h);
     writeBitmapHeader(out, h);
     if (depth == 24) {
         out.u32(0x20202020);
     } else {
         for (Argb c : bits.palette) {
-            out.u8(quint8(argbBlue(c)));
-            out.u8(quint8(argbGreen(c)));
-            out.u8(quint8(argbRed(c)));
+            out.u8(std::uint8_t(argbBlue(c)));
+            out.u8(std::uint8_t(argbGreen(c)));
+            out.u8(std::uint8_t(argbRed(c)));
             out.u8(0);
         }
     }
@@ -188,7 +190,7 @@ QByteArray WriteIconFile(const Pixels& source, int depth) {
     return out.take();
 }
 
-QByteArray SaveImageFile(const Pixels& picImage, const Pixels& picMask) {
+Bytes SaveImageFile(const Pixels& picImage, const Pixels& picMask) {
     const IconHeader h = InitIconHeader();
     ByteWriter out(3262);
     writeDirectory(out, h);
@@ -202,15 +204,15 @@ QByteArray SaveImageFile(const Pixels& picImage, const Pixels& picMask) {
                 continue;
             }
             const ColorRef c = colourAt(picImage, x, y);
-            out.u8(quint8(blueOf(c)));
-            out.u8(quint8(greenOf(c)));
-            out.u8(quint8(redOf(c)));
+            out.u8(std::uint8_t(blueOf(c)));
+            out.u8(std::uint8_t(greenOf(c)));
+            out.u8(std::uint8_t(redOf(c)));
         }
     }
-    QString bitText;
+    std::string bitText;
     for (int y = IconSide - 1; y >= 0; --y) {
         for (int x = 0; x < IconSide; ++x) {
-            bitText += colourAt(picMask, x, y) == White ? QLatin1Char('1') : QLatin1Char('0');
+            bitText += colourAt(picMask, x, y) == White ? '1' : '0';
             if (bitText.size() == 8) {
                 out.u8(BitStringToByte(bitText));
                 bitText.clear();
@@ -220,25 +222,25 @@ QByteArray SaveImageFile(const Pixels& picImage, const Pixels& picMask) {
     return out.take();
 }
 
-quint8 BitStringToByte(const QString& bits) {
-    quint8 value = 0;
-    for (int i = 0; i < 8 && i < bits.size(); ++i)
-        if (bits.at(i) == QLatin1Char('1')) value |= quint8(1u << (7 - i));
+std::uint8_t BitStringToByte(const std::string& bits) {
+    std::uint8_t value = 0;
+    for (std::size_t i = 0; i < 8 && i < bits.size(); ++i)
+        if (bits[i] == '1') value |= std::uint8_t(1u << (7 - i));
     return value;
 }
 
-QByteArray CursorFromIcon(QByteArrayView iconFile, QPoint hotspot) {
+Bytes CursorFromIcon(ByteView iconFile, Point hotspot) {
     // The image block is the dwBytesInRes bytes right after the 22-byte directory, where
     // our icons put it; an icon too short for its own directory gives no cursor.
     ByteReader in(iconFile);
-    const quint32 bytesInRes = in.u32(14);
-    const QByteArrayView whole = in.bytes(0, DirectorySize + qint64(bytesInRes));
+    const std::uint32_t bytesInRes = in.u32(14);
+    const ByteView whole = in.bytes(0, DirectorySize + std::int64_t(bytesInRes));
     if (!in.ok()) return {};
     ByteWriter cursor(whole.size());
     cursor.raw(whole);
     cursor.setU16(2, 2);
-    cursor.setU16(10, quint16(qint16(hotspot.x())));
-    cursor.setU16(12, quint16(qint16(hotspot.y())));
+    cursor.setU16(10, std::uint16_t(std::int16_t(hotspot.x())));
+    cursor.setU16(12, std::uint16_t(std::int16_t(hotspot.y())));
     return cursor.take();
 }
 

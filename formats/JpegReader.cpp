@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <jerror.h>
 #include <jpeglib.h>
@@ -69,7 +70,8 @@ bool start(jpeg_decompress_struct* info, ErrorJump* error) {
 bool readRows(jpeg_decompress_struct* info, ErrorJump* error, Argb* pixels, int width) {
     if (setjmp(error->jump)) return false;
     while (info->output_scanline < info->output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + qint64(info->output_scanline) * width);
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(pixels + std::int64_t(info->output_scanline) * width);
         if (jpeg_read_scanlines(info, &row, 1) != 1) return false;
     }
     jpeg_finish_decompress(info);
@@ -88,10 +90,9 @@ struct Decoder {
         progress.manager.progress_monitor = limitScans;
     }
     ~Decoder() { jpeg_destroy_decompress(&info); }
-    bool header(QByteArrayView bytes) {
+    bool header(ByteView bytes) {
         created = true;
-        return readHeader(&info, &error, &progress.manager,
-                          reinterpret_cast<const unsigned char*>(bytes.data()),
+        return readHeader(&info, &error, &progress.manager, bytes.data(),
                           static_cast<unsigned long>(bytes.size()));
     }
     // Why decoding stopped: a limit of ours, or damage.
@@ -105,25 +106,26 @@ struct Decoder {
 
 } // namespace
 
-Result<QSize> jpegSize(QByteArrayView bytes) {
+Result<Size> jpegSize(ByteView bytes) {
     Decoder d;
     if (!d.header(bytes) || d.info.image_width == 0 || d.info.image_height == 0)
         return invalidPicture();
-    return QSize(int(d.info.image_width), int(d.info.image_height));
+    return Size(int(d.info.image_width), int(d.info.image_height));
 }
 
-Result<Pixels> decodeJpeg(QByteArrayView bytes, qint64 maxPixels) {
+Result<Pixels> decodeJpeg(ByteView bytes, std::int64_t maxPixels) {
     Decoder d;
     if (!d.header(bytes) || d.info.image_width == 0 || d.info.image_height == 0)
         return invalidPicture();
-    const qint64 pixels = qint64(d.info.image_width) * d.info.image_height;
+    const std::int64_t pixels = std::int64_t(d.info.image_width) * d.info.image_height;
     if (pixels > maxPixels) return invalidPicture();
-    d.progress.maxScans = int(std::clamp<qint64>(allowance::ScanPixels / pixels, 1, MaxScans));
+    d.progress.maxScans =
+        int(std::clamp<std::int64_t>(allowance::ScanPixels / pixels, 1, MaxScans));
     // The whole-picture coefficients a progressive JPEG needs (2 bytes a sample, four
     // samples a pixel for CMYK) come out of what the file may cost besides the picture;
     // past it the library stops with an error instead of taking the memory.
-    d.info.mem->max_memory_to_use =
-        long(std::max<qint64>(1, allowance::memoryFor(bytes.size()) - 4 * pixels));
+    d.info.mem->max_memory_to_use = long(
+        std::max<std::int64_t>(1, allowance::memoryFor(std::int64_t(bytes.size())) - 4 * pixels));
     if (!start(&d.info, &d.error) || d.info.output_components != 4) return d.failure();
     Pixels picture(int(d.info.output_width), int(d.info.output_height));
     if (!readRows(&d.info, &d.error, picture.scanLine(0), picture.width())) return d.failure();

@@ -1,9 +1,9 @@
 #pragma once
 // The picture loader: any file the program opens as a picture, at its own size.
-// .ico and .cur by our own decoder, .bmp .jpg .gif .png by Qt (a PNG without its text
-// and other ancillary chunks), .wmf rendered in a helper process, a Linux pointer
-// (Xcursor) as its 32 x 32 picture. The format is found from the content, not the
-// extension.
+// .ico and .cur by our own decoder, .bmp by our own reader, .jpg .gif .png through
+// libjpeg-turbo, giflib and libpng (a PNG without its text and other ancillary chunks),
+// .wmf rendered in a helper process, a Linux pointer (Xcursor) as its 32 x 32 picture.
+// The format is found from the content, not the extension.
 #include "platform/ErrorInfo.h"
 
 #include "platform/Bytes.h"

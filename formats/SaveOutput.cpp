@@ -10,9 +10,9 @@ Pixels documentImageFrom(const Pixels& picture) {
     return documentPixelsFrom(picture);
 }
 
-QByteArray iconFileAsSaved(const Pixels& image, int depth) {
-    const QByteArray written = WriteIconFile(image, depth);
-    if (depth != 24 || written.isEmpty()) return written;
+Bytes iconFileAsSaved(const Pixels& image, int depth) {
+    const Bytes written = WriteIconFile(image, depth);
+    if (depth != 24 || written.empty()) return written;
     // Our own file always decodes; should it ever not, the first write is what stays on
     // disk, as when the rewrite fails.
     const auto decoded = decodeIcon(written);
@@ -21,20 +21,20 @@ QByteArray iconFileAsSaved(const Pixels& image, int depth) {
     return SaveImageFile(icon.colour, icon.mask);
 }
 
-QByteArray cursorTempIcon(const Pixels& image, int depth) {
+Bytes cursorTempIcon(const Pixels& image, int depth) {
     if (depth != 1 && depth != 24) return {};
     return WriteIconFile(image, depth);
 }
 
-Result<QByteArray> cursorFileFromTempIcon(QByteArrayView tempIcon, QPoint hotspot) {
-    QByteArray cursor = CursorFromIcon(tempIcon, hotspot);
-    if (cursor.isEmpty())
+Result<Bytes> cursorFileFromTempIcon(ByteView tempIcon, Point hotspot) {
+    Bytes cursor = CursorFromIcon(tempIcon, hotspot);
+    if (cursor.empty())
         return AppError{ErrorNumber::InvalidPicture,
-                        QStringLiteral("Invalid picture (temporary icon cut short)")};
+                        "Invalid picture (temporary icon cut short)"};
     return cursor;
 }
 
-Result<Pixels> reloadedImage(QByteArrayView savedFile) {
+Result<Pixels> reloadedImage(ByteView savedFile) {
     const auto decoded = decodeIcon(savedFile);
     if (!decoded.ok()) return decoded.error();
     return documentImageFrom(decoded->preferred().image);

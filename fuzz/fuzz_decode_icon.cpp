@@ -6,18 +6,18 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const tessary::ByteView bytes(data, size);
     const auto decoded = tessary::decodeIcon(bytes);
     if (decoded.ok()) {
         const tessary::IconImage& image = decoded->preferred();
         // Touch every pixel so that a wrongly sized image shows up under ASan.
-        quint32 sum = 0;
+        std::uint32_t sum = 0;
         for (const tessary::Pixels* picture : {&image.image, &image.colour, &image.mask})
             for (int y = 0; y < picture->height(); ++y)
                 for (int x = 0; x < picture->width(); ++x)
                     sum += picture->pixel(x, y);
         if (sum == 0x12345678) return 0;
     }
-    tessary::CursorFromIcon(bytes, QPoint(1, 2));
+    tessary::CursorFromIcon(bytes, tessary::Point(1, 2));
     return 0;
 }

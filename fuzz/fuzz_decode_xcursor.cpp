@@ -7,11 +7,11 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const tessary::ByteView bytes(data, size);
     tessary::DecodeBudget budget;
     const auto images = tessary::decodeXcursor(bytes, budget);
     if (images.ok()) {
-        quint32 sum = 0;
+        std::uint32_t sum = 0;
         for (const tessary::XcursorImage& i : images.value())
             for (int y = 0; y < i.image.height(); ++y)
                 for (int x = 0; x < i.image.width(); ++x)

@@ -7,15 +7,15 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const tessary::ByteView bytes(data, size);
     tessary::IsWindowsExecutable(bytes);
     const auto icon = tessary::IconFileFromExecutable(bytes);
-    if (icon.ok() && !icon->isEmpty()) {
+    if (icon.ok() && !icon->empty()) {
         const auto decoded = tessary::decodeIcon(*icon);
         if (decoded.ok()) {
             const tessary::Pixels& image = decoded->preferred().image;
             // Touch every pixel so that a wrongly sized image shows up under ASan.
-            quint32 sum = 0;
+            std::uint32_t sum = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
                     sum += image.pixel(x, y);

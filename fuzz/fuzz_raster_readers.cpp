@@ -8,21 +8,21 @@
 
 namespace {
 
-template <class Size, class Decode> void readAs(QByteArrayView bytes, Size size, Decode decode) {
+template <class Size, class Decode> void readAs(tessary::ByteView bytes, Size size, Decode decode) {
     if (!size(bytes).ok()) return;
-    const auto picture = decode(bytes, qint64(1) << 20);
+    const auto picture = decode(bytes, std::int64_t(1) << 20);
     if (!picture.ok()) return;
-    quint32 sum = 0;
+    std::uint32_t sum = 0;
     for (int y = 0; y < picture->height(); ++y)
         sum += picture->pixel(0, y) ^ picture->pixel(picture->width() - 1, y);
-    static volatile quint32 sink;
+    static volatile std::uint32_t sink;
     sink = sum; // the pixels are read, not optimised away
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const tessary::ByteView bytes(data, size);
     readAs(bytes, tessary::jpegSize, tessary::decodeJpeg);
     readAs(bytes, tessary::gifSize, tessary::decodeGif);
     readAs(bytes, tessary::bmpSize, tessary::decodeBmp);

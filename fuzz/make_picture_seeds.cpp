@@ -16,9 +16,10 @@ using namespace tessary;
 
 namespace {
 
-void save(const QString& folder, const QString& name, const QByteArray& bytes) {
+void save(const QString& folder, const QString& name, ByteView bytes) {
     QFile f(QDir(folder).filePath(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(bytes.chars(), qint64(bytes.size())) != qint64(bytes.size()))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
 }
 
@@ -31,9 +32,9 @@ QByteArray encoded(const QImage& image, const char* format) {
 }
 
 // A 2 x 2 GIF of four colours, codes of 3 bits (clear 4, end 5).
-QByteArray tinyGif() {
+Bytes tinyGif() {
     ByteWriter b;
-    b.raw("GIF89a");
+    b.raw(bytesOf("GIF89a"));
     b.u16(2);
     b.u16(2);
     b.u8(0xF1);
@@ -72,7 +73,7 @@ QByteArray tinyGif() {
 }
 
 // A placeable metafile, 48 x 32 at 96 dots per inch: a filled rectangle and an ellipse.
-QByteArray tinyMetafile() {
+Bytes tinyMetafile() {
     ByteWriter records;
     auto record = [&](quint16 function, std::initializer_list<int> params) {
         records.u32(quint32(3 + params.size()));

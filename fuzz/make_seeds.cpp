@@ -8,6 +8,7 @@
 #include "formats/SaveOutput.h"
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "support/HostileFiles.h"
 
@@ -15,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace tessary;
 
@@ -30,7 +34,7 @@ QByteArray bitmap(int side, int bits, quint32 compression, const QByteArray& ext
     header.u16(quint16(bits));
     for (quint32 v : {compression, 0u, 0u, 0u, 0u, 0u})
         header.u32(v);
-    QByteArray b = header.take() + extra;
+    QByteArray b = toQByteArray(header.take()) + extra;
     const int stride = ((side * bits + 31) / 32) * 4;
     for (int y = 0; y < side; ++y) {
         QByteArray row = pixel.repeated(side);
@@ -77,7 +81,7 @@ QByteArray iconFile(const QList<QPair<int, QByteArray>>& entries, quint16 type =
     }
     for (const auto& entry : entries)
         out.raw(entry.second);
-    return out.take();
+    return toQByteArray(out.take());
 }
 
 } // namespace
@@ -99,20 +103,22 @@ int main(int argc, char** argv) {
     for (quint32 m : {0xF800u, 0x07E0u, 0x001Fu})
         masks565.u32(m);
     const QList<QPair<QString, QByteArray>> seeds = {
-        {"own_1.ico", iconFileAsSaved(picture, 1)},
-        {"own_4.ico", iconFileAsSaved(picture, 4)},
-        {"own_8.ico", iconFileAsSaved(picture, 8)},
-        {"own_24.ico", iconFileAsSaved(picture, 24)},
-        {"own_24_first.ico", WriteIconFile(picture, 24)},
-        {"own_1.cur", cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value()},
-        {"own_24.cur", cursorFileFromTempIcon(cursorTempIcon(picture, 24), {5, 6}).value()},
+        {"own_1.ico", toQByteArray(iconFileAsSaved(picture, 1))},
+        {"own_4.ico", toQByteArray(iconFileAsSaved(picture, 4))},
+        {"own_8.ico", toQByteArray(iconFileAsSaved(picture, 8))},
+        {"own_24.ico", toQByteArray(iconFileAsSaved(picture, 24))},
+        {"own_24_first.ico", toQByteArray(WriteIconFile(picture, 24))},
+        {"own_1.cur",
+         toQByteArray(cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value())},
+        {"own_24.cur",
+         toQByteArray(cursorFileFromTempIcon(cursorTempIcon(picture, 24), {5, 6}).value())},
         {"bmp32_alpha.ico", iconFile({{8, bitmap(8, 32, 0, {}, QByteArray("\1\2\3\200", 4))}})},
         {"bmp32_nomask.ico",
          iconFile({{8, bitmap(8, 32, 0, {}, QByteArray("\1\2\3\377", 4), false)}})},
         {"bmp32_zero_alpha.ico", iconFile({{8, bitmap(8, 32, 0, {}, QByteArray("\1\2\3\0", 4))}})},
         {"bmp16_555.ico", iconFile({{8, bitmap(8, 16, 0, {}, QByteArray("\x1f\x7c", 2))}})},
-        {"bmp16_565.ico",
-         iconFile({{8, bitmap(8, 16, 3, masks565.bytes(), QByteArray("\x1f\xf8", 2))}})},
+        {"bmp16_565.ico", iconFile({{8, bitmap(8, 16, 3, toQByteArray(masks565.bytes()),
+                                               QByteArray("\x1f\xf8", 2))}})},
         {"bmp8_short_table.ico", iconFile({{8,
                                             [] {
                                                 QByteArray b = bitmap(8, 8, 0, QByteArray(8, 'c'),
@@ -129,9 +135,11 @@ int main(int argc, char** argv) {
     // Animated cursors: ours (one odd frame, so a pad byte), and one with rates and a
     // sequence.
     QList<QPair<QString, QByteArray>> all = seeds;
-    const QByteArray cur1 = cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value();
-    const QByteArray cur24 = cursorFileFromTempIcon(cursorTempIcon(picture, 24), {5, 6}).value();
-    all.append({"own.ani", writeAni({cur1, cur24 + QByteArray(1, 'x'), cur1}, 2)});
+    const Bytes cur1 = cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value();
+    const Bytes cur24 = cursorFileFromTempIcon(cursorTempIcon(picture, 24), {5, 6}).value();
+    Bytes cur24Odd = cur24;
+    cur24Odd.push_back('x');
+    all.append({"own.ani", toQByteArray(writeAni({cur1, cur24Odd, cur1}, 2))});
     {
         ByteWriter anih;
         for (quint32 v : {36u, 2u, 3u, 0u, 0u, 0u, 0u, 4u, 3u})
@@ -142,28 +150,28 @@ int main(int argc, char** argv) {
         for (quint32 v : {1u, 0u, 1u})
             seq.u32(v);
         ByteWriter fram;
-        fram.raw("fram");
-        for (const QByteArray& f : {cur1, cur24}) {
-            fram.raw("icon");
+        fram.raw(bytesOf("fram"));
+        for (const Bytes& f : {cur1, cur24}) {
+            fram.raw(bytesOf("icon"));
             fram.u32(quint32(f.size()));
             fram.raw(f);
         }
         ByteWriter body;
-        body.raw("ACON");
-        const QList<QPair<const char*, QByteArray>> chunks = {{"anih", anih.bytes()},
-                                                              {"rate", rates.bytes()},
-                                                              {"seq ", seq.bytes()},
-                                                              {"LIST", fram.bytes()}};
+        body.raw(bytesOf("ACON"));
+        const std::vector<std::pair<const char*, Bytes>> chunks = {{"anih", anih.bytes()},
+                                                                   {"rate", rates.bytes()},
+                                                                   {"seq ", seq.bytes()},
+                                                                   {"LIST", fram.bytes()}};
         for (const auto& [id, data] : chunks) {
-            body.raw(QByteArrayView(id, 4));
+            body.raw(bytesOf(std::string_view(id, 4)));
             body.u32(quint32(data.size()));
             body.raw(data);
         }
         ByteWriter file;
-        file.raw("RIFF");
+        file.raw(bytesOf("RIFF"));
         file.u32(quint32(body.size()));
         file.raw(body.bytes());
-        all.append({"sequence.ani", file.take()});
+        all.append({"sequence.ani", toQByteArray(file.take())});
     }
     // The structures that cost careless readers most, at a size that keeps the fuzzer
     // fast: PNG entries full of compressed text, and frames sharing one large entry.
@@ -179,11 +187,12 @@ int main(int argc, char** argv) {
         all.append({"shared-large-entries.ani", aniOfSharedLargeEntries(20, 16, 64)});
         // Xcursor files: a still one at two sizes, and an animated one.
         QImage small = smallPicture().scaled(16, 16);
-        all.append({"still.xcur", writeXcursor({{16, toPixels(small), {3, 4}, 0},
-                                                {32, toPixels(smallPicture()), {6, 8}, 0}})});
-        all.append(
-            {"animated.xcur", writeXcursor({{16, toPixels(small), {0, 0}, 50},
-                                            {16, toPixels(small.mirrored()), {15, 15}, 70}})});
+        all.append({"still.xcur",
+                    toQByteArray(writeXcursor({{16, toPixels(small), {3, 4}, 0},
+                                               {32, toPixels(smallPicture()), {6, 8}, 0}}))});
+        all.append({"animated.xcur",
+                    toQByteArray(writeXcursor({{16, toPixels(small), {0, 0}, 50},
+                                               {16, toPixels(small.mirrored()), {15, 15}, 70}}))});
         // Tables that make many images of few bytes: entries naming one chunk, and chunks
         // of distinct sizes.
         all.append({"entries-at-one-chunk.xcur", xcursorEntriesAtOneChunk(2000)});

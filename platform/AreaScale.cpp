@@ -82,7 +82,7 @@ Pixels nearestScaled(const Pixels& picture, int width, int height) {
     Pixels out(width, height, Pixels::Alpha::Straight);
     // The source pixel under the centre of result pixel d is floor((d + 1/2) * from / to).
     auto source = [](int d, int from, int to) {
-        return int((2 * qint64(d) + 1) * from / (2 * to));
+        return int((2 * std::int64_t(d) + 1) * from / (2 * to));
     };
     for (int y = 0; y < height; ++y) {
         const Argb* in = picture.constScanLine(source(y, picture.height(), height));

@@ -69,4 +69,11 @@ inline void append(Bytes& to, ByteView bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
 }
 
+// The four bytes at p as a big-endian number, as PNG stores its fields (the caller has
+// checked that they are there). The formats of Windows are little-endian: ByteStream.h.
+inline std::uint32_t bigEndianU32(const Byte* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
+}
+
 } // namespace tessary

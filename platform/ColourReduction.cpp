@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace tessary {
 
@@ -12,7 +13,7 @@ namespace {
 
 struct ColourCount {
     Argb colour;
-    quint32 count;
+    std::uint32_t count;
 };
 
 int channelOf(Argb c, int channel) {
@@ -22,7 +23,7 @@ int channelOf(Argb c, int channel) {
 // A box of the colour space: a run of the colour list.
 struct Box {
     std::size_t begin, end;
-    quint64 pixels = 0;
+    std::uint64_t pixels = 0;
     int widest = 0, range = 0;
 };
 
@@ -43,7 +44,7 @@ Box measured(const std::vector<ColourCount>& colours, std::size_t begin, std::si
 
 } // namespace
 
-QList<Argb> medianCutPalette(const Pixels& picture, int colours) {
+std::vector<Argb> medianCutPalette(const Pixels& picture, int colours) {
     std::vector<Argb> opaque;
     opaque.reserve(std::size_t(picture.width()) * std::size_t(picture.height()));
     for (int y = 0; y < picture.height(); ++y) {
@@ -60,7 +61,7 @@ QList<Argb> medianCutPalette(const Pixels& picture, int colours) {
         else
             counted.push_back({c, 1});
     // Black is kept whatever the picture holds.
-    QList<Argb> palette{makeArgb(0, 0, 0)};
+    std::vector<Argb> palette{makeArgb(0, 0, 0)};
     std::erase_if(counted, [](const ColourCount& c) { return c.colour == 0; });
     const int wanted = colours - 1;
     std::vector<Box> boxes;
@@ -69,17 +70,18 @@ QList<Argb> medianCutPalette(const Pixels& picture, int colours) {
         // The box to split: the most pixels times its widest range, so a large area of a
         // gentle gradient is split before a few stray pixels.
         auto most = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
-            return a.pixels * quint64(a.range) < b.pixels * quint64(b.range);
+            return a.pixels * std::uint64_t(a.range) < b.pixels * std::uint64_t(b.range);
         });
         if (most->range == 0) break;
         const Box box = *most;
         const int c = box.widest;
-        std::sort(counted.begin() + qsizetype(box.begin), counted.begin() + qsizetype(box.end),
+        std::sort(counted.begin() + std::ptrdiff_t(box.begin),
+                  counted.begin() + std::ptrdiff_t(box.end),
                   [c](const ColourCount& a, const ColourCount& b) {
                       return channelOf(a.colour, c) < channelOf(b.colour, c);
                   });
         // The median pixel, but never a split that leaves a box empty.
-        quint64 seen = 0;
+        std::uint64_t seen = 0;
         std::size_t cut = box.begin + 1;
         for (std::size_t i = box.begin; i < box.end - 1; ++i) {
             seen += counted[i].count;
@@ -95,16 +97,17 @@ QList<Argb> medianCutPalette(const Pixels& picture, int colours) {
             for (int c = 0; c < 3; ++c)
                 sum[c] += double(channelOf(counted[i].colour, c)) * counted[i].count;
         auto mean = [&](int c) { return int(std::lround(sum[c] / double(box.pixels))); };
-        palette << makeArgb(mean(0), mean(1), mean(2));
+        palette.push_back(makeArgb(mean(0), mean(1), mean(2)));
     }
     return palette;
 }
 
-std::vector<quint8> diffusedIndices(const Pixels& picture, const QList<Argb>& palette,
-                                    int transparentIndex) {
+std::vector<std::uint8_t> diffusedIndices(const Pixels& picture, const std::vector<Argb>& palette,
+                                          int transparentIndex) {
     const int width = picture.width(), height = picture.height();
-    std::vector<quint8> indices(std::size_t(width) * std::size_t(height), quint8(transparentIndex));
-    if (palette.isEmpty()) return indices;
+    std::vector<std::uint8_t> indices(std::size_t(width) * std::size_t(height),
+                                      std::uint8_t(transparentIndex));
+    if (palette.empty()) return indices;
     // The error still owed to the pixels of this row and the next, per channel.
     using Error = std::array<float, 3>;
     std::vector<Error> here(static_cast<std::size_t>(width)), below(here.size());
@@ -122,7 +125,7 @@ std::vector<quint8> diffusedIndices(const Pixels& picture, const QList<Argb>& pa
             auto channel = [](float v) { return std::clamp(int(std::lround(v)), 0, 255); };
             const int index = nearestPaletteIndex(
                 palette, makeArgb(channel(wanted[0]), channel(wanted[1]), channel(wanted[2])));
-            indices[std::size_t(y) * std::size_t(width) + std::size_t(x)] = quint8(index);
+            indices[std::size_t(y) * std::size_t(width) + std::size_t(x)] = std::uint8_t(index);
             const Argb got = palette[index];
             const float missed[3] = {wanted[0] - float(argbRed(got)),
                                      wanted[1] - float(argbGreen(got)),
@@ -146,8 +149,8 @@ std::vector<quint8> diffusedIndices(const Pixels& picture, const QList<Argb>& pa
     return indices;
 }
 
-Pixels diffusedToPalette(const Pixels& picture, const QList<Argb>& palette) {
-    const std::vector<quint8> indices = diffusedIndices(picture, palette, 0);
+Pixels diffusedToPalette(const Pixels& picture, const std::vector<Argb>& palette) {
+    const std::vector<std::uint8_t> indices = diffusedIndices(picture, palette, 0);
     Pixels out(picture.width(), picture.height(), Pixels::Alpha::Straight);
     const bool alpha = picture.hasAlphaChannel();
     for (int y = 0; y < picture.height(); ++y) {

@@ -1,8 +1,7 @@
 #include "platform/FileAccess.h"
 
-#include <QDir>
-#include <QFile>
-
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -50,56 +49,68 @@ bool emptyFolder(int folderFd) {
     return ok;
 }
 
+// Moves from to to, never over anything already at to (a link whose target is missing
+// counts): false when to is taken, from is not there, or the move fails.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (from.empty() || to.empty() || stat(from.c_str(), &st) != 0) return false;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // Some file systems cannot refuse to replace: look first, then move.
+    if (errno != EINVAL) return false;
+    return lstat(to.c_str(), &st) != 0 && errno == ENOENT &&
+           std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 } // namespace
 
-bool isReadOnlyFile(const QFileInfo& file) {
-    if (!file.exists()) return false;
-    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !(file.permissions() & anyWrite) || !file.isWritable();
+bool isReadOnlyFile(const std::string& path) {
+    // The file a link leads to, as for every other question about the file.
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0) return false;
+    const mode_t anyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    return !(st.st_mode & anyWrite) || access(path.c_str(), W_OK) != 0;
 }
 
-bool entryExists(const QString& path) {
+bool entryExists(const std::string& path) {
     struct stat st {};
-    return !path.isEmpty() && lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return !path.empty() && lstat(path.c_str(), &st) == 0;
 }
 
-bool removeWithoutFollowingLinks(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+bool removeWithoutFollowingLinks(const std::string& path) {
+    const char* name = path.c_str();
     struct stat st {};
-    if (path.isEmpty() || lstat(name.constData(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) return unlink(name.constData()) == 0;
-    const int fd = open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (path.empty() || lstat(name, &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) return unlink(name) == 0;
+    const int fd = open(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     const bool emptied = emptyFolder(fd);
-    return rmdir(name.constData()) == 0 && emptied;
+    return rmdir(name) == 0 && emptied;
 }
 
-Status moveFolderIntoPlace(const QString& made, const QString& target, bool replacing,
-                           const std::function<Status(const QString&)>& replaceable,
-                           const QString& kind) {
-    auto refused = [](const QString& why) { return AppError{ErrorNumber::PathFileAccess, why}; };
-    const QString old = made + QStringLiteral(".old");
+Status moveFolderIntoPlace(const std::string& made, const std::string& target, bool replacing,
+                           const std::function<Status(const std::string&)>& replaceable,
+                           const std::string& kind) {
+    auto refused = [](const std::string& why) {
+        return AppError{ErrorNumber::PathFileAccess, why};
+    };
+    const std::string old = made + ".old";
     if (replacing) {
-        if (!QDir().rename(target, old))
-            return refused(QStringLiteral("%1 cannot be replaced").arg(target));
+        if (!renameWithoutReplacing(target, old)) return refused(target + " cannot be replaced");
         if (Status ours = replaceable(old); !ours) {
-            QDir().rename(old, target);
-            return refused(QStringLiteral("%1 changed while the %2 was made; it is left as it is")
-                               .arg(target, kind));
+            renameWithoutReplacing(old, target);
+            return refused(target + " changed while the " + kind +
+                           " was made; it is left as it is");
         }
     }
-    if (!QDir().rename(made, target)) {
-        if (replacing) QDir().rename(old, target);
-        return refused(QStringLiteral("%1 cannot be written").arg(target));
+    if (!renameWithoutReplacing(made, target)) {
+        if (replacing) renameWithoutReplacing(old, target);
+        return refused(target + " cannot be written");
     }
     // Readable by all (the folder it was made in was the user's alone).
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                      QFile::ExeOther);
+    chmod(target.c_str(), 0755);
     if (replacing && !removeWithoutFollowingLinks(old))
-        return refused(QStringLiteral("the %1 is in place, but the one it replaced could not be "
-                                      "removed entirely from %2")
-                           .arg(kind, old));
+        return refused("the " + kind + " is in place, but the one it replaced could not be " +
+                       "removed entirely from " + old);
     return success();
 }
 

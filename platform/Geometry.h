@@ -189,6 +189,9 @@ class PointF {
     constexpr double x() const { return x_; }
     constexpr double y() const { return y_; }
     friend constexpr bool operator==(PointF a, PointF b) { return a.x_ == b.x_ && a.y_ == b.y_; }
+    template <PointFLike P> friend constexpr bool operator==(PointF a, const P& b) {
+        return a == PointF(b);
+    }
 
   private:
     double x_ = 0, y_ = 0;
@@ -215,6 +218,9 @@ class RectF {
     constexpr double bottom() const { return y_ + h_; }
     friend constexpr bool operator==(const RectF& a, const RectF& b) {
         return a.x_ == b.x_ && a.y_ == b.y_ && a.w_ == b.w_ && a.h_ == b.h_;
+    }
+    template <RectFLike R> friend constexpr bool operator==(const RectF& a, const R& b) {
+        return a == RectF(b);
     }
 
   private:

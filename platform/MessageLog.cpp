@@ -1,11 +1,12 @@
 #include "platform/MessageLog.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,43 +17,55 @@ namespace {
 
 const char* shownName = "tessary";
 bool showEverything = false;
+WarningSink warningSink = nullptr;
 
-const char* kindOf(QtMsgType type) {
-    switch (type) {
-    case QtDebugMsg:
-        return "debug";
-    case QtInfoMsg:
-        return "info";
-    case QtWarningMsg:
-        return "warning";
-    case QtCriticalMsg:
-        return "error";
-    case QtFatalMsg:
-        return "fatal";
-    }
-    return "message";
-}
-
-void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const bool quiet =
-        type == QtDebugMsg || type == QtInfoMsg || isImageReaderMessage(context.category, text);
-    if (type == QtFatalMsg || showEverything || !quiet) {
-        // One line, whatever the message holds.
-        QString line = text;
-        line.replace('\n', ' ');
-        std::fprintf(stderr, "%s: %s: %s\n", shownName, kindOf(type), qUtf8Printable(line));
-        std::fflush(stderr);
-    }
-    if (type == QtFatalMsg) std::abort();
+// A whole number in the variable, as C reads one (0x.. hexadecimal, 0.. octal), with
+// spaces either side allowed; 0 when unset or anything else.
+int environmentNumber(const char* name) {
+    const char* value = std::getenv(name);
+    // More characters than an int has octal digits, a sign and a prefix cannot be one.
+    if (!value || std::strlen(value) > 13) return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(value, &end, 0);
+    if (end == value || errno != 0 || number < INT_MIN || number > INT_MAX) return 0;
+    while (*end && std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    return *end ? 0 : int(number);
 }
 
 } // namespace
 
-bool isImageReaderMessage(const char* category, const QString& text) {
+bool isImageReaderMessage(const char* category, const std::string& text) {
     // "qt.gui.imageio" and its sub-categories ("qt.gui.imageio.jpeg").
-    if (category && qstrncmp(category, "qt.gui.imageio", 14) == 0) return true;
-    // Qt passes libpng's errors on without a category.
-    return text.startsWith(QLatin1String("libpng "));
+    if (category && std::strncmp(category, "qt.gui.imageio", 14) == 0) return true;
+    // libpng's lines have no category of their own: their text tells.
+    return startsWith(text, "libpng ");
+}
+
+bool showingEverything() {
+    return showEverything;
+}
+
+void writeLogLine(const char* kind, std::string_view text) {
+    // One line, whatever the message holds.
+    std::string line(text);
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "%s: %s: %s\n", shownName, kind, line.c_str());
+    std::fflush(stderr);
+}
+
+void logWarning(const std::string& text) {
+    if (warningSink) {
+        warningSink(text);
+        return;
+    }
+    // A warning of ours has no category of its own ("default", as Qt names that).
+    if (showEverything || !isImageReaderMessage("default", text)) writeLogLine("warning", text);
+}
+
+void setWarningSink(WarningSink sink) {
+    warningSink = sink;
 }
 
 namespace {
@@ -77,29 +90,28 @@ StandardErrorCatcher::StandardErrorCatcher() {
 }
 
 StandardErrorCatcher::~StandardErrorCatcher() {
-    QByteArray caught;
+    std::string caught;
     if (outermost_ && savedStandardError_ >= 0) {
         std::fflush(stderr);
         dup2(savedStandardError_, STDERR_FILENO);
         close(savedStandardError_);
         const off_t size = lseek(catcher_, 0, SEEK_END);
         if (size > 0) {
-            caught.resize(qsizetype(std::min<off_t>(size, 64 * 1024)));
-            const ssize_t got = pread(catcher_, caught.data(), size_t(caught.size()), 0);
-            caught.resize(got > 0 ? qsizetype(got) : 0);
+            caught.resize(std::size_t(std::min<off_t>(size, 64 * 1024)));
+            const ssize_t got = pread(catcher_, caught.data(), caught.size(), 0);
+            caught.resize(got > 0 ? std::size_t(got) : 0);
         }
     }
     if (catcher_ >= 0) close(catcher_);
     --catcherDepth;
     catcherLock.unlock();
-    for (const QByteArray& line : caught.split('\n'))
-        if (!line.trimmed().isEmpty()) qWarning("%s", line.constData());
+    for (const std::string& line : split(caught, '\n'))
+        if (!trimmed(line).empty()) logWarning(line);
 }
 
 void installMessageLog(const char* programName) {
     shownName = programName;
-    showEverything = qEnvironmentVariableIntValue("TESSARY_QT_MESSAGES") != 0;
-    qInstallMessageHandler(handleMessage);
+    showEverything = environmentNumber("TESSARY_QT_MESSAGES") != 0;
 }
 
 } // namespace tessary

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace tessary {
 
-void stretchCopyRows(Argb* dst, QSize dstSize, qsizetype dstStride, QRect dstRect, const Argb* src,
-                     QSize srcSize, qsizetype srcStride, QRect srcRect, RasterOp op) {
+void stretchCopyRows(Argb* dst, Size dstSize, std::int64_t dstStride, Rect dstRect, const Argb* src,
+                     Size srcSize, std::int64_t srcStride, Rect srcRect, RasterOp op) {
     const int dw = dstRect.width(), dh = dstRect.height();
     const int sw = srcRect.width(), sh = srcRect.height();
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0 || srcSize.isEmpty()) return;
@@ -19,21 +20,21 @@ void stretchCopyRows(Argb* dst, QSize dstSize, qsizetype dstStride, QRect dstRec
     const int sLeft = sw < 0 ? srcRect.x() + sw + 1 : srcRect.x();
     const int sTop = sh < 0 ? srcRect.y() + sh + 1 : srcRect.y();
     // Only the part that lands inside dst is visited, however large the rectangle.
-    const int jFrom = int(std::clamp<qint64>(-qint64(dTop), 0, adh));
-    const int jTo = int(std::clamp<qint64>(qint64(dstSize.height()) - dTop, 0, adh));
-    const int iFrom = int(std::clamp<qint64>(-qint64(dLeft), 0, adw));
-    const int iTo = int(std::clamp<qint64>(qint64(dstSize.width()) - dLeft, 0, adw));
+    const int jFrom = int(std::clamp<std::int64_t>(-std::int64_t(dTop), 0, adh));
+    const int jTo = int(std::clamp<std::int64_t>(std::int64_t(dstSize.height()) - dTop, 0, adh));
+    const int iFrom = int(std::clamp<std::int64_t>(-std::int64_t(dLeft), 0, adw));
+    const int iTo = int(std::clamp<std::int64_t>(std::int64_t(dstSize.width()) - dLeft, 0, adw));
     const int sourceWidth = srcSize.width();
     // The source column of each destination column, worked out once rather than per row.
     std::vector<int> sourceColumn(std::max(0, iTo - iFrom));
     for (int i = iFrom; i < iTo; ++i) {
-        int si = int((qint64(i) * asw) / adw);
+        int si = int((std::int64_t(i) * asw) / adw);
         if (mirrorX) si = asw - 1 - si;
         sourceColumn[i - iFrom] = sLeft + si;
     }
     for (int j = jFrom; j < jTo; ++j) {
         const int dy = dTop + j;
-        int sj = int((qint64(j) * ash) / adh);
+        int sj = int((std::int64_t(j) * ash) / adh);
         if (mirrorY) sj = ash - 1 - sj;
         const int sy = sTop + sj;
         Argb* drow = dst + dy * dstStride;
@@ -58,14 +59,14 @@ void stretchCopyRows(Argb* dst, QSize dstSize, qsizetype dstStride, QRect dstRec
     }
 }
 
-void stretchCopy(Pixels& dst, QRect dstRect, const Pixels& src, QRect srcRect, RasterOp op) {
+void stretchCopy(Pixels& dst, Rect dstRect, const Pixels& src, Rect srcRect, RasterOp op) {
     if (dst.hasAlphaChannel()) dst = dst.opaque();
     if (dst.isNull()) return;
     stretchCopyRows(dst.scanLine(0), dst.size(), dst.width(), dstRect, src.constScanLine(0),
                     src.size(), src.width(), srcRect, op);
 }
 
-Pixels filledPixels(QSize size, ColorRef colour) {
+Pixels filledPixels(Size size, ColorRef colour) {
     Pixels image(size);
     image.fill(toQRgb(colour));
     return image;
@@ -83,16 +84,16 @@ Pixels keyedPixels(Pixels picture, ColorRef key) {
 }
 
 Pixels documentPixelsFrom(const Pixels& picture) {
-    Pixels image = filledPixels(QSize(32, 32), TransparentKey);
-    if (!picture.isNull()) copyPixels(image, QPoint(0, 0), keyedPixels(picture, TransparentKey));
+    Pixels image = filledPixels(Size(32, 32), TransparentKey);
+    if (!picture.isNull()) copyPixels(image, Point(0, 0), keyedPixels(picture, TransparentKey));
     return image;
 }
 
 namespace {
 
-QList<Argb> makePalette(int depth) {
+std::vector<Argb> makePalette(int depth) {
     // The 16 colours of the standard VGA palette, black first and white last.
-    const QList<Argb> vga = {
+    const std::vector<Argb> vga = {
         makeArgb(0, 0, 0),      makeArgb(128, 0, 0),     makeArgb(0, 128, 0),
         makeArgb(128, 128, 0),  makeArgb(0, 0, 128),     makeArgb(128, 0, 128),
         makeArgb(0, 128, 128),  makeArgb(192, 192, 192), makeArgb(128, 128, 128),
@@ -107,14 +108,14 @@ QList<Argb> makePalette(int depth) {
     case 8: {
         // The 16 VGA colours but white (0-14), a 6 x 6 x 6 colour cube in steps of 51
         // (15-230), 24 greys from 10 to 240 (231-254), then white (255).
-        QList<Argb> p(vga.begin(), vga.end() - 1);
+        std::vector<Argb> p(vga.begin(), vga.end() - 1);
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
                 for (int b = 0; b < 6; ++b)
-                    p.append(makeArgb(51 * r, 51 * g, 51 * b));
+                    p.push_back(makeArgb(51 * r, 51 * g, 51 * b));
         for (int i = 1; p.size() < 255; ++i)
-            p.append(makeArgb(10 * i, 10 * i, 10 * i));
-        p.append(makeArgb(255, 255, 255));
+            p.push_back(makeArgb(10 * i, 10 * i, 10 * i));
+        p.push_back(makeArgb(255, 255, 255));
         return p;
     }
     default:
@@ -124,8 +125,9 @@ QList<Argb> makePalette(int depth) {
 
 } // namespace
 
-const QList<Argb>& fixedPalette(int depth) {
-    static const QList<Argb> p1 = makePalette(1), p4 = makePalette(4), p8 = makePalette(8), none;
+const std::vector<Argb>& fixedPalette(int depth) {
+    static const std::vector<Argb> p1 = makePalette(1), p4 = makePalette(4), p8 = makePalette(8),
+                                   none;
     switch (depth) {
     case 1:
         return p1;
@@ -138,9 +140,9 @@ const QList<Argb>& fixedPalette(int depth) {
     }
 }
 
-int nearestPaletteIndex(const QList<Argb>& palette, Argb colour) {
+int nearestPaletteIndex(const std::vector<Argb>& palette, Argb colour) {
     int best = 0, bestDistance = INT_MAX;
-    for (int i = 0; i < palette.size(); ++i) {
+    for (int i = 0; i < int(palette.size()); ++i) {
         const int dr = argbRed(palette[i]) - argbRed(colour),
                   dg = argbGreen(palette[i]) - argbGreen(colour),
                   db = argbBlue(palette[i]) - argbBlue(colour);
@@ -169,11 +171,11 @@ constexpr int BlockShift = 4, BlocksPerChannel = 256 >> BlockShift;
 struct NearCandidates {
     // For each block, the entries to compare besides the cube's: below 15 (VGA) first,
     // then from 231 (greys, white). Offsets into indices; the last block's end at the end.
-    std::vector<quint8> indices;
-    std::vector<quint16> start;
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint16_t> start;
 };
 
-const NearCandidates& nearCandidates(const QList<Argb>& palette) {
+const NearCandidates& nearCandidates(const std::vector<Argb>& palette) {
     static const NearCandidates table = [&palette] {
         NearCandidates t;
         t.start.reserve(BlocksPerChannel * BlocksPerChannel * BlocksPerChannel + 1);
@@ -186,22 +188,22 @@ const NearCandidates& nearCandidates(const QList<Argb>& palette) {
         for (int rb = 0; rb < BlocksPerChannel; ++rb)
             for (int gb = 0; gb < BlocksPerChannel; ++gb)
                 for (int bb = 0; bb < BlocksPerChannel; ++bb) {
-                    t.start.push_back(quint16(t.indices.size()));
+                    t.start.push_back(std::uint16_t(t.indices.size()));
                     for (int i = 0; i < 256; ++i) {
                         if (i == 15) i = 231; // the cube entries are found directly
                         const Argb e = palette[i];
                         if (gap(argbRed(e), rb) + gap(argbGreen(e), gb) + gap(argbBlue(e), bb) <=
                             CubeReach)
-                            t.indices.push_back(quint8(i));
+                            t.indices.push_back(std::uint8_t(i));
                     }
                 }
-        t.start.push_back(quint16(t.indices.size()));
+        t.start.push_back(std::uint16_t(t.indices.size()));
         return t;
     }();
     return table;
 }
 
-int nearestIn8BitPalette(const QList<Argb>& palette, Argb colour) {
+int nearestIn8BitPalette(const std::vector<Argb>& palette, Argb colour) {
     const int r = argbRed(colour), g = argbGreen(colour), b = argbBlue(colour);
     auto distance = [&](int i) {
         const int dr = argbRed(palette[i]) - r, dg = argbGreen(palette[i]) - g,
@@ -240,20 +242,20 @@ ReadOut readOut(const Pixels& source, int depth) {
     if (depth != 1 && depth != 4 && depth != 8 && depth != 24) return out;
     const int w = source.width(), h = source.height();
     const int stride = ((w * depth + 31) / 32) * 4;
-    out.bits = QByteArray(stride * h, '\0');
+    out.bits = Bytes(std::size_t(stride) * std::size_t(h), 0);
     if (depth != 24) out.palette = fixedPalette(depth);
     // Colours repeat a lot in icons; remember the last lookup.
     Argb lastColour = 0;
     int lastIndex = -1;
     for (int y = 0; y < h; ++y) {
         const auto* row = source.constScanLine(y);
-        auto* dst = reinterpret_cast<uchar*>(out.bits.data()) + (h - 1 - y) * stride;
+        auto* dst = out.bits.data() + (h - 1 - y) * stride;
         for (int x = 0; x < w; ++x) {
             const Argb c = row[x] & 0x00FFFFFF;
             if (depth == 24) {
-                dst[3 * x] = uchar(argbBlue(c));
-                dst[3 * x + 1] = uchar(argbGreen(c));
-                dst[3 * x + 2] = uchar(argbRed(c));
+                dst[3 * x] = std::uint8_t(argbBlue(c));
+                dst[3 * x + 1] = std::uint8_t(argbGreen(c));
+                dst[3 * x + 2] = std::uint8_t(argbRed(c));
                 continue;
             }
             if (lastIndex < 0 || c != lastColour) {
@@ -263,43 +265,43 @@ ReadOut readOut(const Pixels& source, int depth) {
             }
             const int bitPos = x * depth;
             const int shift = 8 - depth - (bitPos % 8);
-            dst[bitPos / 8] |= uchar(lastIndex << shift);
+            dst[bitPos / 8] |= std::uint8_t(lastIndex << shift);
         }
     }
     return out;
 }
 
-QByteArray encodeBmp(const Pixels& src) {
+Bytes encodeBmp(const Pixels& src) {
     // The file and info headers of a 24-bit bottom-up bitmap, then the rows, each padded
     // to a multiple of 4 bytes.
-    const qsizetype stride = (qsizetype(src.width()) * 3 + 3) / 4 * 4;
-    const qsizetype imageBytes = stride * src.height();
-    QByteArray out(54 + imageBytes, '\0');
-    auto* b = reinterpret_cast<uchar*>(out.data());
-    auto put32 = [b](int at, quint32 v) {
+    const std::int64_t stride = (std::int64_t(src.width()) * 3 + 3) / 4 * 4;
+    const std::int64_t imageBytes = stride * src.height();
+    Bytes out(std::size_t(54 + imageBytes), 0);
+    Byte* b = out.data();
+    auto put32 = [b](int at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
-            b[at + i] = uchar(v >> (8 * i));
+            b[at + i] = std::uint8_t(v >> (8 * i));
     };
     b[0] = 'B';
     b[1] = 'M';
-    put32(2, quint32(out.size()));
+    put32(2, std::uint32_t(out.size()));
     put32(10, 54);
     put32(14, 40);
-    put32(18, quint32(src.width()));
-    put32(22, quint32(src.height()));
+    put32(18, std::uint32_t(src.width()));
+    put32(22, std::uint32_t(src.height()));
     b[26] = 1;  // planes
     b[28] = 24; // bits per pixel
-    put32(34, quint32(imageBytes));
+    put32(34, std::uint32_t(imageBytes));
     // 96 dots per inch, whatever the screen.
     put32(38, 3780);
     put32(42, 3780);
     for (int y = 0; y < src.height(); ++y) {
         const Argb* row = src.constScanLine(y);
-        uchar* to = b + 54 + (src.height() - 1 - y) * stride;
+        Byte* to = b + 54 + (src.height() - 1 - y) * stride;
         for (int x = 0; x < src.width(); ++x) {
-            to[3 * x] = uchar(argbBlue(row[x]));
-            to[3 * x + 1] = uchar(argbGreen(row[x]));
-            to[3 * x + 2] = uchar(argbRed(row[x]));
+            to[3 * x] = std::uint8_t(argbBlue(row[x]));
+            to[3 * x + 1] = std::uint8_t(argbGreen(row[x]));
+            to[3 * x + 2] = std::uint8_t(argbRed(row[x]));
         }
     }
     return out;

@@ -49,10 +49,10 @@ Pixels Pixels::opaque() const {
     return out;
 }
 
-Pixels Pixels::copy(QRect r) const {
+Pixels Pixels::copy(Rect r) const {
     Pixels out(r.width(), r.height(), alpha_);
     if (!hasAlphaChannel()) std::fill(out.data_.begin(), out.data_.end(), 0u);
-    const QRect inside = r.intersected(rect());
+    const Rect inside = r.intersected(rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         std::copy_n(constScanLine(y) + inside.left(), inside.width(),
                     out.scanLine(y - r.top()) + (inside.left() - r.left()));

@@ -1,26 +1,26 @@
 #include "platform/PngChunks.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 
 namespace tessary {
 
 namespace {
 
-constexpr qint64 SignatureSize = 8;
-constexpr qint64 ChunkOverhead = 12; // length, type, CRC
-constexpr qint64 HeaderDataSize = 13;
+constexpr std::int64_t SignatureSize = 8;
+constexpr std::int64_t ChunkOverhead = 12; // length, type, CRC
+constexpr std::int64_t HeaderDataSize = 13;
 
 // The chunks a decoder needs for the pixels and their colours, all of fixed, small sizes
 // but the image data.
 constexpr std::array<const char*, 8> PictureChunks = {"IHDR", "PLTE", "tRNS", "gAMA",
                                                       "cHRM", "sRGB", "IDAT", "IEND"};
 
-constexpr qint64 MostDeflateMakesOfAByte = 1032;
+constexpr std::int64_t MostDeflateMakesOfAByte = 1032;
 // The zlib header, a block's code tables and the last bits of a stream.
-constexpr qint64 DeflateOverhead = 4096;
+constexpr std::int64_t DeflateOverhead = 4096;
 
 int channels(int colourType) {
     switch (colourType) {
@@ -35,42 +35,49 @@ int channels(int colourType) {
     }
 }
 
-bool isPictureChunk(QByteArrayView type) {
+bool isPictureChunk(ByteView type) {
     for (const char* kept : PictureChunks)
-        if (type == QByteArrayView(kept, 4)) return true;
+        if (type == bytesOf(kept)) return true;
     return false;
+}
+
+// PNG's fields are big-endian.
+std::uint32_t bigEndian32(const Byte* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
 }
 
 } // namespace
 
-Result<PngPicture> pngPictureChunks(QByteArrayView bytes, qint64 maxStreamBytes) {
-    if (!bytes.startsWith(QByteArrayView(PngSignature, SignatureSize)))
+Result<PngPicture> pngPictureChunks(ByteView bytes, std::int64_t maxStreamBytes) {
+    const std::int64_t size = std::int64_t(bytes.size());
+    if (!bytes.startsWith(ByteView(reinterpret_cast<const Byte*>(PngSignature), SignatureSize)))
         return invalidPicture("not a PNG image");
-    if (bytes.size() < SignatureSize + ChunkOverhead + HeaderDataSize ||
-        bytes.sliced(12, 4) != QByteArrayView("IHDR") ||
-        qFromBigEndian<quint32>(bytes.data() + 8) != HeaderDataSize)
+    if (size < SignatureSize + ChunkOverhead + HeaderDataSize ||
+        bytes.sliced(12, 4) != bytesOf("IHDR") || bigEndian32(bytes.data() + 8) != HeaderDataSize)
         return invalidPicture("PNG image without a header");
 
     PngPicture out;
-    out.size = QSize(int(std::min<quint32>(qFromBigEndian<quint32>(bytes.data() + 16), INT_MAX)),
-                     int(std::min<quint32>(qFromBigEndian<quint32>(bytes.data() + 20), INT_MAX)));
-    out.bitDepth = quint8(bytes[24]);
-    out.colourType = quint8(bytes[25]);
-    out.stream.append(bytes.first(SignatureSize));
+    out.size = Size(int(std::min<std::uint32_t>(bigEndian32(bytes.data() + 16), INT_MAX)),
+                    int(std::min<std::uint32_t>(bigEndian32(bytes.data() + 20), INT_MAX)));
+    out.bitDepth = bytes[24];
+    out.colourType = bytes[25];
+    append(out.stream, bytes.first(SignatureSize));
 
-    qint64 at = SignatureSize;
-    while (at + ChunkOverhead <= bytes.size()) {
-        const qint64 length = qFromBigEndian<quint32>(bytes.data() + at);
-        const QByteArrayView type = bytes.sliced(at + 4, 4);
-        if (length > bytes.size() - at - ChunkOverhead) break; // runs past the end
-        const qint64 next = at + ChunkOverhead + length;
+    std::int64_t at = SignatureSize;
+    while (at + ChunkOverhead <= size) {
+        const std::int64_t length = bigEndian32(bytes.data() + at);
+        const ByteView type = bytes.sliced(std::size_t(at) + 4, 4);
+        if (length > size - at - ChunkOverhead) break; // runs past the end
+        const std::int64_t next = at + ChunkOverhead + length;
         if (next > maxStreamBytes) return invalidPicture("PNG image too large");
-        if (isPictureChunk(type)) out.stream.append(bytes.sliced(at, next - at));
-        if (type == QByteArrayView("IDAT")) out.imageDataBytes += length;
+        if (isPictureChunk(type))
+            append(out.stream, bytes.sliced(std::size_t(at), std::size_t(next - at)));
+        if (type == bytesOf("IDAT")) out.imageDataBytes += length;
         at = next;
-        if (type == QByteArrayView("IEND")) {
+        if (type == bytesOf("IEND")) {
             out.sourceLength = at;
-            out.stream.squeeze();
+            out.stream.shrink_to_fit();
             return out;
         }
     }
@@ -81,9 +88,9 @@ int PngPicture::bitsPerPixel() const {
     return bitDepth * channels(colourType);
 }
 
-qint64 PngPicture::rawBytes() const {
-    const qint64 rowBytes = (qint64(size.width()) * bitsPerPixel() + 7) / 8;
-    return qint64(size.height()) * (1 + rowBytes);
+std::int64_t PngPicture::rawBytes() const {
+    const std::int64_t rowBytes = (std::int64_t(size.width()) * bitsPerPixel() + 7) / 8;
+    return std::int64_t(size.height()) * (1 + rowBytes);
 }
 
 bool PngPicture::imageDataCanFill() const {

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 
 namespace tessary {
@@ -63,8 +64,8 @@ struct Reader {
 };
 
 void appendToArray(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<QByteArray*>(png_get_io_ptr(png))
-        ->append(reinterpret_cast<const char*>(data), qsizetype(length));
+    Bytes& bytes = *static_cast<Bytes*>(png_get_io_ptr(png));
+    bytes.insert(bytes.end(), data, data + length);
 }
 void noFlush(png_structp) {}
 
@@ -92,20 +93,18 @@ struct Writer {
 
 } // namespace
 
-Result<Pixels> decodePngStream(QByteArrayView stream, QSize expected) {
+Result<Pixels> decodePngStream(ByteView stream, Size expected) {
     Reader r;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
     if (r.png) r.info = png_create_info_struct(r.png);
-    if (!r.png || !r.info)
-        return AppError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
-    ReadSource source{reinterpret_cast<const unsigned char*>(stream.data()),
-                      std::size_t(stream.size()), 0};
+    if (!r.png || !r.info) return AppError{ErrorNumber::OutOfMemory, "Out of memory"};
+    ReadSource source{stream.data(), stream.size(), 0};
     png_set_read_fn(r.png, &source, readFromMemory);
     png_uint_32 width = 0, height = 0;
     bool alpha = false;
     if (!readHeader(r.png, r.info, &width, &height, &alpha))
         return invalidPicture("damaged PNG image");
-    if (qint64(width) != expected.width() || qint64(height) != expected.height())
+    if (std::int64_t(width) != expected.width() || std::int64_t(height) != expected.height())
         return invalidPicture("damaged PNG image");
     Pixels picture(int(width), int(height), alpha ? Pixels::Alpha::Straight : Pixels::Alpha::None);
     std::vector<png_bytep> rows(height);
@@ -115,13 +114,13 @@ Result<Pixels> decodePngStream(QByteArrayView stream, QSize expected) {
     return picture;
 }
 
-QByteArray encodePng(const Pixels& picture) {
+Bytes encodePng(const Pixels& picture) {
     if (picture.isNull()) return {};
     Writer w;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
     if (w.png) w.info = png_create_info_struct(w.png);
     if (!w.png || !w.info) return {};
-    QByteArray bytes;
+    Bytes bytes;
     png_set_write_fn(w.png, &bytes, appendToArray, noFlush);
     std::vector<png_bytep> rows(std::size_t(picture.height()));
     for (int y = 0; y < picture.height(); ++y)

@@ -30,7 +30,8 @@ std::string toUpperAscii(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix);
-// Without the spaces, tabs, carriage returns and line feeds at either end.
+// Without the ASCII white space at either end: spaces, tabs, line feeds, carriage returns,
+// form feeds and vertical tabs.
 std::string_view trimmed(std::string_view text);
 // The parts between separators; empty parts kept unless skipEmpty.
 Strings split(std::string_view text, char separator, bool skipEmpty = false);
@@ -43,6 +44,11 @@ bool parseInt(std::string_view text, int& value);
 // A number in decimal as text: a shorter std::to_string for the messages.
 inline std::string number(long long value) {
     return std::to_string(value);
+}
+// A size in bytes as whole mebibytes, rounded up, as the messages give a limit: "2" of
+// 1.5 MiB.
+inline std::string megabytes(long long bytes) {
+    return number((bytes + (1 << 20) - 1) >> 20);
 }
 
 } // namespace tessary

@@ -8,6 +8,7 @@ list(APPEND TESSARY_CORE_SOURCES
   platform/UserPaths.h platform/UserPaths.cpp
   platform/PixelsQImage.h platform/PixelsQImage.cpp
   platform/QtConversions.h
+  platform/QtMessageLog.h platform/QtMessageLog.cpp
   platform/HeapReuse.h platform/HeapReuse.cpp
 )
 # What the codecs and the command line need: no Qt at all (tests/architecture checks it).
@@ -25,4 +26,9 @@ list(APPEND TESSARY_CODEC_SOURCES
   platform/Pixels.h platform/Pixels.cpp
   platform/PixelOps.h platform/PixelOps.cpp
   platform/PngCodec.h platform/PngCodec.cpp
+  platform/Utf8.h platform/Utf8.cpp
+  platform/UnicodeFolding.h platform/UnicodeFolding.cpp platform/AsciiForms.cpp
+  platform/Paths.h platform/Paths.cpp
+  platform/IniFile.h platform/IniFile.cpp
+  platform/Spawn.h platform/Spawn.cpp
 )

@@ -186,7 +186,7 @@ QStringList AniBuilderWindow::frames() const {
 
 void AniBuilderWindow::fleFile_Click() {
     // A file that cannot be shown leaves the preview as it was.
-    const Result<QByteArray> bytes = readWholeFile(selectedFile());
+    const Result<Bytes> bytes = readWholeFile(selectedFile().toStdString());
     if (!bytes) return;
     const Result<IconFile> cursor = decodeIcon(*bytes);
     if (!cursor) return;

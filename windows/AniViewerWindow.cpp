@@ -1,5 +1,6 @@
 #include "windows/AniViewerWindow.h"
 
+#include "platform/QtConversions.h"
 #include "platform/RememberedFileDialog.h"
 #include "workflows/AniPlayback.h"
 
@@ -42,13 +43,14 @@ void AniViewerWindow::cmdOpen_Click() {
         {QStringLiteral("cdViewAniDirSetting"), QStringLiteral("cdViewAniIndexSetting")});
     if (!chosen) {
         if (!chosen.error().cancelled())
-            dialogs_.message(chosen.error().message(), QStringLiteral("Tessary"), Buttons::OK);
+            dialogs_.message(toQString(chosen.error().message()), QStringLiteral("Tessary"),
+                             Buttons::OK);
         return;
     }
     const Status played = test_.start(ComDia.fileName);
     lblProblem->setText(played ? QString()
                                : QStringLiteral("%1 cannot be played: %2")
-                                     .arg(ComDia.fileName, played.error().message()));
+                                     .arg(ComDia.fileName, toQString(played.error().message())));
 }
 
 void AniViewerWindow::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "platform/QtConversions.h"
 #include "platform/qt/ImageView.h"
 #include "platform/qt/PixelLayout.h"
 
@@ -64,7 +65,8 @@ CursorHotspotDialog::CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, Q
     });
     connect(picIco, &ImageView::released, this, [this](int, int, int) {
         if (Status written = WriteCursorFile(); !written)
-            dialogs_.message(written.error().message(), QStringLiteral("Tessary"), Buttons::OK);
+            dialogs_.message(toQString(written.error().message()), QStringLiteral("Tessary"),
+                             Buttons::OK);
         else
             hotspotSet = true; // only once a cursor is really on disk
     });
@@ -85,11 +87,11 @@ CursorHotspotDialog::CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, Q
 }
 
 Status CursorHotspotDialog::ReadTempIcon() {
-    const Result<QByteArray> bytes = readWholeFile(tempIconPath_);
+    const Result<Bytes> bytes = readWholeFile(tempIconPath_.toStdString());
     if (!bytes) return bytes.error();
     // The directory and the image block it announces must be there, and the picture must
     // show: otherwise the dialog does not open.
-    if (const Result<QByteArray> cursor = cursorFileFromTempIcon(*bytes, QPoint()); !cursor)
+    if (const Result<Bytes> cursor = cursorFileFromTempIcon(*bytes, Point()); !cursor)
         return cursor.error();
     const Result<Pixels> picture = decodePicture(*bytes);
     if (!picture) return picture.error();
@@ -101,9 +103,10 @@ Status CursorHotspotDialog::ReadTempIcon() {
 
 Status CursorHotspotDialog::WriteCursorFile() {
     const QPoint hotspot(txtX->text().toInt(), txtY->text().toInt()); // empty counts as 0
-    const Result<QByteArray> cursor = cursorFileFromTempIcon(tempIcon_, hotspot);
+    const Result<Bytes> cursor = cursorFileFromTempIcon(tempIcon_, hotspot);
     if (!cursor) return cursor.error();
-    if (Status written = writeWholeFile(cursorPath_, *cursor); !written) return written;
+    if (Status written = writeWholeFile(cursorPath_.toStdString(), *cursor); !written)
+        return written;
     // The test area's pointer is the cursor just written, with its hotspot.
     if (const Result<Pixels> picture = decodePicture(*cursor)) {
         const QPoint inside(qBound(0, hotspot.x(), picture->width() - 1),

@@ -2,6 +2,7 @@
 // "Set Cursor Hotspots": shows the temporary icon, writes the cursor file at every
 // release over it with the clicked pixel as the hotspot, and lets the user try the cursor
 // just written in a test area that draws blue dots where its hotspot passes.
+#include "platform/Bytes.h"
 #include "platform/Dialogs.h"
 #include "platform/Surface.h"
 
@@ -52,7 +53,7 @@ class CursorHotspotDialog : public QDialog {
     Dialogs& dialogs_;
     QString cursorPath_;
     QString tempIconPath_;
-    QByteArray tempIcon_; // as read: the directory and the image block it announces
+    Bytes tempIcon_; // as read: the directory and the image block it announces
 };
 
 } // namespace tessary

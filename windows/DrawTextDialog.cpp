@@ -1,5 +1,6 @@
 #include "windows/DrawTextDialog.h"
 
+#include "platform/QtConversions.h"
 #include "platform/qt/PixelLayout.h"
 
 #include <QApplication>
@@ -72,7 +73,8 @@ void DrawTextDialog::cmdFont_Click() {
     const Status chosen = dialogs_.showFont(CommonDialog1);
     if (!chosen) {
         if (!chosen.error().cancelled())
-            dialogs_.message(chosen.error().message(), QStringLiteral("Tessary"), Buttons::OK);
+            dialogs_.message(toQString(chosen.error().message()), QStringLiteral("Tessary"),
+                             Buttons::OK);
         return;
     }
     // The six font values are taken; a colour chosen in the font dialog is not: the text

@@ -4,6 +4,7 @@
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
 #include "platform/PixelsQImage.h"
+#include "platform/QtConversions.h"
 #include "platform/qt/BusyPointer.h"
 #include "windows/IconSetPreview.h"
 
@@ -35,19 +36,29 @@ constexpr int PreviewDelayMs = 150;
 // 1024 x 768 screen.
 constexpr QSize PreviewArea(640, 300);
 
+// The sizes as the window keeps them, and as the set's workflow takes them.
+QList<SetSize> toQList(const std::vector<SetSize>& sizes) {
+    return QList<SetSize>(sizes.begin(), sizes.end());
+}
+std::vector<SetSize> toVector(const QList<SetSize>& sizes) {
+    return std::vector<SetSize>(sizes.begin(), sizes.end());
+}
+
 // The preset's list entry: its name and what it holds, as the user reads it.
 QString presetItem(const IconSetPreset& preset) {
-    return preset.name + QStringLiteral(": ") + describeSizes(preset.sizes);
+    return toQString(preset.name) + QStringLiteral(": ") + toQString(describeSizes(preset.sizes));
 }
 
 // A preset's list entry as chosen, or what the user typed.
 Result<QList<SetSize>> sizesFromText(const QString& text) {
     for (const IconSetPreset& preset : iconSetPresets())
-        if (text == presetItem(preset)) return preset.sizes;
-    return iconSetSizes(text);
+        if (text == presetItem(preset)) return toQList(preset.sizes);
+    const Result<std::vector<SetSize>> typed = iconSetSizes(text.toStdString());
+    if (!typed) return typed.error();
+    return toQList(*typed);
 }
 
-QList<int> sidesOf(const QList<SetSize>& sizes) {
+template <class Sizes> QList<int> sidesOf(const Sizes& sizes) {
     QList<int> sides;
     for (const SetSize& s : sizes)
         if (!sides.contains(s.side)) sides << s.side;
@@ -241,7 +252,7 @@ void IconSetWindow::showEvent(QShowEvent* event) {
 
 QSize IconSetWindow::sourceSize() const {
     const auto source = sourcePixels();
-    return source ? source->size() : QSize();
+    return source ? QSize(source->size()) : QSize();
 }
 
 std::shared_ptr<const Pixels> IconSetWindow::sourcePixels() const {
@@ -258,7 +269,8 @@ bool IconSetWindow::setPictureFile(const QString& path) {
     {
         const BusyPointer busy;
         setEnabled(false);
-        watcher.setFuture(QtConcurrent::run([path] { return LoadPicture(path); }));
+        watcher.setFuture(
+            QtConcurrent::run([file = path.toStdString()] { return LoadPicture(file); }));
         if (!watcher.isFinished()) waiting.exec(QEventLoop::ExcludeUserInputEvents);
         setEnabled(true);
     }
@@ -294,7 +306,7 @@ PngEntries IconSetWindow::pngEntries() const {
 }
 
 QList<SetSize> IconSetWindow::sizes() const {
-    if (target() == Target::Hicolor) return asSetSizes(hicolorSizes(sourceSize()));
+    if (target() == Target::Hicolor) return toQList(asSetSizes(hicolorSizes(sourceSize())));
     const auto parsed = sizesFromText(cboSizes->currentText());
     return parsed ? parsed.value() : QList<SetSize>();
 }
@@ -302,25 +314,25 @@ QList<SetSize> IconSetWindow::sizes() const {
 QString IconSetWindow::sizesProblem() const {
     if (target() == Target::Hicolor) return {};
     const auto parsed = sizesFromText(cboSizes->currentText());
-    return parsed ? QString() : parsed.error().description;
+    return parsed ? QString() : toQString(parsed.error().description);
 }
 
 IconSetRequest IconSetWindow::request() const {
     IconSetRequest r{
-        sizes(), chkPixelArt->isChecked(), QPoint(spnHotX->value(), spnHotY->value()), {}};
+        toVector(sizes()), chkPixelArt->isChecked(), Point(spnHotX->value(), spnHotY->value()), {}};
     if (target() != Target::Cursor) r.hotspot = {};
     for (int side : sidesOf(r.sizes))
-        if (drawn_.contains(side)) r.drawn.insert(side, drawn_.value(side));
+        if (drawn_.contains(side)) r.drawn.emplace(side, drawn_.value(side));
     return r;
 }
 
 bool IconSetWindow::setDrawnSize(int side, const QString& path) {
-    const Result<QByteArray> bytes = readPictureFile(path);
+    const Result<Bytes> bytes = readPictureFile(path.toStdString());
     const Result<Pixels> picture = bytes ? drawnSize(bytes.value(), side) : bytes.error();
     if (!picture) {
-        dialogs_.message(
-            QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), picture.error().message()),
-            Title, Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
+                                                      toQString(picture.error().message())),
+                         Title, Buttons::OK, MsgIcon::Exclamation);
         return false;
     }
     drawn_.insert(side, picture.value());
@@ -362,7 +374,7 @@ void IconSetWindow::refresh() {
     cboPng->setEnabled(!hicolor);
     const QList<SetSize> chosen = sizes();
     const QString problem = sizesProblem();
-    QString note = problem.isEmpty() ? describeSizes(chosen) : problem;
+    QString note = problem.isEmpty() ? toQString(describeSizes(toVector(chosen))) : problem;
     if (hicolor) note = QStringLiteral("hicolor: ") + note + QStringLiteral(", as PNG files");
     for (const SetSize& s : chosen)
         if (s.bits != 32) {
@@ -396,7 +408,7 @@ void IconSetWindow::startPreview() {
     lblPreviewState->setText(QStringLiteral("Making the preview..."));
     const auto source = sourcePixels();
     const IconSetRequest wanted = request();
-    if (!source || source->isNull() || wanted.sizes.isEmpty()) {
+    if (!source || source->isNull() || wanted.sizes.empty()) {
         showPreview(PreviewResult{generation_, {}, {}, {}, 0});
         return;
     }
@@ -422,7 +434,7 @@ void IconSetWindow::startPreview() {
         const Pixels& from = wanted.pixelArt ? *source : *working;
         const auto entries = iconSetEntries(from, wanted, [&](int, int) { return !stale(); });
         if (!entries) return result;
-        for (int i = 0; i < entries->size(); ++i) {
+        for (std::size_t i = 0; i < entries->size(); ++i) {
             const SetSize& s = wanted.sizes[i];
             PreviewItem item{
                 toQImage(entryAsWritten((*entries)[i])),
@@ -467,7 +479,7 @@ namespace {
 
 struct Made {
     bool cancelled = false;
-    QList<PreparedFile> files;
+    std::vector<PreparedFile> files;
 };
 
 } // namespace
@@ -476,7 +488,7 @@ bool IconSetWindow::exportSet() {
     // The source as it is now: the editor's image with every stroke made so far.
     const auto picture = sourcePixels();
     const IconSetRequest wanted = request();
-    if (!picture || picture->isNull() || wanted.sizes.isEmpty()) {
+    if (!picture || picture->isNull() || wanted.sizes.empty()) {
         const QString problem = sizesProblem();
         dialogs_.message(problem.isEmpty() ? QStringLiteral("Choose a picture and the sizes first.")
                                            : problem,
@@ -496,8 +508,10 @@ bool IconSetWindow::exportSet() {
     if (kind != Target::Hicolor && QFileInfo(path).suffix().toLower() != suffix)
         path += '.' + suffix;
     const QString folder = QFileInfo(path).absolutePath();
-    const QString name = hicolorIconName(QFileInfo(path).fileName());
+    const QString name = toQString(hicolorIconName(QFileInfo(path).fileName().toStdString()));
     const PngEntries png = pngEntries();
+    const std::string filePath = path.toStdString(), folderPath = folder.toStdString(),
+                      iconName = name.toStdString();
 
     // The sizes are made, and the files' bytes, away from the window; the files are
     // written here once all of it is done and nobody cancelled.
@@ -513,10 +527,10 @@ bool IconSetWindow::exportSet() {
         });
         if (!entries) return Made{true, {}};
         if (kind == Target::Hicolor)
-            made.files = hicolorFiles(folder, name, *entries);
+            made.files = hicolorFiles(folderPath, iconName, *entries);
         else
-            made.files << PreparedFile{
-                path, writeAlphaIcon(*entries, kind == Target::Cursor ? 2 : 1, png)};
+            made.files.push_back(PreparedFile{
+                filePath, writeAlphaIcon(*entries, kind == Target::Cursor ? 2 : 1, png)});
         return made;
     };
     QFutureWatcher<Made> watcher;
@@ -543,12 +557,13 @@ bool IconSetWindow::exportSet() {
     if (made.cancelled || cancel->load()) return false;
 
     if (Status written = writePreparedFiles(made.files); !written) {
-        dialogs_.message(written.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(written.error().message()), Title, Buttons::OK,
+                         MsgIcon::Critical);
         return false;
     }
     const QString note = kind == Target::Hicolor
                              ? QStringLiteral("The icons are written to %1/hicolor as %2.png. %3")
-                                   .arg(folder, name, hicolorInstallNote(name))
+                                   .arg(folder, name, toQString(hicolorInstallNote(iconName)))
                              : QStringLiteral("The icon set is written to %1.").arg(path);
     dialogs_.message(note, Title, Buttons::OK, MsgIcon::Information);
     return true;

@@ -3,6 +3,7 @@
 
 #include "formats/PictureLoader.h"
 #include "platform/Color.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "workflows/FitPicture.h"
 #include "workflows/ImportPreview.h"
@@ -198,9 +199,9 @@ void ImportWindow::buildOptionStrip() {
 
 void ImportWindow::loadPicture(const QString& path, Pixels picture) {
     if (!pasteMode_ && picture.isNull()) {
-        Result<Pixels> read = LoadPicture(path);
+        Result<Pixels> read = LoadPicture(path.toStdString());
         if (!read) {
-            dialogs_.message(read.error().message(), ProgramTitle, Buttons::OK);
+            dialogs_.message(toQString(read.error().message()), ProgramTitle, Buttons::OK);
             finish();
             return;
         }

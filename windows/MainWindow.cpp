@@ -4,6 +4,7 @@
 #include "editing/Selection.h"
 #include "editing/ViewGeometry.h"
 #include "formats/IconFormat.h"
+#include "platform/QtConversions.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
 #include "platform/qt/PixelLayout.h"
@@ -489,7 +490,7 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::showError(const AppError& error) {
-    dialogs.message(error.message(), ProgramTitle, Buttons::OK);
+    dialogs.message(toQString(error.message()), ProgramTitle, Buttons::OK);
 }
 
 } // namespace tessary

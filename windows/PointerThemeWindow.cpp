@@ -3,6 +3,7 @@
 
 #include "formats/FileIO.h"
 #include "platform/FileAccess.h"
+#include "platform/QtConversions.h"
 #include "workflows/PointerThemeApply.h"
 #include "workflows/PointerThemeCheck.h"
 #include "workflows/PointerThemeInstall.h"
@@ -69,20 +70,20 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     int line = 0;
     for (const PointerRole& role : pointerRoles()) {
         RoleRow r;
-        r.key = role.key;
-        auto* title = new QLabel(role.title, this);
+        r.key = toQString(role.key);
+        auto* title = new QLabel(toQString(role.title), this);
         r.preview = new QLabel(this);
-        r.preview->setObjectName(QStringLiteral("picRole") + role.key);
+        r.preview->setObjectName(QStringLiteral("picRole") + r.key);
         r.preview->setFixedSize(PreviewSide, PreviewSide);
         r.preview->setPixmap(onWhite({}));
         r.frameDrawn = -1;
         r.path = new QLabel(QStringLiteral("(none)"), this);
-        r.path->setObjectName(QStringLiteral("lblRole") + role.key);
+        r.path->setObjectName(QStringLiteral("lblRole") + r.key);
         r.path->setMinimumWidth(260);
         auto* choose = new QPushButton(QStringLiteral("..."), this);
-        choose->setObjectName(QStringLiteral("cmdRole") + role.key);
+        choose->setObjectName(QStringLiteral("cmdRole") + r.key);
         choose->setFixedWidth(32);
-        const QString key = role.key;
+        const QString key = r.key;
         connect(choose, &QPushButton::clicked, this, [this, key] { chooseFile(key); });
         grid->addWidget(title, line, 0);
         grid->addWidget(r.preview, line, 1);
@@ -141,10 +142,11 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
 }
 
 void PointerThemeWindow::showFolder() {
-    const QString name = txtName->text().trimmed();
-    lblFolder->setText(isPointerThemeName(name)
-                           ? QStringLiteral("Folder: %1").arg(pointerThemeFolderName(name))
-                           : QString());
+    const std::string name = txtName->text().trimmed().toStdString();
+    lblFolder->setText(
+        isPointerThemeName(name)
+            ? QStringLiteral("Folder: %1").arg(toQString(pointerThemeFolderName(name)))
+            : QString());
 }
 
 PointerThemeWindow::RoleRow* PointerThemeWindow::row(const QString& key) {
@@ -165,9 +167,9 @@ QString PointerThemeWindow::fileFor(const QString& role) const {
 bool PointerThemeWindow::setFile(const QString& role, const QString& path) {
     RoleRow* r = row(role);
     if (!r) return false;
-    const Result<QByteArray> bytes = readWholeFile(path);
+    const Result<Bytes> bytes = readWholeFile(path.toStdString());
     if (!bytes) return false;
-    const Result<QList<XcursorImage>> images = xcursorImagesOf(*bytes, {PreviewSide});
+    const Result<std::vector<XcursorImage>> images = xcursorImagesOf(*bytes, {PreviewSide});
     if (!images) return false;
     r->file = path;
     r->frames.clear();
@@ -230,9 +232,10 @@ void PointerThemeWindow::fillFromInf() {
     dialog.fileName.clear();
     dialog.filter = InfFilter;
     if (!dialogs_.showOpen(dialog)) return;
-    const Result<QList<InfRole>> report = installInfReport(dialog.fileName);
+    const Result<std::vector<InfRole>> report = installInfReport(dialog.fileName.toStdString());
     if (!report) {
-        dialogs_.message(report.error().message(), Title, Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(toQString(report.error().message()), Title, Buttons::OK,
+                         MsgIcon::Exclamation);
         return;
     }
     // Every role, each with what it got; a role this window has no row for (Pin, Person)
@@ -240,13 +243,13 @@ void PointerThemeWindow::fillFromInf() {
     QStringList lines;
     bool skipped = false;
     for (const InfRole& role : *report) {
-        QString line = describeInfRole(role);
+        QString line = toQString(describeInfRole(role));
         skipped = skipped || role.state == InfRole::State::Missing ||
                   role.state == InfRole::State::Damaged;
         if (role.state == InfRole::State::Taken) {
-            if (pointerRole(role.key)->names.isEmpty()) {
+            if (pointerRole(role.key)->names.empty()) {
                 line += QStringLiteral(" (no pointer on Linux: left out)");
-            } else if (!setFile(role.key, role.file)) {
+            } else if (!setFile(toQString(role.key), toQString(role.file))) {
                 line += QStringLiteral(" (no pointer can be made of it: left out)");
                 skipped = true;
             }
@@ -266,10 +269,11 @@ bool PointerThemeWindow::install() {
 }
 
 PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
-    PointerThemeRequest request{txtName->text().trimmed(), defaultXcursorSizes(), {}, false};
+    PointerThemeRequest request{
+        txtName->text().trimmed().toStdString(), defaultXcursorSizes(), {}, false};
     for (const RoleRow& r : rows_)
-        if (!r.file.isEmpty()) request.files[r.key] = r.file;
-    if (request.files.isEmpty()) {
+        if (!r.file.isEmpty()) request.files[r.key.toStdString()] = r.file.toStdString();
+    if (request.files.empty()) {
         dialogs_.message(QStringLiteral("Choose a cursor for at least one role first."), Title,
                          Buttons::OK, MsgIcon::Exclamation);
         return Installed::Not;
@@ -280,12 +284,13 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
         return Installed::Not;
     }
     // Someone's icon theme, or a link, is not offered for replacing at all.
-    const Result<QString> target = pointerThemeInstallPath(desktop_, request.name);
+    const Result<std::string> target = pointerThemeInstallPath(desktop_, request.name);
     if (!target) {
-        dialogs_.message(target.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(target.error().message()), Title, Buttons::OK,
+                         MsgIcon::Critical);
         return Installed::Not;
     }
-    const QString dir = pointerThemeFolderName(request.name);
+    const QString dir = toQString(pointerThemeFolderName(request.name));
     if (entryExists(*target)) {
         if (dialogs_.message(QStringLiteral("A pointer theme in the folder %1 is installed "
                                             "already. Replace it?")
@@ -296,16 +301,18 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
     }
     const Result<InstalledTheme> installed = installPointerTheme(desktop_, request);
     if (!installed) {
-        dialogs_.message(installed.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(installed.error().message()), Title, Buttons::OK,
+                         MsgIcon::Critical);
         return Installed::Not;
     }
     if (announce) {
         QStringList lines{QStringLiteral("The pointer theme %1 is installed in %2 (the folder "
                                          "desktops know it by is %3).")
-                              .arg(request.name, installed->path, dir)};
-        lines << installed->notes;
-        const Result<QStringList> findings = checkPointerTheme(installed->path);
-        lines << (findings ? findingsText(*findings) : findings.error().message());
+                              .arg(toQString(request.name), toQString(installed->path), dir)};
+        lines << toQStringList(installed->notes);
+        const Result<Strings> findings = checkPointerTheme(installed->path);
+        lines << (findings ? findingsText(toQStringList(*findings))
+                           : toQString(findings.error().message()));
         dialogs_.message(lines.join('\n'), Title, Buttons::OK, MsgIcon::Information);
     }
     return Installed::Written;
@@ -315,24 +322,24 @@ void PointerThemeWindow::useAsMyPointer() {
     // What is shown is what is used: the theme is installed as it stands first (or, when
     // the user keeps the installed one of that name, that one is used).
     if (installTheme(false) == Installed::Not) return;
-    const Result<QString> done =
-        applyPointerTheme(desktop_, pointerThemeFolderName(txtName->text().trimmed()));
+    const Result<std::string> done = applyPointerTheme(
+        desktop_, pointerThemeFolderName(txtName->text().trimmed().toStdString()));
     cmdRestore->setEnabled(hasPreviousPointer(desktop_));
     if (!done) {
-        dialogs_.message(done.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(done.error().message()), Title, Buttons::OK, MsgIcon::Critical);
         return;
     }
-    dialogs_.message(*done, Title, Buttons::OK, MsgIcon::Information);
+    dialogs_.message(toQString(*done), Title, Buttons::OK, MsgIcon::Information);
 }
 
 void PointerThemeWindow::restorePrevious() {
-    const Result<QString> done = restorePreviousPointer(desktop_);
+    const Result<std::string> done = restorePreviousPointer(desktop_);
     cmdRestore->setEnabled(hasPreviousPointer(desktop_));
     if (!done) {
-        dialogs_.message(done.error().message(), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(done.error().message()), Title, Buttons::OK, MsgIcon::Critical);
         return;
     }
-    dialogs_.message(*done, Title, Buttons::OK, MsgIcon::Information);
+    dialogs_.message(toQString(*done), Title, Buttons::OK, MsgIcon::Information);
 }
 
 } // namespace tessary

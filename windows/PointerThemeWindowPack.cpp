@@ -3,6 +3,7 @@
 #include "windows/PointerThemeWindow.h"
 
 #include "platform/FileAccess.h"
+#include "platform/QtConversions.h"
 #include "workflows/CursorPack.h"
 
 #include <QDir>
@@ -13,44 +14,48 @@ namespace tessary {
 
 bool PointerThemeWindow::exportPack() {
     const QString title = windowTitle();
-    CursorPackRequest request{txtName->text().trimmed(), {}, false};
+    CursorPackRequest request{txtName->text().trimmed().toStdString(), {}, false};
     for (const PointerRole& role : pointerRoles())
-        if (const QString file = fileFor(role.key); !file.isEmpty()) request.files[role.key] = file;
-    if (request.files.isEmpty()) {
+        if (const QString file = fileFor(toQString(role.key)); !file.isEmpty())
+            request.files[role.key] = file.toStdString();
+    if (request.files.empty()) {
         dialogs_.message(QStringLiteral("Choose a cursor for at least one role first."), title,
                          Buttons::OK, MsgIcon::Exclamation);
         return false;
     }
     // The folder is chosen as a save dialog chooses a file: where, and under which name.
     CommonDialog dialog = fileDialog_;
-    dialog.fileName = cursorPackName(request.name);
+    dialog.fileName = toQString(cursorPackName(request.name));
     dialog.filter = QStringLiteral("Windows cursor pack (a folder)|*");
     dialog.fileMustExist = false;
     if (!dialogs_.showSave(dialog)) return false;
     const QString folder = QFileInfo(dialog.fileName).absolutePath();
-    request.name = QFileInfo(dialog.fileName).fileName();
-    const QString target = QDir(folder).filePath(cursorPackName(request.name));
+    request.name = QFileInfo(dialog.fileName).fileName().toStdString();
+    const QString packName = toQString(cursorPackName(request.name));
+    const std::string target = QDir(folder).filePath(packName).toStdString();
     if (entryExists(target)) {
         // What Tessary did not write is not offered for replacing at all.
         if (const Status ours = replaceableCursorPack(target); !ours) {
-            dialogs_.message(ours.error().message(), title, Buttons::OK, MsgIcon::Critical);
+            dialogs_.message(toQString(ours.error().message()), title, Buttons::OK,
+                             MsgIcon::Critical);
             return false;
         }
         if (dialogs_.message(QStringLiteral("A cursor pack named %1 is in %2 already. Replace it?")
-                                 .arg(cursorPackName(request.name), folder),
+                                 .arg(packName, folder),
                              title, Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
             return false;
         request.replace = true;
     }
-    const Result<QString> written = writeCursorPack(folder, request);
+    const Result<std::string> written = writeCursorPack(folder.toStdString(), request);
     if (!written) {
-        dialogs_.message(written.error().message(), title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(written.error().message()), title, Buttons::OK,
+                         MsgIcon::Critical);
         return false;
     }
     dialogs_.message(QStringLiteral("The Windows cursor pack is in %1. On Windows, right-click "
                                     "its Install.inf and choose Install; the scheme %2 is then "
                                     "in the mouse settings (Pointers).")
-                         .arg(*written, cursorPackName(request.name)),
+                         .arg(toQString(*written), packName),
                      title, Buttons::OK, MsgIcon::Information);
     return true;
 }

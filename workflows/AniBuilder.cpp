@@ -1,6 +1,7 @@
 #include "workflows/AniBuilder.h"
 
 #include "formats/FileIO.h"
+#include "platform/QtConversions.h"
 #include "platform/RememberedFileDialog.h"
 
 #include <QFileInfo>
@@ -11,7 +12,7 @@ namespace tessary {
 namespace {
 
 AppError overflow() {
-    return {ErrorNumber::Overflow, QStringLiteral("Overflow")};
+    return {ErrorNumber::Overflow, "Overflow"};
 }
 
 // The file's length is 168 + 8 per frame + the frames (and their pad bytes); every size
@@ -28,24 +29,24 @@ Status writeAniFile(const QString& path, const QStringList& framePaths, quint32 
         if (info.isFile()) total += 8 + info.size() + (info.size() & 1);
         if (total > MaxAniBytes) return overflow();
     }
-    QList<QByteArray> frames;
-    frames.reserve(framePaths.size());
+    std::vector<Bytes> frames;
+    frames.reserve(std::size_t(framePaths.size()));
     for (const QString& frame : framePaths) {
-        Result<QByteArray> bytes = readWholeFile(frame);
+        Result<Bytes> bytes = readWholeFile(frame.toStdString());
         if (!bytes) return bytes.error();
-        frames.append(std::move(bytes.value()));
+        frames.push_back(std::move(bytes.value()));
     }
     // The frames may have grown since they were measured.
     qint64 read = 168;
-    for (const QByteArray& frame : std::as_const(frames))
-        read += 8 + frame.size() + (frame.size() & 1);
+    for (const Bytes& frame : frames)
+        read += 8 + qint64(frame.size()) + qint64(frame.size() & 1);
     if (read > MaxAniBytes) return overflow();
-    return writeWholeFile(path, writeAni(frames, rate));
+    return writeWholeFile(path.toStdString(), writeAni(frames, rate));
 }
 
 std::optional<QString> CreateAni(Dialogs& dialogs, CommonDialog& saveDialog,
                                  const QStringList& framePaths, const QString& intervalText) {
-    const double interval = numberAtStart(intervalText);
+    const double interval = numberAtStart(intervalText.toStdString());
     if (!(interval >= 1)) {
         dialogs.message(QStringLiteral("Invalid interval"), AniBuilderTitle, Buttons::OK,
                         MsgIcon::Critical);
@@ -67,7 +68,7 @@ std::optional<QString> CreateAni(Dialogs& dialogs, CommonDialog& saveDialog,
         written = writeAniFile(saveDialog.fileName, framePaths, aniRateForInterval(interval));
     if (!written) {
         if (!written.error().cancelled())
-            dialogs.message(written.error().description, AniBuilderTitle, Buttons::OK,
+            dialogs.message(toQString(written.error().description), AniBuilderTitle, Buttons::OK,
                             MsgIcon::Critical);
         return std::nullopt;
     }

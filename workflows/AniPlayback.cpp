@@ -13,7 +13,7 @@ QList<PointerFrame> pointerFrames(const AniFile& animation) {
 }
 
 Result<QList<PointerFrame>> loadAnimatedPointer(const QString& path) {
-    const Result<QByteArray> bytes = readWholeFile(path);
+    const Result<Bytes> bytes = readWholeFile(path.toStdString());
     if (!bytes) return bytes.error();
     const Result<AniFile> animation = decodeAni(*bytes);
     if (!animation) return animation.error();

@@ -3,15 +3,12 @@
 #include "formats/FileIO.h"
 #include "formats/XcursorFormat.h"
 #include "platform/FileAccess.h"
+#include "platform/Paths.h"
+#include "platform/Utf8.h"
 #include "workflows/PointerRoles.h"
+#include "workflows/PointerThemeName.h"
 #include "workflows/WindowsCursor.h"
 #include "workflows/XcursorConversion.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace tessary {
 
@@ -20,209 +17,239 @@ namespace {
 // The comment line in Install.inf that marks a pack Tessary wrote: only such a folder is
 // ever replaced.
 constexpr char PackMark[] = "; X-Tessary-Cursor-Pack=true";
-const QString InfName = QStringLiteral("Install.inf");
+constexpr char InfName[] = "Install.inf";
 // Install.inf of a pack we wrote is a few dozen lines.
-constexpr qint64 MaxInfBytes = 64 * 1024;
-constexpr int MaxNameLength = 64;
+constexpr std::int64_t MaxInfBytes = 64 * 1024;
+constexpr std::size_t MaxNameLength = 64;
 
-AppError refused(const QString& why) {
+AppError refused(const std::string& why) {
     return AppError{ErrorNumber::PathFileAccess, why};
 }
 
-AppError onFile(const QString& path, const AppError& error) {
-    return AppError{error.number, QStringLiteral("%1: %2").arg(path, error.description)};
+AppError onFile(const std::string& path, const AppError& error) {
+    return AppError{error.number, path + ": " + error.description};
 }
 
-QString megabytes(qint64 bytes) {
-    return QString::number((bytes + (1 << 20) - 1) >> 20);
+// The text in the code page an .inf without a byte-order mark is read in: each character
+// up to U+00FF as its byte, each other a '?' (two for one beyond U+FFFF, as Windows counts
+// it in two halves; one for a byte that starts no character).
+std::string latin1Of(std::string_view utf8) {
+    std::string out;
+    for (const char32_t c : codePoints(utf8)) {
+        if (c <= 0xFF)
+            out += char(c);
+        else
+            out += c > 0xFFFF ? "??" : "?";
+    }
+    return out;
+}
+
+// Whether a character may stay in a pack's name.
+bool isNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '_' || c == '.' || c == '(' || c == ')' || c == '-';
+}
+
+// Windows refuses a folder named after a device, whatever follows a dot.
+bool isDeviceName(std::string_view name) {
+    std::size_t length = 0;
+    for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"})
+        if (startsWithIgnoringCase(name, device)) length = 3;
+    for (const std::string_view device : {"COM", "LPT"})
+        if (startsWithIgnoringCase(name, device) && name.size() > 3 && name[3] >= '0' &&
+            name[3] <= '9')
+            length = 4;
+    return length > 0 && (name.size() == length || name[length] == '.');
 }
 
 // A role's file as a Windows cursor at the pack's sizes, and what it would take, counted
 // before it is made.
-Result<XcursorPlan> packPlan(const QByteArray& file) {
+Result<XcursorPlan> packPlan(ByteView file) {
     if (!isXcursor(file)) return xcursorPlanOf(file, cursorPackSizes());
     DecodeBudget budget;
-    const Result<QList<XcursorImage>> images = decodeXcursor(file, budget);
+    const Result<std::vector<XcursorImage>> images = decodeXcursor(file, budget);
     if (!images) return images.error();
     return xcursorPlanAtSizes(*images, cursorPackSizes(), MaxWindowsCursorSide);
 }
 
-Result<QList<XcursorImage>> packImages(const QByteArray& file) {
+Result<std::vector<XcursorImage>> packImages(ByteView file) {
     if (!isXcursor(file)) return xcursorImagesOf(file, cursorPackSizes());
     DecodeBudget budget;
-    const Result<QList<XcursorImage>> read = decodeXcursor(file, budget);
+    const Result<std::vector<XcursorImage>> read = decodeXcursor(file, budget);
     if (!read) return read.error();
     return xcursorAtSizes(*read, cursorPackSizes());
 }
 
 } // namespace
 
-const QList<int>& cursorPackSizes() {
-    static const QList<int> sizes{32, 48, 64, 96, 128};
+const std::vector<int>& cursorPackSizes() {
+    static const std::vector<int> sizes{32, 48, 64, 96, 128};
     return sizes;
 }
 
-QString cursorPackName(const QString& name) {
-    // Accents come off their letters; everything else outside the safe set is a '-'.
-    QString ascii;
-    for (QChar c : name.normalized(QString::NormalizationForm_KD))
-        if (!c.isMark()) ascii += c;
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9 _.()-]+"));
-    QString safe = ascii.replace(unsafe, QStringLiteral("-")).simplified().left(MaxNameLength);
-    static const QRegularExpression ends(QStringLiteral("^[ .-]+|[ .-]+$"));
-    safe.remove(ends);
-    if (safe.isEmpty()) return QStringLiteral("Tessary cursors");
-    // Windows refuses a folder named after a device, whatever follows a dot.
-    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])"
-                                                          "(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    if (device.match(safe).hasMatch()) safe += QStringLiteral(" cursors");
-    return safe;
+std::string cursorPackName(const std::string& name) {
+    // Accents come off their letters; every run of anything else outside the safe set is
+    // one '-'.
+    std::string safe;
+    bool inRun = false;
+    for (const char c : asciiForm(name, '\177')) {
+        if (isNameChar(c)) {
+            safe += c;
+            inRun = false;
+        } else if (!inRun) {
+            safe += '-';
+            inRun = true;
+        }
+    }
+    // Runs of spaces made one, none at either end.
+    std::string simple;
+    for (const char c : safe)
+        if (c != ' ' || (!simple.empty() && simple.back() != ' ')) simple += c;
+    if (!simple.empty() && simple.back() == ' ') simple.pop_back();
+    if (simple.size() > MaxNameLength) simple.resize(MaxNameLength);
+    // No space, dot or '-' at either end.
+    const std::size_t first = simple.find_first_not_of(" .-");
+    if (first == std::string::npos) return "Tessary cursors";
+    std::string kept = simple.substr(first, simple.find_last_not_of(" .-") + 1 - first);
+    if (isDeviceName(kept)) kept += " cursors";
+    return kept;
 }
 
-QByteArray cursorPackInf(const QString& scheme, const QMap<QString, QString>& fileOfRole) {
-    QStringList places, files, strings;
+Bytes cursorPackInf(const std::string& scheme,
+                    const std::map<std::string, std::string>& fileOfRole) {
+    Strings places, files, strings;
     for (const PointerRole& role : schemeRoles()) {
-        const QString file = fileOfRole.value(role.key);
-        if (file.isEmpty()) {
-            places << QString(); // Windows' own cursor stays in that slot
+        const auto found = fileOfRole.find(role.key);
+        const std::string file = found != fileOfRole.end() ? found->second : std::string();
+        if (file.empty()) {
+            places.emplace_back(); // Windows' own cursor stays in that slot
             continue;
         }
-        places << QStringLiteral("%10%\\%CUR_DIR%\\%") + role.infName + '%';
-        files << file;
-        strings << QStringLiteral("%1 = \"%2\"").arg(role.infName.leftJustified(11), file);
+        places.push_back("%10%\\%CUR_DIR%\\%" + role.infName + '%');
+        files.push_back(file);
+        std::string variable = role.infName;
+        if (variable.size() < 11) variable.resize(11, ' ');
+        strings.push_back(variable + " = \"" + file + '"');
     }
-    const QString text =
-        QStringLiteral("; The Windows cursor pack \"%1\", made with Tessary.\n"
-                       "; Right-click this file and choose Install, then choose the scheme "
-                       "%1 in the mouse settings (Pointers).\n"
-                       "%2\n\n"
-                       "[Version]\nsignature=\"$CHICAGO$\"\n\n"
-                       "[DefaultInstall]\nCopyFiles = Scheme.Cur\nAddReg    = Scheme.Reg\n\n"
-                       "[DestinationDirs]\nScheme.Cur = 10,\"%CUR_DIR%\"\n\n"
-                       "[Scheme.Reg]\nHKCU,\"Control Panel\\Cursors\\Schemes\","
-                       "\"%SCHEME_NAME%\",,\"%3\"\n\n"
-                       "[Scheme.Cur]\n%4\n\n"
-                       "[Strings]\nCUR_DIR     = \"Cursors\\%1\"\nSCHEME_NAME = \"%1\"\n%5\n")
-            .arg(scheme, QLatin1String(PackMark), places.join(','), files.join('\n'),
-                 strings.join('\n'));
+    const std::string text = "; The Windows cursor pack \"" + scheme +
+                             "\", made with Tessary.\n"
+                             "; Right-click this file and choose Install, then choose the scheme " +
+                             scheme + " in the mouse settings (Pointers).\n" + PackMark +
+                             "\n\n"
+                             "[Version]\nsignature=\"$CHICAGO$\"\n\n"
+                             "[DefaultInstall]\nCopyFiles = Scheme.Cur\nAddReg    = Scheme.Reg\n\n"
+                             "[DestinationDirs]\nScheme.Cur = 10,\"%CUR_DIR%\"\n\n"
+                             "[Scheme.Reg]\nHKCU,\"Control Panel\\Cursors\\Schemes\","
+                             "\"%SCHEME_NAME%\",,\"" +
+                             join(places, ",") + "\"\n\n[Scheme.Cur]\n" + join(files, "\n") +
+                             "\n\n[Strings]\nCUR_DIR     = \"Cursors\\" + scheme +
+                             "\"\nSCHEME_NAME = \"" + scheme + "\"\n" + join(strings, "\n") + '\n';
     // Windows reads an .inf without a byte-order mark in its ANSI code page: the names are
     // ASCII, and the lines end as Windows ends them.
-    return text.toLatin1().replace("\n", "\r\n");
+    const std::string ansi = replaced(latin1Of(text), "\n", "\r\n");
+    return Bytes(ansi.begin(), ansi.end());
 }
 
-Status replaceableCursorPack(const QString& pack) {
-    const QFileInfo folder(pack);
-    if (folder.isSymLink())
-        return refused(QStringLiteral("%1 is a symbolic link: a pack is never replaced through a "
-                                      "link; it and what it points to are left as they are")
-                           .arg(pack));
-    if (!folder.isDir())
-        return refused(QStringLiteral("%1 is no folder; it is left as it is").arg(pack));
-    const AppError notOurs = refused(
-        QStringLiteral("%1 is no cursor pack Tessary wrote (its Install.inf has no \"%2\" line); "
-                       "it is left as it is")
-            .arg(pack, QLatin1String(PackMark)));
-    const QString infPath = QDir(pack).filePath(InfName);
-    const QFileInfo inf(infPath);
-    if (inf.isSymLink() || !inf.isFile()) return notOurs;
-    const Result<QByteArray> text = readWholeFile(infPath, MaxInfBytes);
+Status replaceableCursorPack(const std::string& pack) {
+    if (isLink(pack))
+        return refused(pack + " is a symbolic link: a pack is never replaced through a link; it "
+                              "and what it points to are left as they are");
+    if (!isFolder(pack)) return refused(pack + " is no folder; it is left as it is");
+    const AppError notOurs = refused(pack +
+                                     " is no cursor pack Tessary wrote (its Install.inf "
+                                     "has no \"" +
+                                     PackMark + "\" line); it is left as it is");
+    const std::string infPath = filePath(pack, InfName);
+    if (isLink(infPath) || !isFile(infPath)) return notOurs;
+    const Result<Bytes> text = readWholeFile(infPath, MaxInfBytes);
     if (!text) return notOurs;
-    for (const QByteArray& line : text->split('\n'))
-        if (line.trimmed() == PackMark) return success();
+    for (const std::string& line : split(ByteView(*text).text(), '\n'))
+        if (trimmed(line) == PackMark) return success();
     return notOurs;
 }
 
-Result<QString> writeCursorPack(const QString& folder, const CursorPackRequest& request) {
-    const QString name = cursorPackName(request.name);
-    if (request.files.isEmpty())
-        return AppError{ErrorNumber::InvalidArgument, QStringLiteral("No cursors for the pack")};
-    const QString target = QDir(folder).filePath(name);
+Result<std::string> writeCursorPack(const std::string& folder, const CursorPackRequest& request) {
+    const std::string name = cursorPackName(request.name);
+    if (request.files.empty())
+        return AppError{ErrorNumber::InvalidArgument, "No cursors for the pack"};
+    const std::string target = filePath(folder, name);
     const bool replacing = entryExists(target);
     if (replacing && !request.replace)
-        return refused(QStringLiteral("%1 exists; it is replaced only when asked").arg(target));
+        return refused(target + " exists; it is replaced only when asked");
     if (replacing)
         if (Status ours = replaceableCursorPack(target); !ours) return ours.error();
 
     // Every cursor is read and counted before the first file is made.
-    QMap<QString, QString> files; // by role key
-    for (auto it = request.files.cbegin(); it != request.files.cend(); ++it) {
-        const PointerRole* role = pointerRole(it.key());
-        if (!role)
-            return AppError{ErrorNumber::InvalidArgument,
-                            QStringLiteral("unknown role %1").arg(it.key())};
-        files[role->key] = it.value();
+    std::map<std::string, std::string> files; // by role key
+    for (const auto& [roleName, file] : request.files) {
+        const PointerRole* role = pointerRole(roleName);
+        if (!role) return AppError{ErrorNumber::InvalidArgument, "unknown role " + roleName};
+        files[role->key] = file;
     }
-    QMap<QString, QByteArray> cursors;
-    qint64 total = 0;
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        Result<QByteArray> bytes = readWholeFile(it.value());
-        if (!bytes) return onFile(it.value(), bytes.error());
+    std::map<std::string, Bytes> cursors;
+    std::int64_t total = 0;
+    for (const auto& [key, file] : files) {
+        Result<Bytes> bytes = readWholeFile(file);
+        if (!bytes) return onFile(file, bytes.error());
         const Result<XcursorPlan> plan = packPlan(*bytes);
-        if (!plan) return onFile(it.value(), plan.error());
+        if (!plan) return onFile(file, plan.error());
         if (plan->cursorBytes > MaxWindowsCursorBytes)
-            return onFile(
-                it.value(),
-                AppError{ErrorNumber::Overflow,
-                         QStringLiteral("Overflow (%1 frames at %2 sizes would make a "
-                                        "%3 MB cursor, more than %4 MB)")
-                             .arg(plan->frames)
-                             .arg(plan->sizes)
-                             .arg(megabytes(plan->cursorBytes), megabytes(MaxWindowsCursorBytes))});
+            return onFile(file,
+                          AppError{ErrorNumber::Overflow,
+                                   "Overflow (" + number(plan->frames) + " frames at " +
+                                       number(plan->sizes) + " sizes would make a " +
+                                       megabytes(plan->cursorBytes) + " MB cursor, more than " +
+                                       megabytes(MaxWindowsCursorBytes) + " MB)"});
         total += plan->cursorBytes;
-        cursors[it.key()] = std::move(bytes.value());
+        cursors[key] = std::move(bytes.value());
     }
     if (total > MaxCursorPackBytes)
-        return AppError{ErrorNumber::Overflow,
-                        QStringLiteral("Overflow (%1 cursors would make a %2 MB pack, more than "
-                                       "%3 MB)")
-                            .arg(files.size())
-                            .arg(megabytes(total), megabytes(MaxCursorPackBytes))};
+        return AppError{ErrorNumber::Overflow, "Overflow (" + number(std::int64_t(files.size())) +
+                                                   " cursors would make a " + megabytes(total) +
+                                                   " MB pack, more than " +
+                                                   megabytes(MaxCursorPackBytes) + " MB)"};
 
-    if (!QDir().mkpath(folder)) return refused(QStringLiteral("%1 cannot be made").arg(folder));
+    if (!makeFolders(folder)) return refused(folder + " cannot be made");
     // Made beside its place and moved there whole.
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".tessary-pack-XXXXXX")));
-    if (!work.isValid()) return refused(QStringLiteral("%1 is not writable").arg(folder));
-    const QDir made(work.path());
-    QMap<QString, QString> fileOfRole;
-    for (auto it = cursors.cbegin(); it != cursors.cend(); ++it) {
-        const Result<QList<XcursorImage>> images = packImages(*it);
-        if (!images) return onFile(files.value(it.key()), images.error());
+    const WorkFolder work(filePath(folder, ".tessary-pack-XXXXXX"));
+    if (!work.made()) return refused(folder + " is not writable");
+    std::map<std::string, std::string> fileOfRole;
+    for (const auto& [key, bytes] : cursors) {
+        const Result<std::vector<XcursorImage>> images = packImages(bytes);
+        if (!images) return onFile(files.at(key), images.error());
         const Result<WindowsCursor> cursor = windowsCursorOf(*images);
-        if (!cursor) return onFile(files.value(it.key()), cursor.error());
-        const QString file = it.key() + (cursor->animated ? ".ani" : ".cur");
-        if (Status written = writeWholeFile(made.filePath(file), cursor->bytes); !written)
+        if (!cursor) return onFile(files.at(key), cursor.error());
+        const std::string file = key + (cursor->animated ? ".ani" : ".cur");
+        if (Status written = writeWholeFile(filePath(work.path(), file), cursor->bytes); !written)
             return written.error();
-        fileOfRole[it.key()] = file;
+        fileOfRole[key] = file;
     }
-    if (Status written = writeWholeFile(made.filePath(InfName), cursorPackInf(name, fileOfRole));
+    if (Status written =
+            writeWholeFile(filePath(work.path(), InfName), cursorPackInf(name, fileOfRole));
         !written)
         return written.error();
 
-    // Into place whole; the work folder is gone from under QTemporaryDir once moved.
+    // Into place whole; once moved, the work folder is no longer there to remove.
     const Status placed =
         moveFolderIntoPlace(work.path(), target, replacing, replaceableCursorPack, "pack");
-    if (!entryExists(work.path())) work.setAutoRemove(false);
     if (!placed) return placed.error();
     return target;
 }
 
-Result<QMap<QString, QString>> rolesFromPointerTheme(const QString& theme) {
-    const QDir cursors(QDir(theme).filePath(QStringLiteral("cursors")));
-    if (!cursors.exists())
-        return AppError{
-            ErrorNumber::PathNotFound,
-            QStringLiteral("%1 is no pointer theme (it has no cursors folder)").arg(theme)};
-    QMap<QString, QString> files;
+Result<std::map<std::string, std::string>> rolesFromPointerTheme(const std::string& theme) {
+    const std::string cursors = filePath(theme, "cursors");
+    if (!isFolder(cursors))
+        return AppError{ErrorNumber::PathNotFound,
+                        theme + " is no pointer theme (it has no cursors folder)"};
+    std::map<std::string, std::string> files;
     for (const PointerRole& role : pointerRoles())
-        for (const QString& name : role.names)
-            if (QFileInfo(cursors.filePath(name)).isFile()) {
-                files[role.key] = cursors.filePath(name);
+        for (const std::string& name : role.names)
+            if (isFile(filePath(cursors, name))) {
+                files[role.key] = filePath(cursors, name);
                 break;
             }
-    if (files.isEmpty())
-        return AppError{ErrorNumber::FileNotFound,
-                        QStringLiteral("%1 holds no pointer of any role").arg(theme)};
+    if (files.empty())
+        return AppError{ErrorNumber::FileNotFound, theme + " holds no pointer of any role"};
     return files;
 }
 

@@ -1,9 +1,10 @@
 #include "workflows/DocumentFile.h"
-#include "formats/CodecsQImage.h"
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "platform/PixelOps.h"
 #include "platform/PixelsQImage.h"
+#include "platform/QtConversions.h"
 #include "platform/UserPaths.h"
 #include "workflows/FileIcon.h"
 #include "workflows/StartupPath.h"
@@ -206,7 +207,7 @@ void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) 
     // Only a file of the icon's own size can be one Save writes back; it is small, so it
     // is read once more rather than carried through the loader.
     if (picture.width() != IconSize || picture.height() != IconSize) return;
-    if (const Result<QByteArray> bytes = readWholeFile(path, 1024 * 1024))
+    if (const Result<Bytes> bytes = readWholeFile(path.toStdString(), 1024 * 1024))
         saveFormat = saveFormatOf(*bytes);
 }
 
@@ -219,7 +220,7 @@ Result<Pixels> DocumentFile::loadPicture(const QString& path) {
     // Only the reading is busy: messages and the import window that follow are used with
     // the normal pointer.
     Busy busy(questions_);
-    return LoadPicture(path);
+    return LoadPicture(path.toStdString());
 }
 
 void DocumentFile::placePicture(const QString& path, Pixels picture) {
@@ -300,9 +301,9 @@ bool DocumentFile::SaveAs() {
 bool DocumentFile::Save() {
     if (!saveFormat || editor_.doc.path == UntitledPath) return SaveAs();
     const SaveFormat format = *saveFormat;
-    const QImage& image = editor_.doc.image.image();
+    const Pixels image = toPixels(editor_.doc.image.image());
     // The same bytes Save As writes in that format.
-    QByteArray bytes;
+    Bytes bytes;
     switch (format.kind) {
     case SaveFormat::Kind::Icon:
         bytes = iconFileAsSaved(image, format.depth);
@@ -311,7 +312,7 @@ bool DocumentFile::Save() {
         bytes = encodeBmp(image);
         break;
     case SaveFormat::Kind::Cursor: {
-        const Result<QByteArray> cursor =
+        const Result<Bytes> cursor =
             cursorFileFromTempIcon(cursorTempIcon(image, format.depth), format.hotspot);
         if (!cursor) {
             showError(cursor.error());
@@ -328,11 +329,11 @@ bool DocumentFile::Save() {
     return true;
 }
 
-bool DocumentFile::writeSaved(const QString& path, const QByteArray& bytes, bool showSaved) {
+bool DocumentFile::writeSaved(const QString& path, const Bytes& bytes, bool showSaved) {
     Status written = success();
     {
         Busy busy(questions_);
-        written = writeWholeFile(path, bytes);
+        written = writeWholeFile(path.toStdString(), bytes);
     }
     if (!written) {
         showError(written.error());
@@ -342,7 +343,7 @@ bool DocumentFile::writeSaved(const QString& path, const QByteArray& bytes, bool
     return !showSaved || reloadSaved(bytes);
 }
 
-void DocumentFile::savedAs(const QString& path, const QByteArray& written) {
+void DocumentFile::savedAs(const QString& path, ByteView written) {
     editor_.setPath(path);
     saveFormat = saveFormatOf(written);
 }
@@ -353,11 +354,12 @@ bool DocumentFile::saveIcon(const QString& path) {
     SaveBitDepth = *depth;
     // At 24 bits the file is written, read back and written again pixel by pixel; the
     // bytes are composed first and written once.
-    return writeSaved(path, iconFileAsSaved(editor_.doc.image.image(), SaveBitDepth), true);
+    return writeSaved(path, iconFileAsSaved(toPixels(editor_.doc.image.image()), SaveBitDepth),
+                      true);
 }
 
 bool DocumentFile::saveBitmap(const QString& path) {
-    return writeSaved(path, encodeBmp(editor_.doc.image.image()), false);
+    return writeSaved(path, encodeBmp(toPixels(editor_.doc.image.image())), false);
 }
 
 bool DocumentFile::saveCursor(const QString& path) {
@@ -365,7 +367,8 @@ bool DocumentFile::saveCursor(const QString& path) {
     const QString tempIcon = TempIconPath();
     QFile::remove(tempIcon);
     if (Status written =
-            writeWholeFile(tempIcon, cursorTempIcon(editor_.doc.image.image(), SaveBitDepth));
+            writeWholeFile(tempIcon.toStdString(),
+                           cursorTempIcon(toPixels(editor_.doc.image.image()), SaveBitDepth));
         !written) {
         showError(written.error());
         return false;
@@ -380,12 +383,11 @@ bool DocumentFile::saveCursor(const QString& path) {
         // Closed before any click: this save wrote no cursor, and a file already at the
         // path is not this image, so it must not be taken as the saved one.
         showError({ErrorNumber::FileNotFound,
-                   QStringLiteral("File not found (no hotspot was set, so no cursor was "
-                                  "written)")});
+                   "File not found (no hotspot was set, so no cursor was written)"});
         return false;
     }
     editor_.setPath(path);
-    const Result<QByteArray> cursor = readWholeFile(path);
+    const Result<Bytes> cursor = readWholeFile(path.toStdString());
     if (!cursor) {
         showError(cursor.error());
         return false;
@@ -394,7 +396,7 @@ bool DocumentFile::saveCursor(const QString& path) {
     return reloadSaved(*cursor);
 }
 
-bool DocumentFile::reloadSaved(const QByteArray& savedFile) {
+bool DocumentFile::reloadSaved(ByteView savedFile) {
     editor_.doc.image.setBackground(TransparentKey);
     const Result<Pixels> reloaded = reloadedImage(savedFile);
     if (!reloaded) {
@@ -430,7 +432,7 @@ bool DocumentFile::QueryClose() {
 }
 
 void DocumentFile::showError(const AppError& error) {
-    dialogs_.message(error.message(), ProgramTitle, Buttons::OK);
+    dialogs_.message(toQString(error.message()), ProgramTitle, Buttons::OK);
 }
 
 } // namespace tessary

@@ -4,6 +4,7 @@
 // the image is replaced and the closing question. Each is one sequence of editor steps,
 // here and nowhere else; the user is asked through the Dialogs and DocumentQuestions seams.
 #include "editing/Editor.h"
+#include "platform/Bytes.h"
 #include "platform/Dialogs.h"
 #include "platform/RememberedFileDialog.h"
 #include "platform/Services.h"
@@ -82,11 +83,11 @@ class DocumentFile {
     // Writes the saved document's bytes over path (beside it first, so a failure leaves the
     // file as it was); then it is the document's file and, with showSaved, the image shows
     // what the file holds. False, the error shown, when it was not written.
-    bool writeSaved(const QString& path, const QByteArray& bytes, bool showSaved);
+    bool writeSaved(const QString& path, const Bytes& bytes, bool showSaved);
     // The written file becomes the document's file: its path, and the format Save keeps.
-    void savedAs(const QString& path, const QByteArray& written);
+    void savedAs(const QString& path, ByteView written);
     // Shows what a saved icon or cursor file holds.
-    bool reloadSaved(const QByteArray& savedFile);
+    bool reloadSaved(ByteView savedFile);
     void showError(const AppError& error);
 
     Editor& editor_;

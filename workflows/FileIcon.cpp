@@ -13,7 +13,7 @@ namespace {
 
 constexpr int LargeIconSize = 32;
 
-QImage iconFileImage(QByteArrayView bytes) {
+QImage iconFileImage(ByteView bytes) {
     DecodeBudget budget;
     const Result<IconFile> icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
     return icon ? LargeIconImage(*icon) : QImage();
@@ -23,16 +23,16 @@ QImage iconFileImage(QByteArrayView bytes) {
 // memory within the program's file-size limit rather than mapped: a mapped file that
 // shrinks underneath while it is read ends the program with SIGBUS.
 QImage programIcon(const QString& path) {
-    const Result<QByteArray> bytes = readWholeFile(path);
+    const Result<Bytes> bytes = readWholeFile(path.toStdString());
     if (!bytes || !IsWindowsExecutable(*bytes)) return {};
-    const Result<QByteArray> icon = IconFileFromExecutable(*bytes);
-    return icon && !icon->isEmpty() ? iconFileImage(*icon) : QImage();
+    const Result<Bytes> icon = IconFileFromExecutable(*bytes);
+    return icon && !icon->empty() ? iconFileImage(*icon) : QImage();
 }
 
 } // namespace
 
 QImage LargeIconImage(const IconFile& icon) {
-    if (icon.images.isEmpty()) return {};
+    if (icon.images.empty()) return {};
     const QImage image = toQImage(NearestIconImage(icon, LargeIconSize).image);
     if (image.size() == QSize(LargeIconSize, LargeIconSize)) return image;
     return image.scaled(LargeIconSize, LargeIconSize, Qt::IgnoreAspectRatio,
@@ -62,7 +62,8 @@ QImage FileIcon(Desktop& desktop, const QString& path) {
         QImage icon;
         if (suffix == QLatin1String("ico") || suffix == QLatin1String("cur")) {
             // Read within the program's file-size limit: a huge file of that name is no icon.
-            if (const Result<QByteArray> bytes = readWholeFile(path)) icon = iconFileImage(*bytes);
+            if (const Result<Bytes> bytes = readWholeFile(path.toStdString()))
+                icon = iconFileImage(*bytes);
         } else if (file.peek(2) == "MZ") {
             icon = programIcon(path);
         } else if (suffix == QLatin1String("desktop")) {

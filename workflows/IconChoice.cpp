@@ -1,5 +1,7 @@
 #include "workflows/IconChoice.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace tessary {
@@ -8,8 +10,8 @@ const IconImage& NearestIconImage(const IconFile& icon, int side) {
     auto distance = [side](const IconImage& i) {
         return std::abs(std::max(i.image.width(), i.image.height()) - side);
     };
-    int best = 0;
-    for (int i = 1; i < icon.images.size(); ++i) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < icon.images.size(); ++i) {
         const IconImage& candidate = icon.images[i];
         const IconImage& chosen = icon.images[best];
         const int d = distance(candidate), bestD = distance(chosen);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tessary::importing {
 
@@ -20,7 +21,7 @@ int roundHalfEven(double v) {
 
 BarRange barRange(int viewport, int picture) {
     BarRange r;
-    const qint64 span = qint64(picture) - viewport; // how far the picture can move
+    const std::int64_t span = std::int64_t(picture) - viewport; // how far the picture can move
     if (span > Max16) r.unit = int((span + Max16 - 1) / Max16);
     r.max = int(-((span + (span > 0 ? r.unit - 1 : 0)) / r.unit));
     r.max = std::clamp(r.max, -Max16 - 1, Max16);
@@ -30,12 +31,12 @@ BarRange barRange(int viewport, int picture) {
 }
 
 Pixels blankPreview() {
-    return filledPixels(QSize(PreviewSize, PreviewSize), TransparentKey);
+    return filledPixels(Size(PreviewSize, PreviewSize), TransparentKey);
 }
 
 } // namespace
 
-ScrollLayout layoutScroll(QSize available, QSize picture, QSize borderAllowance, int barHeight,
+ScrollLayout layoutScroll(Size available, Size picture, Size borderAllowance, int barHeight,
                           int barWidth) {
     const int neededWidth = borderAllowance.width() + picture.width();
     const int neededHeight = borderAllowance.height() + picture.height();
@@ -57,65 +58,65 @@ ScrollLayout layoutScroll(QSize available, QSize picture, QSize borderAllowance,
     }
     width = std::max(width, 0);
     height = std::max(height, 0);
-    l.viewport = QRect(0, 0, width, height);
-    if (l.horizontal) l.horizontalBar = QRect(0, height, width, barHeight);
-    if (l.vertical) l.verticalBar = QRect(width, 0, barWidth, height);
+    l.viewport = Rect(0, 0, width, height);
+    if (l.horizontal) l.horizontalBar = Rect(0, height, width, barHeight);
+    if (l.vertical) l.verticalBar = Rect(width, 0, barWidth, height);
     l.hRange = barRange(width, picture.width());
     l.vRange = barRange(height, picture.height());
     return l;
 }
 
-QPoint placePicture(QSize viewport, QSize picture) {
+Point placePicture(Size viewport, Size picture) {
     if (picture.width() < viewport.width() && picture.height() < viewport.height())
         return {(viewport.width() - picture.width()) / 2,
                 (viewport.height() - picture.height()) / 2};
     return {0, 0};
 }
 
-QPointF clampToLayer(QPointF p, QSize layer) {
+PointF clampToLayer(PointF p, Size layer) {
     return {std::clamp(p.x(), 0.0, double(layer.width())),
             std::clamp(p.y(), 0.0, double(layer.height()))};
 }
 
-QRectF bandRect(QPointF press, QPointF current) {
-    return QRectF(std::min(press.x(), current.x()), std::min(press.y(), current.y()),
+RectF bandRect(PointF press, PointF current) {
+    return RectF(std::min(press.x(), current.x()), std::min(press.y(), current.y()),
                   std::abs(current.x() - press.x()), std::abs(current.y() - press.y()));
 }
 
-QRect clipRect(const QRectF& band) {
-    return QRect(roundHalfEven(band.left()), roundHalfEven(band.top()), roundHalfEven(band.width()),
+Rect clipRect(const RectF& band) {
+    return Rect(roundHalfEven(band.left()), roundHalfEven(band.top()), roundHalfEven(band.width()),
                  roundHalfEven(band.height()));
 }
 
-bool isSelection(const QRect& clip) {
+bool isSelection(const Rect& clip) {
     return clip.width() >= 2 && clip.height() >= 2;
 }
 
-QRect letterbox(QSize area) {
-    const qint64 w = area.width(), h = area.height();
+Rect letterbox(Size area) {
+    const std::int64_t w = area.width(), h = area.height();
     if (w <= 0 || h <= 0) return {};
     if (h > w) {
         const int n = int(PreviewSize * w / h);
-        return QRect((PreviewSize - n) / 2, 0, n, PreviewSize);
+        return Rect((PreviewSize - n) / 2, 0, n, PreviewSize);
     }
     const int n = int(PreviewSize * h / w);
-    return QRect(0, (PreviewSize - n) / 2, PreviewSize, n);
+    return Rect(0, (PreviewSize - n) / 2, PreviewSize, n);
 }
 
-Pixels ratioPreviewFileMode(const Pixels& source, const QRect& area) {
+Pixels ratioPreviewFileMode(const Pixels& source, const Rect& area) {
     Pixels preview = blankPreview();
-    const QRect target = letterbox(area.size());
+    const Rect target = letterbox(area.size());
     if (!target.isEmpty()) stretchCopy(preview, target, source, area);
     return preview;
 }
 
-Pixels ratioPreviewPasteMode(const Pixels& source, const QRect& area) {
+Pixels ratioPreviewPasteMode(const Pixels& source, const Rect& area) {
     Pixels preview = blankPreview();
-    if (!area.isEmpty()) stretchCopy(preview, QRect(QPoint(0, 0), area.size()), source, area);
+    if (!area.isEmpty()) stretchCopy(preview, Rect(Point(0, 0), area.size()), source, area);
     return preview;
 }
 
-Pixels fillPreview(const Pixels& source, const QRect& area) {
+Pixels fillPreview(const Pixels& source, const Rect& area) {
     Pixels preview = blankPreview();
     if (!area.isEmpty()) stretchCopy(preview, preview.rect(), source, area);
     return preview;
@@ -137,7 +138,7 @@ Pixels pastePicture(const Pixels& ratioPreview) {
             height += opaque(x, y);
     if (width == 0 || height == 0) return Pixels();
 
-    Pixels out = filledPixels(QSize(width, height), White);
+    Pixels out = filledPixels(Size(width, height), White);
     for (int y = 0; y < std::min(rows, height); ++y) {
         int to = 0;
         for (int x = 0; x < columns && to < width; ++x) {

@@ -3,10 +3,13 @@
 #include "formats/AniFormat.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
+#include "platform/Paths.h"
+#include "platform/UnicodeFolding.h"
+#include "platform/Utf8.h"
 #include "workflows/PointerRoles.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <algorithm>
+#include <dirent.h>
 #include <optional>
 
 namespace tessary {
@@ -14,170 +17,268 @@ namespace tessary {
 namespace {
 
 // An .inf is a small text file; anything far larger is something else.
-constexpr qint64 MaxInfBytes = 1024 * 1024;
+constexpr std::int64_t MaxInfBytes = 1024 * 1024;
 // A scheme line names seventeen files: with its %variables% filled in it is a few hundred
 // characters, and one that grows past this is made to exhaust memory.
-constexpr qsizetype MaxExpandedScheme = 64 * 1024;
+constexpr std::size_t MaxExpandedScheme = 64 * 1024;
 
-QString noEscapes(const QString& value) {
-    QString out = value.trimmed();
-    if (out.size() >= 2 && out.startsWith('"') && out.endsWith('"'))
-        out = out.mid(1, out.size() - 2);
+// The text of an .inf is held as Windows holds it, in UTF-16: its lengths are counted in
+// those units.
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+Text toLower(TextView text) {
+    Text out;
+    for (const char32_t c : codePoints(text)) {
+        if (c == 0x130)
+            out += u"i\u0307"; // I with a dot: its lower case keeps the dot
+        else
+            appendUtf16(out, lowerCase(c));
+    }
     return out;
 }
 
+bool equalIgnoringCase(const std::u32string& a, const std::u32string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char32_t x, char32_t y) { return foldedCase(x) == foldedCase(y); });
+}
+
+bool containsIgnoringCase(TextView text, std::string_view ascii) {
+    const std::u32string haystack = codePoints(text);
+    const auto found =
+        std::search(haystack.begin(), haystack.end(), ascii.begin(), ascii.end(),
+                    [](char32_t c, char a) { return foldedCase(c) == foldedCase(char32_t(a)); });
+    return found != haystack.end() || ascii.empty();
+}
+
+// Without white space at either end: Unicode's spaces, which include the next line
+// character of the old code pages.
+TextView trimmed(TextView text) {
+    while (!text.empty() && isUnicodeSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isUnicodeSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::vector<TextView> split(TextView text, char16_t separator) {
+    std::vector<TextView> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == TextView::npos ? TextView::npos : at - from));
+        if (at == TextView::npos) return parts;
+        from = at + 1;
+    }
+}
+
+// What follows the last separator; all of the text when there is none.
+TextView lastPart(TextView text, char16_t separator) {
+    const std::size_t at = text.rfind(separator);
+    return at == TextView::npos ? text : text.substr(at + 1);
+}
+
+Text textOf(std::string_view ascii) {
+    return Text(ascii.begin(), ascii.end());
+}
+
+Text noEscapes(TextView value) {
+    TextView out = trimmed(value);
+    if (out.size() >= 2 && out.front() == u'"' && out.back() == u'"')
+        out = out.substr(1, out.size() - 2);
+    return Text(out);
+}
+
 // The lines of each [section] of an .inf, by the section's name in lower case.
-QMap<QString, QStringList> infSections(const QString& text) {
-    QMap<QString, QStringList> sections;
-    QString current;
-    for (QString line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';')) continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            current = line.mid(1, line.size() - 2).trimmed().toLower();
+std::map<Text, std::vector<Text>> infSections(TextView text) {
+    std::map<Text, std::vector<Text>> sections;
+    Text current;
+    for (const TextView raw : split(text, u'\n')) {
+        const TextView line = trimmed(raw);
+        if (line.empty() || line.front() == u';') continue;
+        if (line.front() == u'[' && line.back() == u']') {
+            current = toLower(trimmed(line.substr(1, line.size() - 2)));
             continue;
         }
-        sections[current] << line;
+        sections[current].emplace_back(line);
     }
     return sections;
 }
 
-// The entry of folder whose name is name ignoring case; empty when there is none.
-QString fileInFolder(const QDir& folder, const QString& name) {
-    if (name.isEmpty()) return {};
-    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
-    return {};
+// The file of folder whose name is name ignoring case; empty when there is none. Of two
+// such files the one first by name in lower case.
+std::string fileInFolder(const std::string& folder, TextView name) {
+    if (name.empty()) return {};
+    const std::u32string wanted = codePoints(name);
+    std::optional<std::pair<Text, std::string>> first;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string file = entry->d_name;
+            const std::u32string characters = codePoints(std::string_view(file));
+            if (!equalIgnoringCase(characters, wanted)) continue;
+            if (!isFile(filePath(folder, file))) continue;
+            Text lower;
+            for (const char32_t c : characters)
+                appendUtf16(lower, c);
+            std::pair<Text, std::string> candidate{toLower(lower), file};
+            if (!first || candidate < *first) first = std::move(candidate);
+        }
+        ::closedir(dir);
+    }
+    if (!first) return {};
+    return filePath(folder, first->second);
 }
 
 // Why a file is no cursor the program reads; empty when it is one.
-QString unreadable(const QString& path) {
-    const Result<QByteArray> bytes = readWholeFile(path);
+std::string unreadable(const std::string& path) {
+    const Result<Bytes> bytes = readWholeFile(path);
     if (!bytes) return bytes.error().message();
     if (isAnimatedCursor(*bytes)) {
         const Result<AniFile> ani = decodeAni(*bytes);
-        return ani ? QString() : ani.error().message();
+        return ani ? std::string() : ani.error().message();
     }
     DecodeBudget budget;
     const Result<IconFile> icon = decodeIcon(*bytes, budget, IconPlanes::PictureOnly);
-    return icon ? QString() : icon.error().message();
+    return icon ? std::string() : icon.error().message();
+}
+
+// The text of an .inf: Windows writes these files in its ANSI code page or as UTF-16
+// (little-endian, with its mark); the names that matter here are plain letters either way.
+Text infText(const Bytes& bytes) {
+    Text text;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        bool swapped = false;
+        for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+            char16_t unit = char16_t(bytes[at] | (bytes[at + 1] << 8));
+            if (swapped) unit = char16_t((unit >> 8) | (unit << 8));
+            // A second mark after the first says the order again, and is no character.
+            if (at == 2 && (unit == 0xFEFF || unit == 0xFFFE)) {
+                swapped = unit == 0xFFFE;
+                continue;
+            }
+            text += unit;
+        }
+    } else {
+        text.assign(bytes.begin(), bytes.end());
+    }
+    std::erase(text, u'\r');
+    return text;
 }
 
 } // namespace
 
-Result<QList<InfRole>> installInfReport(const QString& infPath) {
-    const Result<QByteArray> bytes = readWholeFile(infPath, MaxInfBytes);
+Result<std::vector<InfRole>> installInfReport(const std::string& infPath) {
+    const Result<Bytes> bytes = readWholeFile(infPath, MaxInfBytes);
     if (!bytes) return bytes.error();
-    // Windows writes these files in its ANSI code page or as UTF-16; the names that matter
-    // here are plain letters either way.
-    QString text =
-        bytes->startsWith("\xFF\xFE")
-            ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes->constData() + 2),
-                                 (bytes->size() - 2) / 2)
-            : QString::fromLatin1(*bytes);
-    text.remove('\r');
-    const QMap<QString, QStringList> sections = infSections(text);
+    const Text text = infText(*bytes);
+    const std::map<Text, std::vector<Text>> sections = infSections(text);
+    auto section = [&](std::string_view name) {
+        const auto found = sections.find(textOf(name));
+        return found != sections.end() ? found->second : std::vector<Text>();
+    };
 
-    QMap<QString, QString> strings;
-    for (const QString& line : sections.value("strings")) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            strings[line.left(equals).trimmed().toLower()] = noEscapes(line.mid(equals + 1));
+    std::map<Text, Text> strings;
+    for (const Text& line : section("strings")) {
+        const std::size_t equals = line.find(u'=');
+        if (equals != Text::npos && equals > 0)
+            strings[toLower(trimmed(TextView(line).substr(0, equals)))] =
+                noEscapes(TextView(line).substr(equals + 1));
     }
     // %10% (the Windows folder) and any other variable [Strings] does not set are empty.
     // One pass over the text: each % is looked at once, and what is made counts against
     // the whole line's allowance.
-    qsizetype made = 0;
-    auto expand = [&](QStringView value) -> std::optional<QString> {
-        QString out;
-        qsizetype at = 0;
-        auto add = [&](QStringView part) {
+    std::size_t made = 0;
+    auto expand = [&](TextView value) -> std::optional<Text> {
+        Text out;
+        std::size_t at = 0;
+        auto add = [&](TextView part) {
             made += part.size();
             if (made > MaxExpandedScheme) return false;
             out += part;
             return true;
         };
         while (at < value.size()) {
-            const qsizetype open = value.indexOf('%', at);
-            const qsizetype close = open < 0 ? -1 : value.indexOf('%', open + 1);
-            if (close < 0) return add(value.mid(at)) ? std::optional(out) : std::nullopt;
-            if (!add(value.mid(at, open - at))) return std::nullopt;
-            const auto found =
-                strings.constFind(value.mid(open + 1, close - open - 1).toString().toLower());
-            if (found != strings.cend() && !add(*found)) return std::nullopt;
+            const std::size_t open = value.find(u'%', at);
+            const std::size_t close = open == TextView::npos ? open : value.find(u'%', open + 1);
+            if (close == TextView::npos)
+                return add(value.substr(at)) ? std::optional(out) : std::nullopt;
+            if (!add(value.substr(at, open - at))) return std::nullopt;
+            const auto found = strings.find(toLower(value.substr(open + 1, close - open - 1)));
+            if (found != strings.end() && !add(found->second)) return std::nullopt;
             at = close + 1;
         }
         return out;
     };
 
-    QString scheme;
-    for (const QString& line : sections.value("scheme.reg"))
-        if (line.contains(QLatin1String("Schemes"), Qt::CaseInsensitive)) scheme = line;
-    if (scheme.isEmpty())
+    Text scheme;
+    for (const Text& line : section("scheme.reg"))
+        if (containsIgnoringCase(line, "Schemes")) scheme = line;
+    if (scheme.empty())
         return AppError{ErrorNumber::InvalidPicture,
-                        QStringLiteral("%1 names no cursor scheme ([Scheme.Reg])").arg(infPath)};
+                        infPath + " names no cursor scheme ([Scheme.Reg])"};
     // The last quoted field holds the files, one for each role, separated by commas.
-    const qsizetype close = scheme.lastIndexOf('"');
-    const qsizetype open = close > 0 ? scheme.lastIndexOf('"', close - 1) : -1;
-    const QString value = open >= 0 ? scheme.mid(open + 1, close - open - 1) : QString();
+    const std::size_t close = scheme.rfind(u'"');
+    const std::size_t open =
+        close != Text::npos && close > 0 ? scheme.rfind(u'"', close - 1) : Text::npos;
+    const TextView value =
+        open != Text::npos ? TextView(scheme).substr(open + 1, close - open - 1) : TextView();
 
-    const QDir folder = QFileInfo(infPath).absoluteDir();
-    QList<InfRole> roles;
-    const QStringList paths = value.split(',');
-    for (qsizetype i = 0; i < schemeRoles().size(); ++i) {
+    const std::string folder = folderOf(absolutePath(infPath));
+    std::vector<InfRole> roles;
+    const std::vector<TextView> paths = split(value, u',');
+    for (std::size_t i = 0; i < schemeRoles().size(); ++i) {
         InfRole role;
         role.key = schemeRoles()[i].key;
-        const std::optional<QString> expanded =
-            i < paths.size() ? expand(paths[i].trimmed()) : std::optional(QString());
+        const std::optional<Text> expanded =
+            i < paths.size() ? expand(trimmed(paths[i])) : std::optional(Text());
         if (!expanded)
-            return AppError{
-                ErrorNumber::OutOfMemory,
-                QStringLiteral("Out of memory (the cursor scheme of %1 grows past %2 characters "
-                               "with its %variables% filled in)")
-                    .arg(infPath, QString::number(MaxExpandedScheme))};
-        const QString name = expanded->section('\\', -1).section('/', -1).trimmed();
-        if (!name.isEmpty()) {
+            return AppError{ErrorNumber::OutOfMemory,
+                            "Out of memory (the cursor scheme of " + infPath + " grows past " +
+                                number(std::int64_t(MaxExpandedScheme)) +
+                                " characters with its %variables% filled in)"};
+        const TextView name = trimmed(lastPart(lastPart(*expanded, u'\\'), u'/'));
+        if (!name.empty()) {
             role.file = fileInFolder(folder, name);
             role.state = InfRole::State::Taken;
-            if (role.file.isEmpty()) {
-                role.file = name;
+            if (role.file.empty()) {
+                role.file = utf8Of(name);
                 role.state = InfRole::State::Missing;
-            } else if (role.why = unreadable(role.file); !role.why.isEmpty()) {
+            } else if (role.why = unreadable(role.file); !role.why.empty()) {
                 role.state = InfRole::State::Damaged;
             }
         }
-        roles << role;
+        roles.push_back(role);
     }
     return roles;
 }
 
-QString describeInfRole(const InfRole& role) {
+std::string describeInfRole(const InfRole& role) {
     const PointerRole* scheme = pointerRole(role.key);
-    const QString who = QStringLiteral("%1 (%2)").arg(role.key, scheme ? scheme->title : QString());
-    const QString file = QFileInfo(role.file).fileName();
+    const std::string who = role.key + " (" + (scheme ? scheme->title : std::string()) + ")";
+    const std::string file(fileName(role.file));
     switch (role.state) {
     case InfRole::State::Taken:
-        return QStringLiteral("%1: taken, %2").arg(who, file);
+        return who + ": taken, " + file;
     case InfRole::State::Missing:
-        return QStringLiteral("%1: missing, %2 is not beside the .inf").arg(who, file);
+        return who + ": missing, " + file + " is not beside the .inf";
     case InfRole::State::Damaged:
-        return QStringLiteral("%1: damaged, %2 is no cursor (%3)").arg(who, file, role.why);
+        return who + ": damaged, " + file + " is no cursor (" + role.why + ")";
     case InfRole::State::Unnamed:
         break;
     }
-    return QStringLiteral("%1: none in the scheme").arg(who);
+    return who + ": none in the scheme";
 }
 
-Result<QMap<QString, QString>> rolesFromInstallInf(const QString& infPath) {
-    const Result<QList<InfRole>> report = installInfReport(infPath);
+Result<std::map<std::string, std::string>> rolesFromInstallInf(const std::string& infPath) {
+    const Result<std::vector<InfRole>> report = installInfReport(infPath);
     if (!report) return report.error();
-    QMap<QString, QString> files;
+    std::map<std::string, std::string> files;
     for (const InfRole& role : *report)
         if (role.state == InfRole::State::Taken) files[role.key] = role.file;
-    if (files.isEmpty())
-        return AppError{
-            ErrorNumber::FileNotFound,
-            QStringLiteral("none of the cursors %1 names is beside it and readable").arg(infPath)};
+    if (files.empty())
+        return AppError{ErrorNumber::FileNotFound,
+                        "none of the cursors " + infPath + " names is beside it and readable"};
     return files;
 }
 

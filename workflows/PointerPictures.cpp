@@ -3,6 +3,7 @@
 #include "platform/AreaScale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace tessary {
@@ -11,13 +12,13 @@ namespace {
 
 constexpr Argb OpaqueBlack = 0xFF000000u, OpaqueWhite = 0xFFFFFFFFu;
 
-int longerSide(QSize size) {
+int longerSide(Size size) {
     return std::max(size.width(), size.height());
 }
 
 } // namespace
 
-Pixels pointerPictureAt(const IconImage& entry, QSize to) {
+Pixels pointerPictureAt(const IconImage& entry, Size to) {
     const Pixels& picture = entry.image;
     Pixels out = scaledPointerPicture(picture, to);
     if (!entry.masked) return out;
@@ -39,11 +40,11 @@ Pixels pointerPictureAt(const IconImage& entry, QSize to) {
     // covers when bringing down.
     auto span = [](int d, int from, int toSide) -> std::pair<int, int> {
         if (toSide >= from) {
-            const int s = int((2 * qint64(d) + 1) * from / (2 * qint64(toSide)));
+            const int s = int((2 * std::int64_t(d) + 1) * from / (2 * std::int64_t(toSide)));
             return {s, s};
         }
-        return {int(qint64(d) * from / toSide),
-                int(((qint64(d) + 1) * from + toSide - 1) / toSide) - 1};
+        return {int(std::int64_t(d) * from / toSide),
+                int(((std::int64_t(d) + 1) * from + toSide - 1) / toSide) - 1};
     };
     const int tw = out.width(), th = out.height();
     std::vector<bool> black(std::size_t(tw) * std::size_t(th), false);
@@ -85,48 +86,49 @@ Pixels visiblePointerPicture(const IconImage& entry) {
     return pointerPictureAt(entry, entry.image.size());
 }
 
-QPoint entryHotspot(const IconImage& entry, int fileType) {
+Point entryHotspot(const IconImage& entry, int fileType) {
     return fileType == 2 ? entry.hotspot
-                         : QPoint(entry.image.width() / 2, entry.image.height() / 2);
+                         : Point(entry.image.width() / 2, entry.image.height() / 2);
 }
 
-qsizetype sideServing(const QList<int>& sides, int size, const QList<int>& depths) {
+std::int64_t sideServing(const std::vector<int>& sides, int size,
+                         const std::vector<int>& depths) {
     // Ranked by how well a side serves: the size itself, then larger ones from the
     // smallest up, then smaller ones from the largest down.
     auto rank = [size](int side) {
-        if (side == size) return qint64(0);
-        if (side > size) return qint64(side - size);
-        return qint64(1) << 32 | qint64(size - side);
+        if (side == size) return std::int64_t(0);
+        if (side > size) return std::int64_t(side - size);
+        return std::int64_t(1) << 32 | std::int64_t(size - side);
     };
-    auto depth = [&](qsizetype i) { return i < depths.size() ? depths[i] : 0; };
-    qsizetype best = -1;
-    for (qsizetype i = 0; i < sides.size(); ++i) {
+    auto depth = [&](std::size_t i) { return i < depths.size() ? depths[i] : 0; };
+    std::int64_t best = -1;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
         if (best >= 0) {
-            const qint64 r = rank(sides[i]), b = rank(sides[best]);
-            if (r > b || (r == b && depth(i) <= depth(best))) continue;
+            const std::int64_t r = rank(sides[i]), b = rank(sides[std::size_t(best)]);
+            if (r > b || (r == b && depth(i) <= depth(std::size_t(best)))) continue;
         }
-        best = i;
+        best = std::int64_t(i);
     }
     return best;
 }
 
-qsizetype entryServing(const QList<IconImage>& entries, int size) {
-    QList<int> sides, depths;
+std::int64_t entryServing(const std::vector<IconImage>& entries, int size) {
+    std::vector<int> sides, depths;
     for (const IconImage& entry : entries) {
-        sides << longerSide(entry.image.size());
-        depths << entry.bitCount;
+        sides.push_back(longerSide(entry.image.size()));
+        depths.push_back(entry.bitCount);
     }
     return sideServing(sides, size, depths);
 }
 
-QSize scaledPixelArtSize(QSize picture, int side) {
+Size scaledPixelArtSize(Size picture, int side) {
     const int from = longerSide(picture);
-    return {std::max(1, int(qint64(picture.width()) * side / from)),
-            std::max(1, int(qint64(picture.height()) * side / from))};
+    return {std::max(1, int(std::int64_t(picture.width()) * side / from)),
+            std::max(1, int(std::int64_t(picture.height()) * side / from))};
 }
 
 Pixels scaledPixelArt(const Pixels& picture, int side) {
-    const QSize to = scaledPixelArtSize(picture.size(), side);
+    const Size to = scaledPixelArtSize(picture.size(), side);
     return nearestScaled(picture, to.width(), to.height());
 }
 
@@ -134,18 +136,18 @@ Pixels scaledPointerPicture(const Pixels& picture, int side) {
     return scaledPointerPicture(picture, scaledPixelArtSize(picture.size(), side));
 }
 
-Pixels scaledPointerPicture(const Pixels& picture, QSize to) {
+Pixels scaledPointerPicture(const Pixels& picture, Size to) {
     if (to == picture.size()) return picture;
     if (to.width() >= picture.width() && to.height() >= picture.height())
         return nearestScaled(picture, to.width(), to.height());
     return areaScaled(picture, to.width(), to.height());
 }
 
-QPoint scaledHotspot(QPoint hotspot, QSize from, QSize to) {
+Point scaledHotspot(Point hotspot, Size from, Size to) {
     auto scaled = [](int h, int f, int t) {
         // floor((h + 1/2) * t / f) in whole numbers.
-        const qint64 v = (2 * qint64(h) + 1) * t / (2 * qint64(std::max(1, f)));
-        return int(std::clamp<qint64>(v, 0, std::max(1, t) - 1));
+        const std::int64_t v = (2 * std::int64_t(h) + 1) * t / (2 * std::int64_t(std::max(1, f)));
+        return int(std::clamp<std::int64_t>(v, 0, std::max(1, t) - 1));
     };
     return {scaled(hotspot.x(), from.width(), to.width()),
             scaled(hotspot.y(), from.height(), to.height())};

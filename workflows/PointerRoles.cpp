@@ -1,12 +1,29 @@
 #include "workflows/PointerRoles.h"
 
+#include "platform/UnicodeFolding.h"
+#include "platform/Utf8.h"
+
 namespace tessary {
 
-const QList<PointerRole>& schemeRoles() {
+namespace {
+
+// Whether a name is the ASCII text, ignoring case as Unicode folds it: besides ASCII's own
+// letters, the long s (U+017F) is an s and the Kelvin sign (U+212A) a k.
+bool sameIgnoringCase(std::string_view ascii, std::string_view name) {
+    const std::u32string characters = codePoints(name);
+    if (characters.size() != ascii.size()) return false;
+    for (std::size_t i = 0; i < ascii.size(); ++i)
+        if (foldedCase(characters[i]) != foldedCase(char32_t(ascii[i]))) return false;
+    return true;
+}
+
+} // namespace
+
+const std::vector<PointerRole>& schemeRoles() {
     // The file of each role is named for its X core cursor; the links are every other name
     // a toolkit asks for. Hash names are what GTK 2 and Qt 4/5 derive from the X core
     // cursors' bitmaps. The Install.inf variables are those Windows cursor packs use.
-    static const QList<PointerRole> roles{
+    static const std::vector<PointerRole> roles{
         {"Arrow",
          "Normal select",
          {"left_ptr", "default", "arrow", "top_left_arrow", "left_arrow"},
@@ -72,22 +89,22 @@ const QList<PointerRole>& schemeRoles() {
     return roles;
 }
 
-const QList<PointerRole>& pointerRoles() {
-    static const QList<PointerRole> roles = [] {
-        QList<PointerRole> onLinux;
+const std::vector<PointerRole>& pointerRoles() {
+    static const std::vector<PointerRole> roles = [] {
+        std::vector<PointerRole> onLinux;
         for (const PointerRole& role : schemeRoles())
-            if (!role.names.isEmpty()) onLinux << role;
+            if (!role.names.empty()) onLinux.push_back(role);
         return onLinux;
     }();
     return roles;
 }
 
-const PointerRole* pointerRole(const QString& name) {
+const PointerRole* pointerRole(const std::string& name) {
     // Every key and name belongs to one role alone, whatever its case.
     for (const PointerRole& role : schemeRoles()) {
-        if (role.key.compare(name, Qt::CaseInsensitive) == 0) return &role;
-        for (const QString& linuxName : role.names)
-            if (linuxName.compare(name, Qt::CaseInsensitive) == 0) return &role;
+        if (sameIgnoringCase(role.key, name)) return &role;
+        for (const std::string& linuxName : role.names)
+            if (sameIgnoringCase(linuxName, name)) return &role;
     }
     return nullptr;
 }

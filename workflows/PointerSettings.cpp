@@ -2,101 +2,104 @@
 
 #include "formats/FileIO.h"
 
-#include <QFileInfo>
-#include <QStringList>
+#include <cstdint>
+#include <sys/stat.h>
 
 namespace tessary {
 
 namespace {
 
 // kcminputrc is a page of settings; more is not the file Plasma writes.
-constexpr qint64 MaxKcminputrcBytes = 1024 * 1024;
+constexpr std::int64_t MaxKcminputrcBytes = 1024 * 1024;
 // The pointer theme Plasma shows when kcminputrc names none.
-const QString PlasmaDefaultTheme = QStringLiteral("breeze_cursors");
+const std::string PlasmaDefaultTheme = "breeze_cursors";
+
+Strings with(Strings list, std::initializer_list<std::string> more) {
+    list.insert(list.end(), more);
+    return list;
+}
 
 class GsettingsSetting : public PointerSetting {
   public:
-    GsettingsSetting(const UserDesktop& desktop, QString id, QString owner, QString schema)
+    GsettingsSetting(const UserDesktop& desktop, std::string id, std::string owner,
+                     std::string schema)
         : desktop_(desktop), id_(std::move(id)), owner_(std::move(owner)),
           schema_(std::move(schema)) {}
-    QString id() const override { return id_; }
-    QString title() const override {
-        return QStringLiteral("%1's pointer setting (%2 cursor-theme)").arg(owner_, schema_);
+    std::string id() const override { return id_; }
+    std::string title() const override {
+        return owner_ + "'s pointer setting (" + schema_ + " cursor-theme)";
     }
-    std::optional<PointerSettingValue> read(QString* failure) const override {
+    std::optional<PointerSettingValue> read(std::string* failure) const override {
         const ToolRun run = runDesktopTool(desktop_, "gsettings", {"get", schema_, Key});
         if (!run.succeeded()) {
-            *failure = QStringLiteral("gsettings get: %1").arg(run.failure());
+            *failure = "gsettings get: " + run.failure();
             return std::nullopt;
         }
-        const std::optional<QString> value = gvariantString(run.out);
+        const std::optional<std::string> value = gvariantString(run.out);
         if (!value) {
-            *failure = QStringLiteral("gsettings get printed %1").arg(run.out);
+            *failure = "gsettings get printed " + run.out;
             return std::nullopt;
         }
         return PointerSettingValue{true, *value};
     }
-    QString write(const PointerSettingValue& value) const override {
-        const ToolRun run =
-            runDesktopTool(desktop_, "gsettings",
-                           value.present ? QStringList{"set", schema_, Key, value.value}
-                                         : QStringList{"reset", schema_, Key});
-        return run.succeeded() ? QString()
-                               : QStringLiteral("gsettings %1: %2")
-                                     .arg(value.present ? "set" : "reset", run.failure());
+    std::string write(const PointerSettingValue& value) const override {
+        const ToolRun run = runDesktopTool(desktop_, "gsettings",
+                                           value.present ? Strings{"set", schema_, Key, value.value}
+                                                         : Strings{"reset", schema_, Key});
+        if (run.succeeded()) return {};
+        return std::string("gsettings ") + (value.present ? "set" : "reset") + ": " + run.failure();
     }
 
   private:
     static constexpr char Key[] = "cursor-theme";
     const UserDesktop& desktop_;
-    QString id_, owner_, schema_;
+    std::string id_, owner_, schema_;
 };
 
 class PlasmaSetting : public PointerSetting {
   public:
     explicit PlasmaSetting(const UserDesktop& desktop) : desktop_(desktop) {}
-    QString id() const override { return QStringLiteral("kde"); }
-    QString title() const override {
-        return QStringLiteral("KDE Plasma's pointer theme (plasma-apply-cursortheme, "
-                              "cursorTheme in kcminputrc)");
+    std::string id() const override { return "kde"; }
+    std::string title() const override {
+        return "KDE Plasma's pointer theme (plasma-apply-cursortheme, cursorTheme in kcminputrc)";
     }
     // Plasma's own tool prints no value, so it is read where Plasma keeps it: [Mouse]
     // cursorTheme in kcminputrc. No file or no line is Plasma's default.
-    std::optional<PointerSettingValue> read(QString* failure) const override {
-        const QString rc = desktop_.configHome + QStringLiteral("/kcminputrc");
-        const QFileInfo info(rc);
-        if (!info.exists()) return PointerSettingValue{};
-        if (!info.isFile()) {
-            *failure = QStringLiteral("%1 is no file").arg(rc);
+    std::optional<PointerSettingValue> read(std::string* failure) const override {
+        const std::string rc = desktop_.configHome + "/kcminputrc";
+        // Through a link, as Plasma reads it.
+        struct stat info {};
+        if (::stat(rc.c_str(), &info) != 0) return PointerSettingValue{};
+        if (!S_ISREG(info.st_mode)) {
+            *failure = rc + " is no file";
             return std::nullopt;
         }
-        const Result<QByteArray> text = readWholeFile(rc, MaxKcminputrcBytes);
+        const Result<Bytes> text = readWholeFile(rc, MaxKcminputrcBytes);
         if (!text) {
             *failure = text.error().message();
             return std::nullopt;
         }
         PointerSettingValue found;
         bool inMouse = false;
-        for (const QByteArray& raw : text->split('\n')) {
-            const QByteArray line = raw.trimmed();
-            if (line.startsWith('[')) {
+        for (const std::string& raw : split(ByteView(*text).text(), '\n')) {
+            const std::string_view line = trimmed(raw);
+            if (startsWith(line, "[")) {
                 inMouse = line == "[Mouse]";
                 continue;
             }
-            const qsizetype equals = line.indexOf('=');
+            const std::size_t equals = line.find('=');
             // "cursorTheme[$e]" and the like are the same key with KConfig's flags.
-            if (inMouse && equals > 0 &&
-                (line.left(equals).trimmed() == "cursorTheme" ||
-                 line.left(equals).startsWith("cursorTheme[")))
-                found = {true, QString::fromUtf8(line.mid(equals + 1).trimmed())};
+            if (inMouse && equals != std::string_view::npos && equals > 0 &&
+                (trimmed(line.substr(0, equals)) == "cursorTheme" ||
+                 startsWith(line.substr(0, equals), "cursorTheme[")))
+                found = {true, std::string(trimmed(line.substr(equals + 1)))};
         }
         return found;
     }
-    QString write(const PointerSettingValue& value) const override {
+    std::string write(const PointerSettingValue& value) const override {
         const ToolRun run = runDesktopTool(desktop_, "plasma-apply-cursortheme",
                                            {value.present ? value.value : PlasmaDefaultTheme});
-        return run.succeeded() ? QString()
-                               : QStringLiteral("plasma-apply-cursortheme: %1").arg(run.failure());
+        return run.succeeded() ? std::string() : "plasma-apply-cursortheme: " + run.failure();
     }
 
   private:
@@ -106,50 +109,45 @@ class PlasmaSetting : public PointerSetting {
 class XfconfSetting : public PointerSetting {
   public:
     explicit XfconfSetting(const UserDesktop& desktop) : desktop_(desktop) {}
-    QString id() const override { return QStringLiteral("xfce"); }
-    QString title() const override {
-        return QStringLiteral("Xfce's pointer theme (xfconf-query xsettings "
-                              "/Gtk/CursorThemeName)");
+    std::string id() const override { return "xfce"; }
+    std::string title() const override {
+        return "Xfce's pointer theme (xfconf-query xsettings /Gtk/CursorThemeName)";
     }
-    std::optional<PointerSettingValue> read(QString* failure) const override {
+    std::optional<PointerSettingValue> read(std::string* failure) const override {
         const ToolRun run = runDesktopTool(desktop_, "xfconf-query", Property);
-        if (run.program.isEmpty() || !run.ran) {
-            *failure = QStringLiteral("xfconf-query: %1").arg(run.failure());
+        if (run.program.empty() || !run.ran) {
+            *failure = "xfconf-query: " + run.failure();
             return std::nullopt;
         }
         // xfconf-query fails when the property is not there: Xfce's default.
         if (run.exitCode != 0) return PointerSettingValue{};
         return PointerSettingValue{true, run.out};
     }
-    QString write(const PointerSettingValue& value) const override {
+    std::string write(const PointerSettingValue& value) const override {
         if (!value.present) {
-            const ToolRun run =
-                runDesktopTool(desktop_, "xfconf-query", Property + QStringList{"-r"});
-            return run.succeeded() ? QString()
-                                   : QStringLiteral("xfconf-query -r: %1").arg(run.failure());
+            const ToolRun run = runDesktopTool(desktop_, "xfconf-query", with(Property, {"-r"}));
+            return run.succeeded() ? std::string() : "xfconf-query -r: " + run.failure();
         }
         const ToolRun set =
-            runDesktopTool(desktop_, "xfconf-query", Property + QStringList{"-s", value.value});
+            runDesktopTool(desktop_, "xfconf-query", with(Property, {"-s", value.value}));
         if (set.succeeded()) return {};
         // -s alone does not make a property that is not there yet.
-        const ToolRun create =
-            runDesktopTool(desktop_, "xfconf-query",
-                           Property + QStringList{"-n", "-t", "string", "-s", value.value});
-        return create.succeeded() ? QString()
-                                  : QStringLiteral("xfconf-query -s: %1").arg(create.failure());
+        const ToolRun create = runDesktopTool(
+            desktop_, "xfconf-query", with(Property, {"-n", "-t", "string", "-s", value.value}));
+        return create.succeeded() ? std::string() : "xfconf-query -s: " + create.failure();
     }
 
   private:
-    const QStringList Property{"-c", "xsettings", "-p", "/Gtk/CursorThemeName"};
+    const Strings Property{"-c", "xsettings", "-p", "/Gtk/CursorThemeName"};
     const UserDesktop& desktop_;
 };
 
 } // namespace
 
-PointerDesktop pointerDesktopOf(const QString& currentDesktop) {
-    for (const QString& raw : currentDesktop.split(':', Qt::SkipEmptyParts)) {
-        const QString name = raw.trimmed().toUpper();
-        if (name == "GNOME" || name.startsWith("GNOME-") || name == "UNITY" || name == "BUDGIE" ||
+PointerDesktop pointerDesktopOf(const std::string& currentDesktop) {
+    for (const std::string& raw : split(currentDesktop, ':', true)) {
+        const std::string name = toUpperAscii(trimmed(raw));
+        if (name == "GNOME" || startsWith(name, "GNOME-") || name == "UNITY" || name == "BUDGIE" ||
             name == "PANTHEON")
             return PointerDesktop::Gnome;
         if (name == "X-CINNAMON" || name == "CINNAMON") return PointerDesktop::Cinnamon;
@@ -182,7 +180,7 @@ std::unique_ptr<PointerSetting> pointerSettingOf(const UserDesktop& desktop, Poi
 }
 
 std::unique_ptr<PointerSetting> pointerSettingWithId(const UserDesktop& desktop,
-                                                     const QString& id) {
+                                                     const std::string& id) {
     for (PointerDesktop kind : {PointerDesktop::Gnome, PointerDesktop::Cinnamon,
                                 PointerDesktop::Mate, PointerDesktop::Kde, PointerDesktop::Xfce}) {
         std::unique_ptr<PointerSetting> setting = pointerSettingOf(desktop, kind);
@@ -191,14 +189,16 @@ std::unique_ptr<PointerSetting> pointerSettingWithId(const UserDesktop& desktop,
     return nullptr;
 }
 
-std::optional<QString> gvariantString(const QString& printed) {
-    const QString text = printed.trimmed();
+std::optional<std::string> gvariantString(const std::string& printed) {
+    const std::string_view text = trimmed(printed);
     if (text.size() < 2) return std::nullopt;
-    const QChar quote = text.front();
+    const char quote = text.front();
     if ((quote != '\'' && quote != '"') || text.back() != quote) return std::nullopt;
-    QString value;
-    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-        QChar c = text[i];
+    // Byte by byte: an escaped character of more than one byte is taken whole, as its
+    // bytes after the first are no backslash.
+    std::string value;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        char c = text[i];
         if (c == '\\' && i + 2 < text.size()) {
             c = text[++i];
             if (c == 'n')

@@ -2,14 +2,11 @@
 
 #include "formats/FileIO.h"
 #include "platform/FileAccess.h"
+#include "platform/Paths.h"
 #include "workflows/PointerRoles.h"
 #include "workflows/XcursorConversion.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <optional>
+#include <unistd.h>
 
 namespace tessary {
 
@@ -19,134 +16,119 @@ namespace {
 // theme Tessary wrote: only such a folder is ever replaced.
 constexpr char PointerThemeMark[] = "X-Tessary-Pointer-Theme";
 // index.theme of a theme we wrote is a few lines.
-constexpr qint64 MaxIndexThemeBytes = 64 * 1024;
+constexpr std::int64_t MaxIndexThemeBytes = 64 * 1024;
 
-Status fail(const QString& why) {
+Status fail(const std::string& why) {
     return AppError{ErrorNumber::PathFileAccess, why};
 }
 
 } // namespace
 
-Status replaceablePointerTheme(const QString& theme) {
-    const QFileInfo folder(theme);
-    if (folder.isSymLink())
-        return fail(QStringLiteral("%1 is a symbolic link: a theme is never replaced through a "
-                                   "link; it and what it points to are left as they are")
-                        .arg(theme));
-    if (!folder.isDir())
-        return fail(QStringLiteral("%1 is no folder; it is left as it is").arg(theme));
-    const QString notOurs =
-        QStringLiteral("%1 is no pointer theme Tessary wrote (its index.theme has no %2 line); "
-                       "it is left as it is")
-            .arg(theme, QLatin1String(PointerThemeMark));
-    const QString indexPath = QDir(theme).filePath(QStringLiteral("index.theme"));
-    const QFileInfo index(indexPath);
-    if (index.isSymLink() || !index.isFile()) return fail(notOurs);
-    const Result<QByteArray> text = readWholeFile(indexPath, MaxIndexThemeBytes);
+Status replaceablePointerTheme(const std::string& theme) {
+    if (isLink(theme))
+        return fail(theme + " is a symbolic link: a theme is never replaced through a link; it "
+                            "and what it points to are left as they are");
+    if (!isFolder(theme)) return fail(theme + " is no folder; it is left as it is");
+    const std::string notOurs = theme +
+                                " is no pointer theme Tessary wrote (its index.theme has "
+                                "no " +
+                                PointerThemeMark + " line); it is left as it is";
+    const std::string indexPath = filePath(theme, "index.theme");
+    if (isLink(indexPath) || !isFile(indexPath)) return fail(notOurs);
+    const Result<Bytes> text = readWholeFile(indexPath, MaxIndexThemeBytes);
     if (!text) return fail(notOurs);
     bool inIconTheme = false;
-    for (const QByteArray& raw : text->split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
+    for (const std::string& raw : split(ByteView(*text).text(), '\n')) {
+        const std::string_view line = trimmed(raw);
+        if (startsWith(line, "[")) {
             inIconTheme = line == "[Icon Theme]";
             continue;
         }
-        const qsizetype equals = line.indexOf('=');
-        if (inIconTheme && equals > 0 && line.left(equals).trimmed() == PointerThemeMark &&
-            line.mid(equals + 1).trimmed() == "true")
+        const std::size_t equals = line.find('=');
+        if (inIconTheme && equals != std::string_view::npos && equals > 0 &&
+            trimmed(line.substr(0, equals)) == PointerThemeMark &&
+            trimmed(line.substr(equals + 1)) == "true")
             return success();
     }
     return fail(notOurs);
 }
 
-Status writePointerTheme(const QString& folder, const PointerThemeRequest& request) {
+Status writePointerTheme(const std::string& folder, const PointerThemeRequest& request) {
     if (!isPointerThemeName(request.name))
-        return AppError{ErrorNumber::InvalidArgument, QStringLiteral("Invalid theme name")};
-    const QString dir = pointerThemeFolderName(request.name);
-    if (request.files.isEmpty())
-        return AppError{ErrorNumber::InvalidArgument, QStringLiteral("No cursors for the theme")};
-    const QString target = QDir(folder).filePath(dir);
+        return AppError{ErrorNumber::InvalidArgument, "Invalid theme name"};
+    const std::string dir = pointerThemeFolderName(request.name);
+    if (request.files.empty())
+        return AppError{ErrorNumber::InvalidArgument, "No cursors for the theme"};
+    const std::string target = filePath(folder, dir);
     // Whatever is there, a link whose target is gone included.
     const bool replacing = entryExists(target);
     if (replacing && !request.replace)
         return AppError{ErrorNumber::PathFileAccess,
-                        QStringLiteral("%1 exists; it is replaced only when asked").arg(target)};
+                        target + " exists; it is replaced only when asked"};
     if (replacing)
         if (Status ours = replaceablePointerTheme(target); !ours) return ours;
 
     // A scheme's Pin and Person have no pointer on Linux: their files are left out.
-    QMap<QString, QString> files;
-    for (auto it = request.files.cbegin(); it != request.files.cend(); ++it) {
-        const PointerRole* role = pointerRole(it.key());
-        if (!role)
-            return AppError{ErrorNumber::InvalidArgument,
-                            QStringLiteral("unknown role %1").arg(it.key())};
-        if (!role->names.isEmpty()) files[role->key] = it.value();
+    std::map<std::string, std::string> files;
+    for (const auto& [roleName, file] : request.files) {
+        const PointerRole* role = pointerRole(roleName);
+        if (!role) return AppError{ErrorNumber::InvalidArgument, "unknown role " + roleName};
+        if (!role->names.empty()) files[role->key] = file;
     }
-    if (files.isEmpty())
+    if (files.empty())
         return AppError{ErrorNumber::InvalidArgument,
-                        QStringLiteral("No cursors for the theme (Pin and Person have no pointer "
-                                       "on Linux)")};
+                        "No cursors for the theme (Pin and Person have no pointer on Linux)"};
 
     // Every cursor is read and counted before the first file is made: each fits one file,
     // and all of them together one theme.
-    QList<QByteArray> cursors;
-    QList<XcursorPlan> plans;
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const Result<QByteArray> bytes = readWholeFile(it.value());
-        if (!bytes)
-            return AppError{bytes.error().number,
-                            QStringLiteral("%1: %2").arg(it.value(), bytes.error().description)};
+    std::vector<Bytes> cursors;
+    std::vector<XcursorPlan> plans;
+    for (const auto& [key, file] : files) {
+        Result<Bytes> bytes = readWholeFile(file);
+        if (!bytes) return AppError{bytes.error().number, file + ": " + bytes.error().description};
         const Result<XcursorPlan> plan = xcursorPlanOf(*bytes, request.sizes);
-        if (!plan)
-            return AppError{plan.error().number,
-                            QStringLiteral("%1: %2").arg(it.value(), plan.error().description)};
-        cursors << *bytes;
-        plans << *plan;
+        if (!plan) return AppError{plan.error().number, file + ": " + plan.error().description};
+        cursors.push_back(std::move(bytes.value()));
+        plans.push_back(*plan);
     }
     if (Status fits = pointerThemeFits(plans); !fits) return fits;
 
-    if (!QDir().mkpath(folder)) return fail(QStringLiteral("%1 cannot be made").arg(folder));
+    if (!makeFolders(folder)) return fail(folder + " cannot be made");
 
     // Made beside its place and moved there whole.
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".tessary-theme-XXXXXX")));
-    if (!work.isValid()) return fail(QStringLiteral("%1 is not writable").arg(folder));
-    const QDir made(work.path());
-    if (!made.mkpath(QStringLiteral("cursors")))
-        return fail(QStringLiteral("%1 is not writable").arg(folder));
+    const WorkFolder work(filePath(folder, ".tessary-theme-XXXXXX"));
+    if (!work.made()) return fail(folder + " is not writable");
+    const std::string made = work.path();
+    if (!makeFolders(filePath(made, "cursors"))) return fail(folder + " is not writable");
 
-    qsizetype n = 0;
+    std::size_t n = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it, ++n) {
-        const PointerRole* role = pointerRole(it.key());
-        const Result<QList<XcursorImage>> images = xcursorImagesOf(cursors[n], request.sizes);
+        const PointerRole* role = pointerRole(it->first);
+        const Result<std::vector<XcursorImage>> images = xcursorImagesOf(cursors[n], request.sizes);
         if (!images)
-            return AppError{images.error().number,
-                            QStringLiteral("%1: %2").arg(it.value(), images.error().description)};
-        const QString file = made.filePath(QStringLiteral("cursors/") + role->names.first());
+            return AppError{images.error().number, it->second + ": " + images.error().description};
+        const std::string file = filePath(made, "cursors/" + role->names.front());
         if (Status written = writeWholeFile(file, writeXcursor(*images)); !written) return written;
-        for (qsizetype i = 1; i < role->names.size(); ++i)
-            if (!QFile::link(role->names.first(),
-                             made.filePath(QStringLiteral("cursors/") + role->names[i])))
-                return fail(QStringLiteral("links cannot be made in %1").arg(folder));
+        for (std::size_t i = 1; i < role->names.size(); ++i)
+            if (::symlink(role->names.front().c_str(),
+                          filePath(made, "cursors/" + role->names[i]).c_str()) != 0)
+                return fail("links cannot be made in " + folder);
     }
-    const QString index = QStringLiteral("[Icon Theme]\nName=%1\nComment=Pointers made with "
-                                         "Tessary\nInherits=Adwaita\n%2=true\n")
-                              .arg(request.name, QLatin1String(PointerThemeMark));
-    if (Status written = writeWholeFile(made.filePath(QStringLiteral("index.theme")), index.toUtf8());
+    const std::string index = "[Icon Theme]\nName=" + request.name +
+                              "\nComment=Pointers made with Tessary\nInherits=Adwaita\n" +
+                              PointerThemeMark + "=true\n";
+    if (Status written = writeWholeFile(filePath(made, "index.theme"), ByteView(index).toBytes());
         !written)
         return written;
-    const QString cursorTheme =
-        QStringLiteral("[Icon Theme]\nName=%1\nInherits=%2\n").arg(request.name, dir);
+    const std::string cursorTheme =
+        "[Icon Theme]\nName=" + request.name + "\nInherits=" + dir + '\n';
     if (Status written =
-            writeWholeFile(made.filePath(QStringLiteral("cursor.theme")), cursorTheme.toUtf8());
+            writeWholeFile(filePath(made, "cursor.theme"), ByteView(cursorTheme).toBytes());
         !written)
         return written;
 
-    // Into place whole; the work folder is gone from under QTemporaryDir once moved.
-    const Status placed =
-        moveFolderIntoPlace(work.path(), target, replacing, replaceablePointerTheme, "theme");
-    if (!entryExists(work.path())) work.setAutoRemove(false);
-    return placed;
+    // Into place whole; once moved, the work folder is no longer there to remove.
+    return moveFolderIntoPlace(made, target, replacing, replaceablePointerTheme, "theme");
 }
 
 } // namespace tessary

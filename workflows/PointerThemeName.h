@@ -6,6 +6,8 @@
 // folder is kept to lower-case ASCII letters, digits and '-'.
 #include "platform/Text.h"
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace tessary {
 
@@ -29,5 +31,11 @@ bool isSafeThemeFolderName(const std::string& folder);
 // character, not "." or "..". Installed themes we did not write (Adwaita, DMZ-White) need
 // not be safe names to be used.
 bool isThemeFolderComponent(const std::string& folder);
+
+// The text in ASCII, as theme folders and cursor packs are named: each character's
+// compatibility decomposition ("ﬁ" -> "fi", "①" -> "1", "è" -> "e" and an accent) without
+// its accents and other combining marks, and each run of characters that have no ASCII form
+// one outside character.
+std::string asciiForm(std::string_view text, char outside);
 
 } // namespace tessary

@@ -4,8 +4,8 @@
 
 namespace tessary {
 
-std::optional<SaveFormat> saveFormatOf(QByteArrayView file) {
-    if (file.startsWith("BM")) {
+std::optional<SaveFormat> saveFormatOf(ByteView file) {
+    if (file.startsWith(bytesOf("BM"))) {
         const Result<Pixels> picture = decodePicture(file);
         if (picture && picture->width() == 32 && picture->height() == 32)
             return SaveFormat{SaveFormat::Kind::Bitmap, 24, {}};

@@ -1,7 +1,8 @@
 #pragma once
 // How Save writes a document back in place: the kind, depth and hotspot of its last save,
 // or of the file it was opened from when that file is one our writers make.
-#include <QByteArrayView>
+#include "platform/Bytes.h"
+
 #include <QPoint>
 #include <optional>
 
@@ -21,6 +22,6 @@ struct SaveFormat {
 // cursor entry at 1 or 24 bits, or a 32 x 32 bitmap. Nothing for every other file (a PNG
 // or JPEG, an icon with several sizes or 32-bit entries, a picture of another size), which
 // Save then hands to Save As rather than lose what it holds.
-std::optional<SaveFormat> saveFormatOf(QByteArrayView file);
+std::optional<SaveFormat> saveFormatOf(ByteView file);
 
 } // namespace tessary

@@ -6,6 +6,7 @@
 #include "workflows/XcursorConversion.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tessary {
 
@@ -14,15 +15,15 @@ namespace {
 constexpr int WindowsSide = 32;
 // An .ani's chunks besides its frames: RIFF and ACON, the INFO list of its title and
 // artist, anih, the fram list; and each frame's chunk header and pad byte, and its rate.
-constexpr qint64 AniBytes = 12 + 100 + 44 + 8 + 12, AniFrameBytes = 8 + 1 + 4;
+constexpr std::int64_t AniBytes = 12 + 100 + 44 + 8 + 12, AniFrameBytes = 8 + 1 + 4;
 
-AppError overflow(const QString& what) {
-    return AppError{ErrorNumber::Overflow, QStringLiteral("Overflow (%1)").arg(what)};
+AppError overflow(const std::string& what) {
+    return AppError{ErrorNumber::Overflow, "Overflow (" + what + ")"};
 }
 
 // A picture past MaxWindowsCursorSide brought down to it, its hotspot with it.
 AlphaIconEntry entryOf(const XcursorImage& image) {
-    const QSize from = image.image.size();
+    const Size from = image.image.size();
     if (std::max(from.width(), from.height()) <= MaxWindowsCursorSide)
         return {image.image, image.hotspot};
     const Pixels picture = scaledPointerPicture(image.image, MaxWindowsCursorSide);
@@ -31,72 +32,64 @@ AlphaIconEntry entryOf(const XcursorImage& image) {
 
 } // namespace
 
-qint64 windowsCursorBytes(const QList<qint64>& frames) {
-    if (frames.size() == 1) return frames.first();
-    qint64 bytes = AniBytes;
-    for (qint64 frame : frames)
+std::int64_t windowsCursorBytes(const std::vector<std::int64_t>& frames) {
+    if (frames.size() == 1) return frames.front();
+    std::int64_t bytes = AniBytes;
+    for (std::int64_t frame : frames)
         bytes += AniFrameBytes + frame;
     return bytes;
 }
 
-Result<WindowsCursor> windowsCursorOf(const QList<XcursorImage>& images,
-                                      std::optional<QPoint> hotspot) {
-    if (images.isEmpty()) return invalidPicture("no images in the Xcursor file");
-    const quint32 reference = nearestXcursorSize(images, WindowsSide);
+Result<WindowsCursor> windowsCursorOf(const std::vector<XcursorImage>& images,
+                                      std::optional<Point> hotspot) {
+    if (images.empty()) return invalidPicture("no images in the Xcursor file");
+    const std::uint32_t reference = nearestXcursorSize(images, WindowsSide);
     // Counted before any frame is made: an .ani holds at most MaxAniFrames.
-    const qsizetype frames = xcursorFrameCountAt(images, reference);
+    const std::int64_t frames = xcursorFrameCountAt(images, reference);
     if (frames > MaxAniFrames)
-        return overflow(QStringLiteral("%1 frames at size %2, at most %3")
-                            .arg(frames)
-                            .arg(reference)
-                            .arg(MaxAniFrames));
-    QList<quint32> nominals = xcursorSizes(images);
-    if (nominals.size() > MaxXcursorSizes)
-        return overflow(QStringLiteral("%1 sizes, at most %2 in a cursor")
-                            .arg(nominals.size())
-                            .arg(MaxXcursorSizes));
+        return overflow(number(frames) + " frames at size " + number(reference) + ", at most " +
+                        number(MaxAniFrames));
+    std::vector<std::uint32_t> nominals = xcursorSizes(images);
+    if (nominals.size() > std::size_t(MaxXcursorSizes))
+        return overflow(number(std::int64_t(nominals.size())) + " sizes, at most " +
+                        number(MaxXcursorSizes) + " in a cursor");
     std::sort(nominals.begin(), nominals.end());
-    QList<int> sizes;
-    for (quint32 n : nominals)
-        sizes << int(std::clamp<quint32>(n, 1, MaxXcursorSide));
+    std::vector<int> sizes;
+    for (std::uint32_t n : nominals)
+        sizes.push_back(int(std::clamp<std::uint32_t>(n, 1, MaxXcursorSide)));
 
     const XcursorImage& first = xcursorImageNear(images, WindowsSide);
     if (hotspot && !first.image.rect().contains(*hotspot))
         return AppError{ErrorNumber::InvalidArgument,
-                        QStringLiteral("the hotspot %1,%2 lies outside the %3 x %4 picture")
-                            .arg(hotspot->x())
-                            .arg(hotspot->y())
-                            .arg(first.image.width())
-                            .arg(first.image.height())};
-    const QSize hotspotFrom = first.image.size();
+                        "the hotspot " + number(hotspot->x()) + "," + number(hotspot->y()) +
+                            " lies outside the " + number(first.image.width()) + " x " +
+                            number(first.image.height()) + " picture"};
+    const Size hotspotFrom = first.image.size();
 
     // Every size with the reference's frames, counted before any is made.
     const Result<XcursorPlan> plan = xcursorPlanAtSizes(images, sizes, MaxWindowsCursorSide);
     if (!plan) return plan.error();
     if (plan->cursorBytes > MaxWindowsCursorBytes)
-        return overflow(QStringLiteral("%1 frames at %2 sizes would make a %3 MB cursor, more "
-                                       "than %4 MB")
-                            .arg(frames)
-                            .arg(sizes.size())
-                            .arg((plan->cursorBytes + (1 << 20) - 1) >> 20)
-                            .arg(MaxWindowsCursorBytes >> 20));
-    const Result<QList<XcursorImage>> all = xcursorAtSizes(images, sizes);
+        return overflow(number(frames) + " frames at " + number(std::int64_t(sizes.size())) +
+                        " sizes would make a " + megabytes(plan->cursorBytes) +
+                        " MB cursor, more than " + megabytes(MaxWindowsCursorBytes) + " MB");
+    const Result<std::vector<XcursorImage>> all = xcursorAtSizes(images, sizes);
     if (!all) return all.error();
 
-    QList<QByteArray> cursors;
-    QList<quint32> rates;
-    for (qsizetype f = 0; f < frames; ++f) {
-        QList<AlphaIconEntry> entries;
-        for (qsizetype s = 0; s < sizes.size(); ++s) {
-            XcursorImage image = (*all)[s * frames + f];
+    std::vector<Bytes> cursors;
+    std::vector<std::uint32_t> rates;
+    for (std::int64_t f = 0; f < frames; ++f) {
+        std::vector<AlphaIconEntry> entries;
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            XcursorImage image = (*all)[std::size_t(std::int64_t(s) * frames + f)];
             if (hotspot) image.hotspot = scaledHotspot(*hotspot, hotspotFrom, image.image.size());
-            entries << entryOf(image);
+            entries.push_back(entryOf(image));
         }
-        cursors << writeAlphaIcon(entries, 2);
-        if (cursors.last().isEmpty()) return invalidPicture("a picture no cursor can hold");
-        rates << aniRateForMs((*all)[f].delayMs);
+        cursors.push_back(writeAlphaIcon(entries, 2));
+        if (cursors.back().empty()) return invalidPicture("a picture no cursor can hold");
+        rates.push_back(aniRateForMs((*all)[std::size_t(f)].delayMs));
     }
-    if (cursors.size() == 1) return WindowsCursor{false, cursors.first()};
+    if (cursors.size() == 1) return WindowsCursor{false, cursors.front()};
     return WindowsCursor{true, writeAniWithRates(cursors, rates)};
 }
 

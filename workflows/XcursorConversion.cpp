@@ -6,9 +6,10 @@
 #include "workflows/AniSteps.h"
 #include "workflows/WindowsCursor.h"
 
-#include <QHash>
-#include <QStringList>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace tessary {
 
@@ -22,18 +23,18 @@ constexpr int MinNominalSize = 8, MaxNominalSize = 256;
 struct Pointer {
     struct Step {
         int frame = 0;
-        quint32 delayMs = 0;
+        std::uint32_t delayMs = 0;
     };
-    QList<IconFile> frames;
-    QList<Step> steps;
+    std::vector<IconFile> frames;
+    std::vector<Step> steps;
 
     const IconImage& entryAt(const Step& step, int size) const {
-        const IconFile& frame = frames.at(step.frame);
-        return frame.images.at(entryServing(frame.images, size));
+        const IconFile& frame = frames.at(std::size_t(step.frame));
+        return frame.images.at(std::size_t(entryServing(frame.images, size)));
     }
 };
 
-Result<std::unique_ptr<Pointer>> pointerOf(QByteArrayView file) {
+Result<std::unique_ptr<Pointer>> pointerOf(ByteView file) {
     auto pointer = std::make_unique<Pointer>();
     DecodeBudget budget;
     if (isAnimatedCursor(file)) {
@@ -41,48 +42,49 @@ Result<std::unique_ptr<Pointer>> pointerOf(QByteArrayView file) {
         if (!ani) return ani.error();
         // The reader keeps one entry a frame; every entry of each is read again, all of
         // them within one allowance, as the reader read them.
-        for (const QByteArray& bytes : ani->frameBytes) {
+        for (const Bytes& bytes : ani->frameBytes) {
             Result<IconFile> frame = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
             if (!frame) return frame.error();
-            pointer->frames << std::move(frame.value());
+            pointer->frames.push_back(std::move(frame.value()));
         }
         // The steps as the pointer plays them: a step of rate 0 is held by the one before.
         for (const AniStepFrame& s : aniStepFrames(*ani))
-            pointer->steps << Pointer::Step{s.frame, quint32(s.durationMs)};
+            pointer->steps.push_back(Pointer::Step{s.frame, std::uint32_t(s.durationMs)});
         return pointer;
     }
     Result<IconFile> icon = decodeIcon(file, budget, IconPlanes::PictureOnly);
     if (!icon) return icon.error();
-    pointer->frames << std::move(icon.value());
-    pointer->steps << Pointer::Step{0, 0};
+    pointer->frames.push_back(std::move(icon.value()));
+    pointer->steps.push_back(Pointer::Step{0, 0});
     return pointer;
 }
 
 // The image of a frame at a nominal size: the entry that serves the size, made visible,
 // scaled, its hotspot with it.
 XcursorImage imageAt(const IconFile& frame, int size) {
-    const IconImage& entry = frame.images.at(entryServing(frame.images, size));
+    const IconImage& entry = frame.images.at(std::size_t(entryServing(frame.images, size)));
     const Pixels picture = pointerPictureAt(entry, scaledPixelArtSize(entry.image.size(), size));
-    return {quint32(size), picture,
+    return {std::uint32_t(size), picture,
             scaledHotspot(entryHotspot(entry, frame.type), entry.image.size(), picture.size()), 0};
 }
 
 } // namespace
 
-const QList<int>& defaultXcursorSizes() {
-    static const QList<int> sizes{24, 32, 48, 64, 96};
+const std::vector<int>& defaultXcursorSizes() {
+    static const std::vector<int> sizes{24, 32, 48, 64, 96};
     return sizes;
 }
 
-std::optional<QList<int>> parseXcursorSizes(const QString& text) {
-    QList<int> sizes;
-    for (const QString& part : text.split(',')) {
-        bool ok = false;
-        const int size = part.trimmed().toInt(&ok);
-        if (!ok || size < MinNominalSize || size > MaxNominalSize || sizes.contains(size) ||
-            sizes.size() == MaxXcursorSizes)
+std::optional<std::vector<int>> parseXcursorSizes(const std::string& text) {
+    std::vector<int> sizes;
+    for (const std::string& part : split(text, ',')) {
+        int size = 0;
+        const bool ok = parseInt(trimmed(part), size);
+        if (!ok || size < MinNominalSize || size > MaxNominalSize ||
+            std::find(sizes.begin(), sizes.end(), size) != sizes.end() ||
+            sizes.size() == std::size_t(MaxXcursorSizes))
             return std::nullopt;
-        sizes << size;
+        sizes.push_back(size);
     }
     return sizes;
 }
@@ -91,39 +93,34 @@ namespace {
 
 // The file's size: its header, and for each image a table entry, a chunk header and the
 // pixels at the size they are scaled to.
-XcursorPlan planOf(const Pointer& pointer, const QList<int>& sizes) {
-    XcursorPlan plan{pointer.steps.size(), sizes.size(), XcursorFileHeaderBytes};
-    QList<qint64> cursorFrames;
+XcursorPlan planOf(const Pointer& pointer, const std::vector<int>& sizes) {
+    XcursorPlan plan{std::int64_t(pointer.steps.size()), std::int64_t(sizes.size()),
+                     XcursorFileHeaderBytes};
+    std::vector<std::int64_t> cursorFrames;
     for (const Pointer::Step& step : pointer.steps) {
-        QList<QSize> entries;
+        std::vector<Size> entries;
         for (int size : sizes) {
-            const QSize to = scaledPixelArtSize(pointer.entryAt(step, size).image.size(), size);
+            const Size to = scaledPixelArtSize(pointer.entryAt(step, size).image.size(), size);
             plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
-            entries << to;
+            entries.push_back(to);
         }
-        cursorFrames << alphaIconBytes(entries);
+        cursorFrames.push_back(alphaIconBytes(entries));
     }
     plan.cursorBytes = windowsCursorBytes(cursorFrames);
     return plan;
 }
 
-QString megabytes(qint64 bytes) {
-    return QString::number((bytes + (1 << 20) - 1) >> 20);
-}
-
 Status fitsOneFile(const XcursorPlan& plan) {
     if (plan.bytes <= MaxXcursorFileBytes) return success();
     return AppError{ErrorNumber::Overflow,
-                    QStringLiteral("Overflow (%1 frames at %2 sizes would make a %3 MB Xcursor "
-                                   "file, more than %4 MB)")
-                        .arg(plan.frames)
-                        .arg(plan.sizes)
-                        .arg(megabytes(plan.bytes), megabytes(MaxXcursorFileBytes))};
+                    "Overflow (" + number(plan.frames) + " frames at " + number(plan.sizes) +
+                        " sizes would make a " + megabytes(plan.bytes) +
+                        " MB Xcursor file, more than " + megabytes(MaxXcursorFileBytes) + " MB)"};
 }
 
 } // namespace
 
-Result<XcursorPlan> xcursorPlanOf(QByteArrayView cursorFile, const QList<int>& sizes) {
+Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes) {
     const Result<std::unique_ptr<Pointer>> pointer = pointerOf(cursorFile);
     if (!pointer) return pointer.error();
     const XcursorPlan plan = planOf(**pointer, sizes);
@@ -131,29 +128,31 @@ Result<XcursorPlan> xcursorPlanOf(QByteArrayView cursorFile, const QList<int>& s
     return plan;
 }
 
-Result<QList<XcursorImage>> xcursorImagesOf(QByteArrayView cursorFile, const QList<int>& sizes) {
+Result<std::vector<XcursorImage>> xcursorImagesOf(ByteView cursorFile,
+                                                  const std::vector<int>& sizes) {
     const Result<std::unique_ptr<Pointer>> pointer = pointerOf(cursorFile);
     if (!pointer) return pointer.error();
     const Pointer& p = **pointer;
     if (Status fits = fitsOneFile(planOf(p, sizes)); !fits) return fits.error();
-    QList<XcursorImage> images;
+    std::vector<XcursorImage> images;
     images.reserve(p.steps.size() * sizes.size());
     // All frames of one size together, in order: that is how a reader finds an animation.
     // A frame shown by many steps is made once a size.
     for (int size : sizes) {
-        QHash<int, XcursorImage> made;
+        std::unordered_map<int, XcursorImage> made;
         for (const Pointer::Step& step : p.steps) {
             auto found = made.find(step.frame);
             if (found == made.end())
-                found = made.insert(step.frame, imageAt(p.frames[step.frame], size));
-            images << *found;
-            images.last().delayMs = step.delayMs;
+                found =
+                    made.emplace(step.frame, imageAt(p.frames[std::size_t(step.frame)], size)).first;
+            images.push_back(found->second);
+            images.back().delayMs = step.delayMs;
         }
     }
     return images;
 }
 
-Status pointerThemeFits(const QList<XcursorPlan>& cursors) {
+Status pointerThemeFits(const std::vector<XcursorPlan>& cursors) {
     XcursorPlan all{};
     for (const XcursorPlan& plan : cursors) {
         all.frames += plan.frames;
@@ -162,95 +161,102 @@ Status pointerThemeFits(const QList<XcursorPlan>& cursors) {
     }
     if (all.bytes <= MaxPointerThemeBytes) return success();
     return AppError{ErrorNumber::Overflow,
-                    QStringLiteral("Overflow (%1 cursors of %2 frames in all at %3 sizes would "
-                                   "make a %4 MB theme, more than %5 MB)")
-                        .arg(cursors.size())
-                        .arg(all.frames)
-                        .arg(all.sizes)
-                        .arg(megabytes(all.bytes), megabytes(MaxPointerThemeBytes))};
+                    "Overflow (" + number(std::int64_t(cursors.size())) + " cursors of " +
+                        number(all.frames) + " frames in all at " + number(all.sizes) +
+                        " sizes would make a " + megabytes(all.bytes) + " MB theme, more than " +
+                        megabytes(MaxPointerThemeBytes) + " MB)"};
 }
 
 namespace {
 
 // A picture of a nominal size as it is drawn at another: both sides by the ratio of the
 // sizes, at least one pixel.
-QSize atNominal(QSize picture, int to, quint32 from) {
-    if (from == quint32(to)) return picture;
-    const qint64 f = std::max<qint64>(1, from);
-    return {int(std::clamp<qint64>(picture.width() * qint64(to) / f, 1, MaxXcursorSide)),
-            int(std::clamp<qint64>(picture.height() * qint64(to) / f, 1, MaxXcursorSide))};
+Size atNominal(Size picture, int to, std::uint32_t from) {
+    if (from == std::uint32_t(to)) return picture;
+    const std::int64_t f = std::max<std::int64_t>(1, from);
+    return {int(std::clamp<std::int64_t>(picture.width() * std::int64_t(to) / f, 1, MaxXcursorSide)),
+            int(std::clamp<std::int64_t>(picture.height() * std::int64_t(to) / f, 1,
+                                         MaxXcursorSide))};
 }
+
+using Indexes = std::vector<std::size_t>;
 
 // Which nominal size of the file serves each of sizes, and what the images made of them
 // would take.
 struct ServedSizes {
-    QHash<quint32, QList<qsizetype>> framesOf; // the images of each nominal size, in order
-    QList<qsizetype> shown;                    // those of the size nearest 32
-    QList<quint32> serving;                    // for each of sizes
+    std::map<std::uint32_t, Indexes> framesOf; // the images of each nominal size, in order
+    Indexes shown;                              // those of the size nearest 32
+    std::vector<std::uint32_t> serving;         // for each of sizes
     XcursorPlan plan;
+
+    // The images of a nominal size; none for a size the file does not have.
+    Indexes framesAt(std::uint32_t nominal) const {
+        const auto found = framesOf.find(nominal);
+        return found == framesOf.end() ? Indexes() : found->second;
+    }
 };
 
-Result<ServedSizes> servedSizes(const QList<XcursorImage>& images, const QList<int>& sizes,
-                                int cursorSide) {
-    if (images.isEmpty()) return invalidPicture("no images in the Xcursor file");
+Result<ServedSizes> servedSizes(const std::vector<XcursorImage>& images,
+                                const std::vector<int>& sizes, int cursorSide) {
+    if (images.empty()) return invalidPicture("no images in the Xcursor file");
     ServedSizes served;
-    for (qsizetype i = 0; i < images.size(); ++i)
-        served.framesOf[images[i].nominalSize] << i;
-    served.shown = served.framesOf.value(nearestXcursorSize(images, 32));
-    const qsizetype frames = served.shown.size();
+    for (std::size_t i = 0; i < images.size(); ++i)
+        served.framesOf[images[i].nominalSize].push_back(i);
+    served.shown = served.framesAt(nearestXcursorSize(images, 32));
+    const std::size_t frames = served.shown.size();
     // Only sizes with the reference's frames serve: their frame i is its frame i.
-    QList<quint32> nominals;
-    QList<int> sides;
-    for (quint32 n : xcursorSizes(images))
-        if (served.framesOf.value(n).size() == frames) {
-            nominals << n;
-            sides << int(std::min<quint32>(n, MaxXcursorSide));
+    std::vector<std::uint32_t> nominals;
+    std::vector<int> sides;
+    for (std::uint32_t n : xcursorSizes(images))
+        if (served.framesAt(n).size() == frames) {
+            nominals.push_back(n);
+            sides.push_back(int(std::min<std::uint32_t>(n, MaxXcursorSide)));
         }
-    served.plan = {frames, sizes.size(), XcursorFileHeaderBytes};
-    QList<QList<QSize>> entries(frames);
+    served.plan = {std::int64_t(frames), std::int64_t(sizes.size()), XcursorFileHeaderBytes};
+    std::vector<std::vector<Size>> entries(frames);
     for (int size : sizes) {
-        served.serving << nominals[sideServing(sides, size)];
-        const QList<qsizetype> from = served.framesOf.value(served.serving.last());
-        for (qsizetype f = 0; f < frames; ++f) {
-            const QSize to = atNominal(images[from[f]].image.size(), size, served.serving.last());
+        served.serving.push_back(nominals[std::size_t(sideServing(sides, size))]);
+        const Indexes from = served.framesAt(served.serving.back());
+        for (std::size_t f = 0; f < frames; ++f) {
+            const Size to = atNominal(images[from[f]].image.size(), size, served.serving.back());
             served.plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
-            entries[f] << to.boundedTo({cursorSide, cursorSide});
+            entries[f].push_back(to.boundedTo({cursorSide, cursorSide}));
         }
     }
-    QList<qint64> cursorFrames;
-    for (const QList<QSize>& frame : entries)
-        cursorFrames << alphaIconBytes(frame);
+    std::vector<std::int64_t> cursorFrames;
+    for (const std::vector<Size>& frame : entries)
+        cursorFrames.push_back(alphaIconBytes(frame));
     served.plan.cursorBytes = windowsCursorBytes(cursorFrames);
     return served;
 }
 
 } // namespace
 
-Result<XcursorPlan> xcursorPlanAtSizes(const QList<XcursorImage>& images, const QList<int>& sizes,
-                                       int cursorSide) {
+Result<XcursorPlan> xcursorPlanAtSizes(const std::vector<XcursorImage>& images,
+                                       const std::vector<int>& sizes, int cursorSide) {
     const Result<ServedSizes> served = servedSizes(images, sizes, cursorSide);
     if (!served) return served.error();
     if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
     return served->plan;
 }
 
-Result<QList<XcursorImage>> xcursorAtSizes(const QList<XcursorImage>& images,
-                                           const QList<int>& sizes) {
+Result<std::vector<XcursorImage>> xcursorAtSizes(const std::vector<XcursorImage>& images,
+                                                 const std::vector<int>& sizes) {
     const Result<ServedSizes> served = servedSizes(images, sizes, MaxXcursorSide);
     if (!served) return served.error();
     if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
-    const QList<qsizetype>& shown = served->shown;
-    const QList<quint32>& serving = served->serving;
-    QList<XcursorImage> out;
+    const Indexes& shown = served->shown;
+    const std::vector<std::uint32_t>& serving = served->serving;
+    std::vector<XcursorImage> out;
     out.reserve(shown.size() * sizes.size());
-    for (qsizetype s = 0; s < sizes.size(); ++s) {
-        const QList<qsizetype> frames = served->framesOf.value(serving[s]);
-        for (qsizetype f = 0; f < frames.size(); ++f) {
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        const Indexes frames = served->framesAt(serving[s]);
+        for (std::size_t f = 0; f < frames.size(); ++f) {
             const XcursorImage& from = images[frames[f]];
-            const QSize to = atNominal(from.image.size(), sizes[s], serving[s]);
-            out << XcursorImage{quint32(sizes[s]), scaledPointerPicture(from.image, to),
-                                scaledHotspot(from.hotspot, from.image.size(), to),
-                                images[shown[f]].delayMs};
+            const Size to = atNominal(from.image.size(), sizes[s], serving[s]);
+            out.push_back(XcursorImage{std::uint32_t(sizes[s]), scaledPointerPicture(from.image, to),
+                                       scaledHotspot(from.hotspot, from.image.size(), to),
+                                       images[shown[f]].delayMs});
         }
     }
     return out;

@@ -119,7 +119,7 @@ Status QtDialogs::showFile(CommonDialog& dialog, bool save) {
         const QString path = fd.selectedFiles().first();
         if (save && dialog.refuseReadOnly) {
             const QFileInfo info(path);
-            const bool readOnlyFile = isReadOnlyFile(info);
+            const bool readOnlyFile = isReadOnlyFile(path.toStdString());
             const bool protectedFolder = !QFileInfo(info.absolutePath()).isWritable();
             if (readOnlyFile || protectedFolder) {
                 QMessageBox::warning(

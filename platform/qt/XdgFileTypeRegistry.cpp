@@ -40,10 +40,12 @@ Result<QByteArray> readMimeappsList(const QString& path) {
         const int why = errno;
         if (why == ENOENT) return QByteArray();
         if (why == EACCES)
-            return AppError{ErrorNumber::PermissionDenied,
-                            QStringLiteral("Permission denied (%1 cannot be read)").arg(path)};
-        return AppError{ErrorNumber::PathFileAccess,
-                        QStringLiteral("Path/File access error (%1 cannot be read)").arg(path)};
+            return AppError{
+                ErrorNumber::PermissionDenied,
+                QStringLiteral("Permission denied (%1 cannot be read)").arg(path).toStdString()};
+        return AppError{
+            ErrorNumber::PathFileAccess,
+            QStringLiteral("Path/File access error (%1 cannot be read)").arg(path).toStdString()};
     }
     struct Closer {
         int fd;
@@ -54,11 +56,13 @@ Result<QByteArray> readMimeappsList(const QString& path) {
         return AppError{ErrorNumber::PathFileAccess,
                         QStringLiteral("Path/File access error (%1 is no regular file: a folder, "
                                        "pipe or device is neither read nor changed)")
-                            .arg(path)};
+                            .arg(path)
+                            .toStdString()};
     const AppError tooLarge{ErrorNumber::OutOfMemory,
                             QStringLiteral("Out of memory (%1 is larger than %2 bytes; it is left "
                                            "as it is)")
-                                .arg(path, QString::number(MaxMimeappsListBytes))};
+                                .arg(path, QString::number(MaxMimeappsListBytes))
+                                .toStdString()};
     if (st.st_size > MaxMimeappsListBytes) return tooLarge;
     // Up to one byte past the limit, to see a file that grew since.
     QByteArray bytes(MaxMimeappsListBytes + 1, Qt::Uninitialized);
@@ -67,8 +71,9 @@ Result<QByteArray> readMimeappsList(const QString& path) {
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0)
-            return AppError{ErrorNumber::DeviceIO,
-                            QStringLiteral("Device I/O error (%1 cannot be read)").arg(path)};
+            return AppError{
+                ErrorNumber::DeviceIO,
+                QStringLiteral("Device I/O error (%1 cannot be read)").arg(path).toStdString()};
         if (n == 0) break;
         got += n;
     }
@@ -105,9 +110,9 @@ Status writeBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     // Unbuffered, so a full disk shows up in write() rather than as an empty file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return AppError{ErrorNumber::PathFileAccess, file.errorString()};
+        return AppError{ErrorNumber::PathFileAccess, file.errorString().toStdString()};
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return AppError{ErrorNumber::DeviceIO, file.errorString()};
+        return AppError{ErrorNumber::DeviceIO, file.errorString().toStdString()};
     return success();
 }
 
@@ -185,7 +190,7 @@ Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString applications = data + QStringLiteral("/applications");
     if (!QDir().mkpath(applications) || !QDir().mkpath(config))
-        return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
+        return AppError{ErrorNumber::PathNotFound, "Path not found"};
 
     // The list first: one that is not there to be edited (a pipe, a device, far too large,
     // unreadable) is left as it is, and nothing else is written either. A list that is
@@ -196,7 +201,8 @@ Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
         return AppError{ErrorNumber::PathFileAccess,
                         QStringLiteral("Path/File access error (%1/mimeapps.list is a link that "
                                        "leads round in a circle)")
-                            .arg(config)};
+                            .arg(config)
+                            .toStdString()};
     const Result<QByteArray> list = readMimeappsList(listPath);
     if (!list) return list.error();
 
@@ -218,8 +224,7 @@ namespace tessary {
 Status XdgFileTypeRegistry::registerThumbnailer(const FileThumbnailer& thumbnailer) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/thumbnailers");
-    if (!QDir().mkpath(folder))
-        return AppError{ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
+    if (!QDir().mkpath(folder)) return AppError{ErrorNumber::PathNotFound, "Path not found"};
     QString entry = QStringLiteral("[Thumbnailer Entry]\n");
     if (!thumbnailer.command.isEmpty())
         entry += QStringLiteral("TryExec=%1\n").arg(entryValue(thumbnailer.command.first()));

@@ -4,13 +4,14 @@
 // platform/qt/ and windows/ are the widget library, app/ the programs, everything else the
 // widget-free core, which includes no QtWidgets header and nothing of the widget library.
 // Within the core, the files the sources.cmake files list as codecs make the library
-// tessary-cli links alone: none of them includes a QtGui header or a file of ours outside
+// tessary-cli links alone: none of them includes a Qt header or a file of ours outside
 // that library.
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -91,7 +92,7 @@ QStringList sourceLists() {
     return lists;
 }
 
-// The codec library: what tessary-cli links, without Qt GUI.
+// The codec library: what tessary-cli links, without Qt.
 QStringList codecFiles() {
     QStringList codecs;
     for (const QString& path : sourceLists())
@@ -164,24 +165,36 @@ class LayeringTest : public QObject {
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
     }
 
-    // tessary-cli links the codec library alone, so that it starts without Qt GUI.
-    void codecsHaveNoQtGui() {
-        const QDir gui(qEnvironmentVariable("TESSARY_QT_GUI_DIR"));
-        QVERIFY2(gui.exists("QImage"), "TESSARY_QT_GUI_DIR");
+    // tessary-cli links the codec library alone, so that it starts without loading Qt:
+    // no codec file includes a Qt header, or a file of ours outside that library.
+    void codecsIncludeNoQt() {
         const QStringList codecs = codecFiles();
-        const QRegularExpression qtHeader("^\\s*#\\s*include\\s+<(?:QtGui/)?(Q\\w+)>");
+        const QRegularExpression qtHeader("^\\s*#\\s*include\\s+<(Q[A-Za-z]\\w*(?:/\\w+)?)>");
         const QRegularExpression ours("^\\s*#\\s*include\\s+\"((\\w+)/[^\"]+)\"");
         QStringList wrong;
         for (const QString& file : codecs) {
             if (libraryOf(file) != Library::Core) wrong << file + " is not in a core folder";
             for (const QString& header : includesOf(sourceDir() + '/' + file, qtHeader))
-                if (gui.exists(header)) wrong << file + " includes " + header;
+                wrong << file + " includes " + header;
             for (const QString& header : includesOf(sourceDir() + '/' + file, ours))
                 if (Allowed.contains(header.section('/', 0, 0)) && !codecs.contains(header))
                     wrong << file + " includes " + header;
         }
         QVERIFY(codecs.size() > 30);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+    }
+
+    // ... and the program as built loads none: what the dynamic loader would load for it.
+    void commandLineLoadsNoQt() {
+        const QString cli = qEnvironmentVariable("TESSARY_BINARY_DIR") + "/tessary-cli";
+        QVERIFY2(QFile::exists(cli), qPrintable(cli));
+        QProcess ldd;
+        ldd.start("ldd", {cli});
+        QVERIFY(ldd.waitForFinished(30000));
+        QCOMPARE(ldd.exitCode(), 0);
+        const QString loaded = QString::fromUtf8(ldd.readAllStandardOutput());
+        QVERIFY2(loaded.contains("libpng"), qPrintable(loaded));
+        QVERIFY2(!loaded.contains("libQt"), qPrintable(loaded));
     }
 };
 

@@ -2,6 +2,7 @@
 // byte after an odd frame, the interval text, and our reader on good and hostile files.
 #include "formats/AniFormat.h"
 #include "platform/ByteStream.h"
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
@@ -27,6 +28,23 @@ namespace {
 
 quint32 u32At(const QByteArray& b, qint64 at) {
     return ByteReader(b).u32(at);
+}
+
+// The writer and the reader's frames with the tests' own bytes.
+std::vector<Bytes> asBytes(const QList<QByteArray>& frames) {
+    std::vector<Bytes> bytes;
+    for (const QByteArray& frame : frames)
+        bytes.push_back(toBytes(frame));
+    return bytes;
+}
+QList<QByteArray> asQByteArrays(const std::vector<Bytes>& frames) {
+    QList<QByteArray> list;
+    for (const Bytes& frame : frames)
+        list << toQByteArray(frame);
+    return list;
+}
+QByteArray writeAni(const QList<QByteArray>& frames, quint32 rate) {
+    return toQByteArray(tessary::writeAni(asBytes(frames), rate));
 }
 
 } // namespace
@@ -98,7 +116,7 @@ class AniTest : public QObject {
     }
 
     void frameLimits() {
-        QVERIFY(writeAni({}, 1).isEmpty());
+        QVERIFY(writeAni(QList<QByteArray>(), 1).isEmpty());
         const QByteArray tiny(2, 'a');
         QCOMPARE(writeAni(QList<QByteArray>(MaxAniFrames, tiny), 1).size(),
                  168 + MaxAniFrames * (8 + 2));
@@ -134,7 +152,7 @@ class AniTest : public QObject {
         QFETCH(QString, text);
         QFETCH(double, number);
         QFETCH(quint32, rate);
-        const double read = numberAtStart(text);
+        const double read = numberAtStart(text.toStdString());
         QCOMPARE(read, number);
         if (rate)
             QCOMPARE(aniRateForInterval(read), rate);
@@ -149,14 +167,15 @@ class AniTest : public QObject {
                          b = cursorFile(24, RGB(255, 0, 0), {7, 8});
         const QByteArray odd = cursorFile(4, RGB(0, 255, 0), {1, 2}) + QByteArray(1, 'x');
         const Result<AniFile> ani = decodeAni(writeAni({a, odd, b, a}, 3));
-        QVERIFY2(ani.ok(), ani.ok() ? "" : qPrintable(ani.error().message()));
+        QVERIFY2(ani.ok(), ani.ok() ? "" : ani.error().message().c_str());
         QCOMPARE(ani->frameCount, 4u);
         QCOMPARE(ani->stepCount, 4u);
         QCOMPARE(ani->displayRate, 3u);
-        QCOMPARE(ani->title,
+        QCOMPARE(toQString(ani->title),
                  QStringLiteral("Created using a desktop editor with Orla Brenning's Tessary  "));
-        QCOMPARE(ani->artist, QStringLiteral(" Tessary "));
-        QCOMPARE(ani->frameBytes, (QList<QByteArray>{a, odd + QByteArray(1, '\0'), b, a}));
+        QCOMPARE(toQString(ani->artist), QStringLiteral(" Tessary "));
+        QCOMPARE(asQByteArrays(ani->frameBytes),
+                 (QList<QByteArray>{a, odd + QByteArray(1, '\0'), b, a}));
         QCOMPARE(ani->frames[0].preferred().hotspot, QPoint(3, 4));
         QCOMPARE(ani->frames[2].preferred().image.pixel(5, 5), qRgb(255, 0, 0));
         QCOMPARE(ani->frameAtStep(1), 1);
@@ -173,20 +192,20 @@ class AniTest : public QObject {
                                      chunk("seq ", u32s({1, 0, 1})) + chunk("LIST", unpadded) +
                                      chunk("LIST", "INFO" + chunk("INAM", "x")));
         const Result<AniFile> ani = decodeAni(file);
-        QVERIFY2(ani.ok(), ani.ok() ? "" : qPrintable(ani.error().message()));
-        QCOMPARE(ani->frameBytes, (QList<QByteArray>{odd, b}));
-        QCOMPARE(ani->sequence, (QList<quint32>{1, 0, 1}));
-        QCOMPARE(ani->rates, (QList<quint32>{1, 2, 3}));
+        QVERIFY2(ani.ok(), ani.ok() ? "" : ani.error().message().c_str());
+        QCOMPARE(asQByteArrays(ani->frameBytes), (QList<QByteArray>{odd, b}));
+        QCOMPARE(ani->sequence, (std::vector<quint32>{1, 0, 1}));
+        QCOMPARE(ani->rates, (std::vector<quint32>{1, 2, 3}));
         QCOMPARE(ani->frameAtStep(0), 1);
         QCOMPARE(ani->rateAtStep(2), 3u);
-        QCOMPARE(ani->title, QStringLiteral("x"));
+        QCOMPARE(toQString(ani->title), QStringLiteral("x"));
 
         // The layout of older writers: the odd frame's true size, then a pad byte after
         // its chunk.
         const QByteArray padded = "fram" + chunk("icon", odd) + chunk("icon", b);
         const Result<AniFile> older = decodeAni(riff(anih(2, 2, 5, 1) + chunk("LIST", padded)));
-        QVERIFY2(older.ok(), older.ok() ? "" : qPrintable(older.error().message()));
-        QCOMPARE(older->frameBytes, (QList<QByteArray>{odd, b}));
+        QVERIFY2(older.ok(), older.ok() ? "" : older.error().message().c_str());
+        QCOMPARE(asQByteArrays(older->frameBytes), (QList<QByteArray>{odd, b}));
     }
 
     void refusesHostileFiles_data() {
@@ -237,7 +256,7 @@ class AniTest : public QObject {
         const Result<AniFile> ani = decodeAni(file);
         QVERIFY(!ani.ok());
         QCOMPARE(ani.error().number, ErrorNumber::InvalidPicture);
-        QVERIFY2(ani.error().message().contains(why), qPrintable(ani.error().message()));
+        QVERIFY2(toQString(ani.error().message()).contains(why), ani.error().message().c_str());
     }
 
     // A reader we did not write (the npm package ani-cursor, which follows the RIFF rules
@@ -290,7 +309,8 @@ class AniTest : public QObject {
         QVERIFY2(!source.isEmpty(), "TESSARY_SOURCE_DIR");
         QImage pattern = test::coordinateImage(32, 32); // every pixel its own colour
         pattern.setPixel(5, 9, toQRgb(TransparentKey));
-        const QByteArray patterned = CursorFromIcon(WriteIconFile(pattern, 24), {2, 2});
+        const QByteArray patterned =
+            toQByteArray(CursorFromIcon(WriteIconFile(pattern, 24), {2, 2}));
         const QByteArray bw = cursorFile(1, Black, {3, 4});
         const QByteArray four = cursorFile(4, RGB(0, 128, 128), {1, 2});
         const QByteArray info = chunk("LIST", "INFO" + chunk("INAM", "gdk"));

@@ -5,6 +5,7 @@
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
@@ -34,6 +35,14 @@ QImage inputPicture() {
     img.setPixel(0, 0, toQRgb(TransparentKey));
     img.setPixel(1, 0, qRgb(197, 197, 196));
     return img;
+}
+
+// The animated cursor the builder writes of these frames.
+QByteArray aniFile(const QList<QByteArray>& frames, quint32 rate) {
+    std::vector<Bytes> list;
+    for (const QByteArray& frame : frames)
+        list.push_back(toBytes(frame));
+    return toQByteArray(writeAni(list, rate));
 }
 
 } // namespace
@@ -84,21 +93,22 @@ void CliTest::convertWritesWhatSaveAsWrites_data() {
     for (int bits : {1, 4, 8, 24})
         QTest::addRow("icon %d bits", bits)
             << "out.ico" << QStringList{"--bits", QString::number(bits)}
-            << iconFileAsSaved(doc, bits);
+            << toQByteArray(iconFileAsSaved(doc, bits));
     QTest::newRow("icon, default 24 bits")
-        << "OUT.ICO" << QStringList{} << iconFileAsSaved(doc, 24);
+        << "OUT.ICO" << QStringList{} << toQByteArray(iconFileAsSaved(doc, 24));
     QTest::newRow("colour cursor, default hotspot")
         << "out.cur" << QStringList{}
-        << cursorFileFromTempIcon(cursorTempIcon(doc, 24), {}).value();
+        << toQByteArray(cursorFileFromTempIcon(cursorTempIcon(doc, 24), {}).value());
     QTest::newRow("b/w cursor at 31,2")
         << "out.cur" << QStringList{"--bits=1", "--hotspot", "31,2"}
-        << cursorFileFromTempIcon(cursorTempIcon(doc, 1), {31, 2}).value();
-    QTest::newRow("bitmap") << "out.bmp" << QStringList{} << encodeBmp(doc);
+        << toQByteArray(cursorFileFromTempIcon(cursorTempIcon(doc, 1), {31, 2}).value());
+    QTest::newRow("bitmap") << "out.bmp" << QStringList{} << toQByteArray(encodeBmp(doc));
     QTest::newRow("icon 32 bits") << "out.ico" << QStringList{"--bits", "32"}
-                                  << writeAlphaIcon({{toPixels(alphaFromKey(doc)), {}}});
+                                  << toQByteArray(
+                                         writeAlphaIcon({{toPixels(alphaFromKey(doc)), {}}}));
     QTest::newRow("cursor 32 bits at 7,8")
         << "out.cur" << QStringList{"--bits", "32", "--hotspot", "7,8"}
-        << writeAlphaIcon({{toPixels(alphaFromKey(doc)), {7, 8}}}, 2);
+        << toQByteArray(writeAlphaIcon({{toPixels(alphaFromKey(doc)), {7, 8}}}, 2));
 }
 
 void CliTest::convertWritesWhatSaveAsWrites() {
@@ -179,8 +189,9 @@ void CliTest::failuresLeaveTheOldFile_data() {
     // Refused from the header: pixel data that could never fill it is not even looked at.
     QTest::newRow("9000 x 9000 PNG")
         << writeScratchFile("large.png", pngClaiming(9000, 9000)) << "9000 x 9000 pixels";
-    QTest::newRow("damaged icon") << writeScratchFile("cut.ico",
-                                                      WriteIconFile(inputPicture(), 8).left(500))
+    QTest::newRow("damaged icon") << writeScratchFile(
+                                         "cut.ico",
+                                         toQByteArray(WriteIconFile(inputPicture(), 8)).left(500))
                                   << "Error # 481";
     QTest::newRow("not a picture") << writeScratchFile("text.ico", "hello") << "Error # 481";
 }
@@ -289,8 +300,9 @@ void CliTest::batchIntoFolder() {
     const QString second = scratchFolder() + "/second.png";
     QVERIFY(small.save(second, "png"));
     const QString broken = writeScratchFile("broken.gif", "not a picture at all");
-    const QByteArray firstIcon = iconFileAsSaved(documentImageFrom(inputPicture()), 8);
-    const QByteArray secondIcon = iconFileAsSaved(documentImageFrom(small), 8);
+    const QByteArray firstIcon =
+        toQByteArray(iconFileAsSaved(documentImageFrom(inputPicture()), 8));
+    const QByteArray secondIcon = toQByteArray(iconFileAsSaved(documentImageFrom(small), 8));
 
     const QString folder = scratchFolder();
     Run r = runCli({"convert", input_, broken, second, folder, "--bits", "8"});
@@ -309,11 +321,13 @@ void CliTest::batchIntoFolder() {
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.readAllStandardError(), QByteArray());
     QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(
-        fileContents(fromList + "/in.cur"),
-        cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(inputPicture()), 1), {}).value());
+    QCOMPARE(fileContents(fromList + "/in.cur"),
+             toQByteArray(
+                 cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(inputPicture()), 1), {})
+                     .value()));
     QCOMPARE(fileContents(fromList + "/second.cur"),
-             cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(small), 1), {}).value());
+             toQByteArray(
+                 cursorFileFromTempIcon(cursorTempIcon(documentImageFrom(small), 1), {}).value()));
 }
 
 // A batch is checked whole before anything is written: an output that is one of its own
@@ -338,6 +352,16 @@ void CliTest::batchNeverWritesOverItsInputs_data() {
     QTest::newRow("a.bmp and a.BMP from standard input")
         << QStringList{"-"} << "/out" << QStringList{"c.bmp", "a.bmp", "a.BMP"} << "out/a.ico"
         << "File already exists (%1/a.bmp and %1/a.BMP would both be written as a.ico";
+    // Names end at LF or CR LF, as a list made on Windows has them.
+    QTest::newRow("a.bmp and a.BMP from standard input, CR LF")
+        << QStringList{"-"} << "/out" << QStringList{"c.bmp\r", "a.bmp\r", "a.BMP\r"} << "out/a.ico"
+        << "File already exists (%1/a.bmp and %1/a.BMP would both be written as a.ico";
+    // Case aside beyond ASCII, as such a disk compares names.
+    QTest::newRow("\u00c4.bmp and \u00e4.bmp")
+        << QStringList{"c.bmp", "\u00c4.bmp", "\u00e4.bmp"} << "/out" << QStringList{}
+        << "out/\u00e4.ico"
+        << "File already exists (%1/\u00c4.bmp and %1/\u00e4.bmp would both be written as "
+           "\u00e4.ico";
 }
 
 void CliTest::batchNeverWritesOverItsInputs() {
@@ -351,7 +375,7 @@ void CliTest::batchNeverWritesOverItsInputs() {
     QVERIFY(QFile::link(folder, folder + "/alias"));
     // An icon of eight sizes, which a conversion would make a single 32 x 32 one.
     QCOMPARE(runCli({"convert", input_, folder + "/big.ico", "--sizes", "windows"}).exitCode, 0);
-    QCOMPARE(decodeIcon(fileContents(folder + "/big.ico"))->images.size(), 8);
+    QCOMPARE(decodeIcon(fileContents(folder + "/big.ico"))->images.size(), std::size_t(8));
     QVERIFY(inputPicture().save(folder + "/c.bmp", "BMP"));
     QVERIFY(inputPicture().save(folder + "/a.bmp", "BMP"));
     QVERIFY(solidImage(64, 64, RGB(255, 0, 0)).save(folder + "/a.BMP", "BMP"));
@@ -398,7 +422,8 @@ void CliTest::info() {
     QCOMPARE(r.out, QByteArray("icon 32x32 8-bit\n"));
 
     // One line per image, in file order.
-    const QByteArray small = WriteIconFile(doc, 4), large = WriteIconFile(doc, 24);
+    const QByteArray small = toQByteArray(WriteIconFile(doc, 4)),
+                     large = toQByteArray(WriteIconFile(doc, 24));
     QByteArray two = small.left(6) + small.mid(6, 16) + large.mid(6, 16);
     two[4] = 2;
     qToLittleEndian<quint32>(38, two.data() + 6 + 12);
@@ -435,14 +460,14 @@ void CliTest::help() {
 void CliTest::animatedCursor() {
     QImage picture = test::solidImage(32, 32, RGB(0, 0, 255));
     picture.setPixel(0, 0, toQRgb(TransparentKey));
-    const QByteArray bw = CursorFromIcon(WriteIconFile(picture, 1), {3, 4});
-    const QByteArray colour = CursorFromIcon(WriteIconFile(picture, 24), {5, 6});
+    const QByteArray bw = toQByteArray(CursorFromIcon(WriteIconFile(picture, 1), {3, 4}));
+    const QByteArray colour = toQByteArray(CursorFromIcon(WriteIconFile(picture, 24), {5, 6}));
     const QString a = test::writeScratchFile("a.cur", bw);
     const QString b = test::writeScratchFile("b.cur", colour);
     const QString out = test::scratchFolder() + "/made.ani";
     const Run made = runCli({"ani", out, "--interval", "2 5ms", a, b, a});
     QCOMPARE(made.exitCode, 0);
-    QCOMPARE(fileContents(out), writeAni({bw, colour, bw}, 2));
+    QCOMPARE(fileContents(out), aniFile({bw, colour, bw}, 2));
 
     const Run shown = runCli({"info", out});
     QCOMPARE(shown.exitCode, 0);
@@ -456,7 +481,7 @@ void CliTest::animatedCursor() {
     QCOMPARE(invalid.exitCode, 1);
     QCOMPARE(invalid.err,
              QByteArray("tessary-cli: " + out.toUtf8() + ": Error # 5 - Invalid interval\n"));
-    QCOMPARE(fileContents(out), writeAni({bw, colour, bw}, 2)); // untouched
+    QCOMPARE(fileContents(out), aniFile({bw, colour, bw}, 2)); // untouched
     QCOMPARE(runCli({"ani", out, a}).exitCode, 2);
 }
 
@@ -466,9 +491,9 @@ void CliTest::convertOneAniFrame() {
     QImage red = test::solidImage(32, 32, RGB(255, 0, 0));
     red.setPixel(0, 0, toQRgb(TransparentKey));
     const QImage blue = test::solidImage(32, 32, RGB(0, 0, 255));
-    const QByteArray file = writeAni({CursorFromIcon(WriteIconFile(red, 24), {3, 4}),
-                                      CursorFromIcon(WriteIconFile(blue, 24), {9, 7})},
-                                     2);
+    const QByteArray file = toQByteArray(writeAni({CursorFromIcon(WriteIconFile(red, 24), {3, 4}),
+                                                   CursorFromIcon(WriteIconFile(blue, 24), {9, 7})},
+                                                  2));
     const QString ani = test::writeScratchFile("two.ani", file);
     const QString folder = test::scratchFolder();
 
@@ -492,7 +517,7 @@ void CliTest::convertOneAniFrame() {
         QVERIFY(icon.ok());
         QCOMPARE(icon->type, c.type);
         const IconImage& image = icon->preferred();
-        if (c.type == 2) QCOMPARE(image.hotspot, c.hotspot);
+        if (c.type == 2) QCOMPARE(QPoint(image.hotspot), c.hotspot);
         QCOMPARE(image.image.pixel(20, 20), c.colour);
         QCOMPARE(qAlpha(image.image.pixel(0, 0)), c.colour == qRgb(255, 0, 0) ? 0 : 255);
     }
@@ -514,7 +539,7 @@ void CliTest::convertOneAniFrame() {
                                            "-o", folder + "/wide.cur", folder + "/wide.png"}),
              0);
     const QString wideAni =
-        test::writeScratchFile("wide.ani", writeAni({fileContents(folder + "/wide.cur")}, 1));
+        test::writeScratchFile("wide.ani", aniFile({fileContents(folder + "/wide.cur")}, 1));
     const struct {
         const char* fit;
         QPoint hotspot;                                       // 40,10 of 64 x 32
@@ -523,7 +548,7 @@ void CliTest::convertOneAniFrame() {
         const Run r =
             runCli({"convert", wideAni, folder + "/wide-out.cur", "--frame", "1", "--fit", f.fit});
         QVERIFY2(r.exitCode == 0, r.err.constData());
-        QCOMPARE(decodeIcon(fileContents(folder + "/wide-out.cur"))->preferred().hotspot,
+        QCOMPARE(QPoint(decodeIcon(fileContents(folder + "/wide-out.cur"))->preferred().hotspot),
                  f.hotspot);
     }
     const QString plain =
@@ -541,7 +566,8 @@ void CliTest::convertOneAniFrame() {
 // xcursor, theme, and convert and info for an Xcursor file, as a script runs them.
 void CliTest::pointersForLinux() {
     const QImage doc = documentImageFrom(inputPicture());
-    const QByteArray cursor = cursorFileFromTempIcon(cursorTempIcon(doc, 24), {19, 9}).value();
+    const QByteArray cursor =
+        toQByteArray(cursorFileFromTempIcon(cursorTempIcon(doc, 24), {19, 9}).value());
     const QString cur = writeScratchFile("linux.cur", cursor);
     const QString xcur = scratchFolder() + "/linux.xcur";
 
@@ -573,7 +599,8 @@ void CliTest::pointersForLinux() {
                                                     "cursor 64x64 32-bit hotspot 63,1\n"));
     const QString one = scratchFolder() + "/one.ani";
     QCOMPARE(runCli({"convert", xcur, one}).exitCode, 0);
-    QCOMPARE(decodeAni(fileContents(one))->frameBytes, QList<QByteArray>{fileContents(back32)});
+    QCOMPARE(decodeAni(fileContents(one))->frameBytes,
+             std::vector<Bytes>{toBytes(fileContents(back32))});
 
     const QString icons = scratchFolder() + "/cli-icons";
     r = runCli({"theme", icons, "--name", "Cli", "--sizes", "24", "arrow=" + cur, "IBEAM=" + cur});

@@ -2,6 +2,7 @@
 #include "formats/AniFormat.h"
 #include "formats/CodecsQImage.h"
 #include "formats/IconFormat.h"
+#include "platform/QtConversions.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
@@ -29,7 +30,7 @@ class CliOptionsTest : public QObject {
     void aniIntervalIsMilliseconds() {
         QFETCH(QString, interval);
         QFETCH(quint32, rate);
-        const QByteArray frame =
+        const Bytes frame =
             CursorFromIcon(WriteIconFile(solidImage(32, 32, RGB(0, 0, 255)), 1), {1, 2});
         const QString in = writeScratchFile("interval.cur", frame);
         const QString out = scratchFolder() + "/interval.ani";
@@ -38,7 +39,7 @@ class CliOptionsTest : public QObject {
             QFile::remove(out);
             const Run r = runCli(QStringList{"ani", out} + form + QStringList{in});
             QCOMPARE(r.exitCode, 0);
-            QCOMPARE(fileContents(out), writeAni({frame}, rate));
+            QCOMPARE(fileContents(out), toQByteArray(writeAni({frame}, rate)));
         }
     }
 

@@ -114,7 +114,7 @@ class CliPointerTest : public QObject {
         const Result<AniFile> frames = decodeAni(fileContents(packs + "/from-theme/Wait.ani"));
         QVERIFY(frames.ok());
         QCOMPARE(frames->frameCount, 2u);
-        QCOMPARE(decodeIcon(frames->frameBytes[1])->images[4].hotspot, QPoint(126, 126));
+        QCOMPARE(QPoint(decodeIcon(frames->frameBytes[1])->images[4].hotspot), QPoint(126, 126));
 
         // Not again without --replace; never someone else's folder.
         r = runCli({"pack", packs, "--name", "Neon Pack", "Arrow=" + arrow});

@@ -2,6 +2,7 @@
 // GNOME session (a scratch home and a stand-in gsettings): --install prints the folder it
 // wrote, --apply hands that folder to the desktop, --restore puts the earlier pointer back,
 // and what is no installed theme, or someone's icon theme, is refused with nothing changed.
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/CliRunner.h"
 #include "support/DesktopStandIns.h"
@@ -26,7 +27,7 @@ class CliThemeTest : public QObject {
         const QProcessEnvironment environment = session.environment();
         const QString cur =
             writeScratchFile("cli-theme.cur", cursorFile(24, RGB(9, 9, 200), {1, 1}));
-        const QString installed = session.desktop.dataHome + "/icons/neon-pack";
+        const QString installed = toQString(session.desktop.dataHome) + "/icons/neon-pack";
 
         Run r = runCli({"theme", "--install", "--name", "Neon Pack", "--sizes", "24,48",
                         "Arrow=" + cur, "IBeam=" + cur},
@@ -37,7 +38,8 @@ class CliThemeTest : public QObject {
         // same.
         QVERIFY2(r.err.contains("tessary-cli: check: cursors/pointer is missing"),
                  r.err.constData());
-        QCOMPARE(QFileInfo(session.desktop.home + "/.icons/neon-pack").symLinkTarget(), installed);
+        QCOMPARE(QFileInfo(toQString(session.desktop.home) + "/.icons/neon-pack").symLinkTarget(),
+                 installed);
 
         r = runCli({"theme", "--apply", "neon-pack"}, {}, environment);
         QCOMPARE(r.exitCode, 0);
@@ -65,7 +67,7 @@ class CliThemeTest : public QObject {
 
     void installRefusesAnIconTheme() {
         StandInSession session;
-        const QString hicolor = session.desktop.dataDirs.first() + "/icons/hicolor";
+        const QString hicolor = toQString(session.desktop.dataDirs.front()) + "/icons/hicolor";
         QVERIFY(QDir().mkpath(hicolor));
         QFile index(hicolor + "/index.theme");
         QVERIFY(index.open(QIODevice::WriteOnly));
@@ -77,8 +79,8 @@ class CliThemeTest : public QObject {
                    session.environment());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("a pointer theme of that name would hide it"), r.err.constData());
-        QVERIFY(!QFileInfo::exists(session.desktop.dataHome));
-        QVERIFY(!QFileInfo::exists(session.desktop.home + "/.icons"));
+        QVERIFY(!QFileInfo::exists(toQString(session.desktop.dataHome)));
+        QVERIFY(!QFileInfo::exists(toQString(session.desktop.home) + "/.icons"));
     }
 };
 

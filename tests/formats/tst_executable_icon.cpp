@@ -3,6 +3,7 @@
 // and nsis-common packages read by us and by icoutils' wrestool and icotool.
 #include "formats/ExecutableIcon.h"
 #include "formats/IconFormat.h"
+#include "platform/QtConversions.h"
 #include "support/CraftedPe.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
@@ -61,10 +62,10 @@ class ExecutableIconTest : public QObject {
         QFETCH(bool, plus);
         const CraftedPe pe(plus, sampleIcon());
         QVERIFY(IsWindowsExecutable(pe.bytes));
-        const Result<QByteArray> icon = IconFileFromExecutable(pe.bytes);
+        const Result<Bytes> icon = IconFileFromExecutable(pe.bytes);
         QVERIFY(icon.ok());
         // The group entry and the image become the very .ico file they were made from.
-        QCOMPARE(*icon, pe.iconFile);
+        QCOMPARE(toQByteArray(*icon), pe.iconFile);
     }
 
     void damagedPrograms_data() {
@@ -187,15 +188,15 @@ class ExecutableIconTest : public QObject {
         QFETCH(Outcome, outcome);
         CraftedPe pe(plus, sampleIcon());
         damage(pe);
-        const Result<QByteArray> icon = IconFileFromExecutable(pe.bytes);
+        const Result<Bytes> icon = IconFileFromExecutable(pe.bytes);
         switch (outcome) {
         case Outcome::Icon:
             QVERIFY(icon.ok());
-            QCOMPARE(*icon, pe.iconFile);
+            QCOMPARE(toQByteArray(*icon), pe.iconFile);
             break;
         case Outcome::NoIcon:
-            QVERIFY2(icon.ok(), qPrintable(icon.ok() ? QString() : icon.error().message()));
-            QCOMPARE(icon->size(), 0);
+            QVERIFY2(icon.ok(), icon.ok() ? "" : icon.error().message().c_str());
+            QCOMPARE(icon->size(), std::size_t(0));
             break;
         case Outcome::Error:
             QVERIFY(!icon.ok());
@@ -230,8 +231,9 @@ class ExecutableIconTest : public QObject {
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(IsWindowsExecutable(bytes));
-        const Result<QByteArray> icon = IconFileFromExecutable(bytes);
-        QVERIFY(icon.ok());
+        const Result<Bytes> read = IconFileFromExecutable(bytes);
+        QVERIFY(read.ok());
+        const QByteArray icon = toQByteArray(*read);
 
         const QString dir = scratchFolder();
         const QString theirs = dir + "/theirs.ico";
@@ -241,8 +243,8 @@ class ExecutableIconTest : public QObject {
         // wrestool writes a few bytes past the last image (as many as the group holds);
         // everything up to there must be ours.
         const QByteArray their = theirFile.readAll();
-        QVERIFY(their.size() >= icon->size() && their.size() <= icon->size() + 20 + 14 * 16);
-        QCOMPARE(their.left(icon->size()), *icon);
+        QVERIFY(their.size() >= icon.size() && their.size() <= icon.size() + 20 + 14 * 16);
+        QCOMPARE(their.left(icon.size()), icon);
 
         QVERIFY(run(icotool, {"-x", "-w", "32", "-h", "32", "-b", QString::number(bitCount), "-o",
                               dir, theirs}));
@@ -251,7 +253,7 @@ class ExecutableIconTest : public QObject {
         const QImage expected =
             QImage(dir + '/' + pngs.first()).convertToFormat(QImage::Format_ARGB32);
 
-        const Result<IconFile> decoded = decodeIcon(*icon);
+        const Result<IconFile> decoded = decodeIcon(icon);
         QVERIFY(decoded.ok());
         const IconImage& ours = decoded->preferred();
         QCOMPARE(ours.image.size(), QSize(32, 32));

@@ -5,6 +5,7 @@
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
 #include "support/Palettes.h"
@@ -131,10 +132,10 @@ void ExternalDecodersTest::decodedAsWritten_data() {
         {"icon 8 bits", "a.ico", iconFileAsSaved(picture, 8), 8},
         {"icon 24 bits as saved", "a.ico", iconFileAsSaved(picture, 24), 24},
         {"icon 24 bits first write", "a.ico", WriteIconFile(picture, 24), 24},
-        {"b/w cursor", "a.cur", cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value(),
-         1},
+        {"b/w cursor", "a.cur",
+         toQByteArray(cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value()), 1},
         {"colour cursor", "a.cur",
-         cursorFileFromTempIcon(cursorTempIcon(picture, 24), {31, 0}).value(), 24},
+         toQByteArray(cursorFileFromTempIcon(cursorTempIcon(picture, 24), {31, 0}).value()), 24},
     };
     for (const char* tool : {"icotool", "ImageMagick"})
         for (const auto& f : files)

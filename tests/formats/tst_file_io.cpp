@@ -1,6 +1,7 @@
 // Whole-file reads and writes: the numbered errors a user sees, and that a failed write
 // leaves the old file as it was.
 #include "formats/FileIO.h"
+#include "platform/QtConversions.h"
 #include "support/Fixtures.h"
 #include "support/TestRegistry.h"
 
@@ -33,17 +34,18 @@ class FileIOTest : public QObject {
 
 void FileIOTest::readsWholeFile() {
     const QByteArray bytes("\x00\x01\x02icon", 7);
-    const auto read = readWholeFile(writeScratchFile("a.ico", bytes));
+    const auto read = readWholeFile(writeScratchFile("a.ico", bytes).toStdString());
     QVERIFY(read.ok());
-    QCOMPARE(read.value(), bytes);
-    const auto empty = readWholeFile(writeScratchFile("empty.ico", {}));
+    QCOMPARE(toQByteArray(read.value()), bytes);
+    const auto empty = readWholeFile(writeScratchFile("empty.ico", QByteArray()).toStdString());
     QVERIFY(empty.ok());
-    QVERIFY(empty.value().isEmpty());
+    QVERIFY(empty.value().empty());
     // A file larger than its measured size (as /proc's, which measure 0) is read whole,
     // and still refused past the limit.
     const auto grown = readWholeFile("/proc/self/status");
     QVERIFY(grown.ok());
-    QVERIFY(grown->startsWith("Name:") && grown->contains("\nPid:"));
+    const QByteArray status = toQByteArray(*grown);
+    QVERIFY(status.startsWith("Name:") && status.contains("\nPid:"));
     QCOMPARE(readWholeFile("/proc/self/status", 10).error().number, ErrorNumber::OutOfMemory);
 }
 
@@ -62,19 +64,19 @@ void FileIOTest::readErrors() {
         {big, 99, ErrorNumber::OutOfMemory},
     };
     for (const auto& c : cases) {
-        const auto read = readWholeFile(c.path, c.limit);
+        const auto read = readWholeFile(c.path.toStdString(), c.limit);
         QVERIFY2(!read.ok(), qPrintable(c.path));
         QCOMPARE(read.error().number, c.number);
     }
-    QCOMPARE(readWholeFile(folder + "/missing.ico").error().message(),
+    QCOMPARE(toQString(readWholeFile((folder + "/missing.ico").toStdString()).error().message()),
              QString("Error # 53 - File not found"));
-    QVERIFY(readWholeFile(big, 100).ok());
+    QVERIFY(readWholeFile(big.toStdString(), 100).ok());
 }
 
 void FileIOTest::readRefusesPipesWithoutHanging() {
     const QString fifo = scratchFolder() + "/pipe.ico";
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const auto read = readWholeFile(fifo);
+    const auto read = readWholeFile(fifo.toStdString());
     QVERIFY(!read.ok());
     QCOMPARE(read.error().number, ErrorNumber::PathFileAccess);
     const auto device = readWholeFile("/dev/zero");
@@ -85,35 +87,35 @@ void FileIOTest::readUnreadableFile() {
     if (geteuid() == 0) QSKIP("root reads every file");
     const QString path = writeScratchFile("secret.ico", "x");
     QFile::setPermissions(path, QFileDevice::WriteOwner);
-    const auto read = readWholeFile(path);
+    const auto read = readWholeFile(path.toStdString());
     QVERIFY(!read.ok());
     QCOMPARE(read.error().number, ErrorNumber::PermissionDenied);
 }
 
 void FileIOTest::writeReplacesWholeFile() {
     const QString path = writeScratchFile("old.ico", QByteArray(5000, 'o'));
-    QVERIFY(writeWholeFile(path, "new").ok());
+    QVERIFY(writeWholeFile(path.toStdString(), toBytes("new")).ok());
     QCOMPARE(fileContents(path), QByteArray("new"));
     // No temporary file is left beside it.
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"old.ico"});
     const QString fresh = scratchFolder() + "/fresh.cur";
-    QVERIFY(writeWholeFile(fresh, QByteArray(326, 'c')).ok());
+    QVERIFY(writeWholeFile(fresh.toStdString(), toBytes(QByteArray(326, 'c'))).ok());
     QCOMPARE(fileContents(fresh).size(), 326);
 }
 
 void FileIOTest::writeErrorsKeepTheOldFile() {
     const QString folder = scratchFolder();
-    const auto missingFolder = writeWholeFile(folder + "/nope/a.ico", "x");
+    const auto missingFolder = writeWholeFile((folder + "/nope/a.ico").toStdString(), toBytes("x"));
     QVERIFY(!missingFolder.ok());
     QCOMPARE(missingFolder.error().number, ErrorNumber::PathNotFound);
     QVERIFY(!QFileInfo::exists(folder + "/nope"));
 
-    const auto onFolder = writeWholeFile(folder, "x");
+    const auto onFolder = writeWholeFile(folder.toStdString(), toBytes("x"));
     QVERIFY(!onFolder.ok());
     QCOMPARE(onFolder.error().number, ErrorNumber::PathFileAccess);
     QVERIFY(QFileInfo(folder).isDir());
 
-    QVERIFY(!writeWholeFile(QString(), "x").ok());
+    QVERIFY(!writeWholeFile(std::string(), toBytes("x")).ok());
 }
 
 // Decided by the write bits, so root is refused as everybody else is.
@@ -128,9 +130,9 @@ void FileIOTest::writeKeepsReadOnlyFile() {
     QFETCH(int, mode);
     const QString path = writeScratchFile("locked.ico", "old");
     QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
-    const auto write = writeWholeFile(path, "new");
+    const auto write = writeWholeFile(path.toStdString(), toBytes("new"));
     QVERIFY(!write.ok());
-    QCOMPARE(write.error().message(), QString("Error # 70 - Permission denied"));
+    QCOMPARE(toQString(write.error().message()), QString("Error # 70 - Permission denied"));
     QCOMPARE(fileContents(path), QByteArray("old"));
     struct stat after {};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
@@ -142,9 +144,9 @@ void FileIOTest::writeRefusesProtectedFolder() {
     // A folder nobody may write into: no temporary file can be made there.
     const QString folder = scratchFolder();
     const QString inside = folder + "/a.ico";
-    QVERIFY(writeWholeFile(inside, "old").ok());
+    QVERIFY(writeWholeFile(inside.toStdString(), toBytes("old")).ok());
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const auto blocked = writeWholeFile(inside, "new");
+    const auto blocked = writeWholeFile(inside.toStdString(), toBytes("new"));
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!blocked.ok());
@@ -161,17 +163,17 @@ void FileIOTest::writePastFileSizeLimitIsDiskFull() {
     rlimit small = saved;
     small.rlim_cur = 1024;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const auto write = writeWholeFile(path, QByteArray(3262, 'n'));
+    const auto write = writeWholeFile(path.toStdString(), toBytes(QByteArray(3262, 'n')));
     // A new file is written in place; a failed one is not left behind.
     const QString fresh = scratchFolder() + "/fresh.ico";
-    const auto writeFresh = writeWholeFile(fresh, QByteArray(3262, 'n'));
+    const auto writeFresh = writeWholeFile(fresh.toStdString(), toBytes(QByteArray(3262, 'n')));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     QVERIFY(!write.ok());
-    QCOMPARE(write.error().message(), QString("Error # 61 - Disk full"));
+    QCOMPARE(toQString(write.error().message()), QString("Error # 61 - Disk full"));
     QCOMPARE(fileContents(path), QByteArray("old"));
     QVERIFY(!writeFresh.ok());
-    QCOMPARE(writeFresh.error().message(), QString("Error # 61 - Disk full"));
+    QCOMPARE(toQString(writeFresh.error().message()), QString("Error # 61 - Disk full"));
     QVERIFY(!QFileInfo::exists(fresh));
 }
 

@@ -7,6 +7,7 @@
 #include "formats/FileAllowance.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
+#include "platform/QtConversions.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
@@ -161,8 +162,8 @@ class HostileFilesTest : public QObject {
         QFETCH(QString, error);
         const Result<Pixels> picture = decodePicture(file);
         QVERIFY(!picture.ok());
-        QVERIFY2(picture.error().description.startsWith(error),
-                 qPrintable(picture.error().description));
+        QVERIFY2(toQString(picture.error().description).startsWith(error),
+                 picture.error().description.c_str());
 
         const QString in = writeScratchFile("claims", file);
         const QString out = scratchFolder() + "/claims.ico";
@@ -190,7 +191,7 @@ class HostileFilesTest : public QObject {
         QFETCH(QSize, size);
         {
             const Result<Pixels> picture = decodePicture(file);
-            QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+            QVERIFY2(picture.ok(), picture.ok() ? "" : picture.error().message().c_str());
             QCOMPARE(picture->size(), size);
         }
         const QString in = writeScratchFile("real", file);
@@ -226,15 +227,15 @@ class HostileFilesTest : public QObject {
         QVERIFY(all.size() < 40'000);
         const Result<AniFile> refused = decodeAni(all);
         QVERIFY(!refused.ok());
-        QCOMPARE(refused.error().message(),
+        QCOMPARE(toQString(refused.error().message()),
                  QStringLiteral("Error # 481 - Invalid picture (images too large in total)"));
         // The same entries once over fit the budget, and each frame keeps the one image
         // the pointer shows.
         const Result<AniFile> one = decodeAni(aniOfSharedLargeEntries(1, 16, 1024));
         QVERIFY(one.ok());
-        QCOMPARE(one->frames.first().images.size(), 1);
-        QCOMPARE(one->frames.first().preferred().image.size(), QSize(1024, 1024));
-        QVERIFY(one->frames.first().preferred().colour.isNull());
+        QCOMPARE(one->frames.front().images.size(), std::size_t(1));
+        QCOMPARE(one->frames.front().preferred().image.size(), QSize(1024, 1024));
+        QVERIFY(one->frames.front().preferred().colour.isNull());
 
         const QString in = writeScratchFile("shared.ani", all);
         const Run info = runCli({"info", in});
@@ -254,7 +255,7 @@ class HostileFilesTest : public QObject {
         const QByteArray all = aniOfOneFrameSteps(1'000'000);
         const Result<AniFile> refused = decodeAni(all);
         QVERIFY(!refused.ok());
-        QCOMPARE(refused.error().message(),
+        QCOMPARE(toQString(refused.error().message()),
                  QStringLiteral("Error # 481 - Invalid picture (steps too large in total)"));
         const Result<AniFile> some = decodeAni(aniOfOneFrameSteps(300));
         QVERIFY(some.ok());
@@ -272,9 +273,9 @@ class HostileFilesTest : public QObject {
     void programDirectoryWalkedOnce() {
         const QByteArray program = programWithLoopingDirectories(131070);
         QVERIFY(program.size() < 2'200'000);
-        const Result<QByteArray> icon = IconFileFromExecutable(program);
+        const Result<Bytes> icon = IconFileFromExecutable(program);
         QVERIFY(icon.ok());
-        QVERIFY(icon->isEmpty());
+        QVERIFY(icon->empty());
     }
 
     // A million table entries naming one 1 x 1 chunk (12 MB): a conversion to a Windows
@@ -298,7 +299,8 @@ class HostileFilesTest : public QObject {
     }
 
     void hotspotsAreUnsigned() {
-        const QByteArray cursor = CursorFromIcon(WriteIconFile(smallPicture(), 24), {});
+        const QByteArray cursor =
+            toQByteArray(CursorFromIcon(WriteIconFile(smallPicture(), 24), {}));
         QByteArray far = cursor;
         qToLittleEndian<quint16>(65535, far.data() + 10);
         qToLittleEndian<quint16>(40000, far.data() + 12);

@@ -2,6 +2,7 @@
 // byte by byte (32-bit alpha, bit fields, PNG entries, several sizes), and damaged files
 // refused with an error.
 #include "formats/IconFormat.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "support/Palettes.h"
 #include "support/QImageAdapters.h"
@@ -141,9 +142,9 @@ bool isKey(QRgb c) {
     return (c & 0xFFFFFF) == (toQRgb(TransparentKey) & 0xFFFFFF);
 }
 
-IconFile decodeOk(const QByteArray& bytes) {
+IconFile decodeOk(ByteView bytes) {
     auto result = decodeIcon(bytes);
-    if (!result.ok()) qWarning() << result.error().message();
+    if (!result.ok()) qWarning() << toQString(result.error().message());
     return result.ok() ? result.value() : IconFile{};
 }
 
@@ -235,7 +236,7 @@ void IconDecoderTest::ownCursorsKeepHotspot() {
 
 void IconDecoderTest::rewrittenIconDecodesLikeTheFirstWrite() {
     const IconImage first = decodeOk(WriteIconFile(samplePicture(), 24)).preferred();
-    const QByteArray rewritten = SaveImageFile(first.colour, first.mask);
+    const Bytes rewritten = SaveImageFile(first.colour, first.mask);
     const IconImage second = decodeOk(rewritten).preferred();
     QCOMPARE(second.image, first.image);
     QCOMPARE(second.mask, first.mask);
@@ -493,7 +494,7 @@ void IconDecoderTest::damagedFiles() {
     const auto result = decodeIcon(bytes);
     QVERIFY(!result.ok());
     QCOMPARE(result.error().number, ErrorNumber::InvalidPicture);
-    QVERIFY(result.error().description.startsWith("Invalid picture"));
+    QVERIFY(startsWith(result.error().description, "Invalid picture"));
 }
 
 void IconDecoderTest::everyTruncationIsAnError_data() {

@@ -2,6 +2,7 @@
 // colour table, where each pixel and mask bit lands, and the cursor made from an icon.
 #include "formats/IconFormat.h"
 #include "platform/ByteStream.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "support/Palettes.h"
 #include "support/QImageAdapters.h"
@@ -276,7 +277,7 @@ void IconWriterTest::bitStringToByte_data() {
 void IconWriterTest::bitStringToByte() {
     QFETCH(QString, bits);
     QFETCH(int, value);
-    QCOMPARE(int(BitStringToByte(bits)), value);
+    QCOMPARE(int(BitStringToByte(bits.toStdString())), value);
 }
 
 void IconWriterTest::changePixelsReplacesOnlyTheKeyInTheArea() {
@@ -317,7 +318,7 @@ void IconWriterTest::cursorFromIconChangesOnlyTypeAndHotspot() {
     QFETCH(QPoint, hotspot);
     QFETCH(QByteArray, words);
     const QByteArray icon = WriteIconFile(samplePicture(), depth);
-    const QByteArray cursor = CursorFromIcon(icon, hotspot);
+    const QByteArray cursor = toQByteArray(CursorFromIcon(icon, hotspot));
     QCOMPARE(cursor.size(), depth == 1 ? 326 : 3266);
     QByteArray expected = icon;
     expected[2] = 2;
@@ -327,10 +328,10 @@ void IconWriterTest::cursorFromIconChangesOnlyTypeAndHotspot() {
 
 void IconWriterTest::cursorFromDamagedIconIsEmpty() {
     const QByteArray icon = WriteIconFile(samplePicture(), 1);
-    QVERIFY(CursorFromIcon(icon.left(21), QPoint()).isEmpty());
-    QVERIFY(CursorFromIcon(icon.left(325), QPoint()).isEmpty());
+    QVERIFY(CursorFromIcon(icon.left(21), QPoint()).empty());
+    QVERIFY(CursorFromIcon(icon.left(325), QPoint()).empty());
     // Bytes after the image block are not part of the icon.
-    QCOMPARE(CursorFromIcon(icon + "junk", QPoint()).size(), 326);
+    QCOMPARE(CursorFromIcon(icon + "junk", QPoint()).size(), std::size_t(326));
 }
 
 TESSARY_TEST(IconWriterTest)

@@ -5,6 +5,7 @@
 #include "formats/PictureLoader.h"
 #include "platform/ByteStream.h"
 #include "platform/Color.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
@@ -321,7 +322,7 @@ class PictureLoaderTest : public QObject {
         QFETCH(QSize, size);
         QFETCH(bool, lossy);
         const auto picture = decodePicture(bytes);
-        QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+        QVERIFY2(picture.ok(), picture.ok() ? "" : picture.error().message().c_str());
         QCOMPARE(picture->size(), size);
         // Away from the seam, where JPEG smears the colours.
         const QRgb left = picture->pixel(5, 15), right = picture->pixel(35, 15);
@@ -340,9 +341,9 @@ class PictureLoaderTest : public QObject {
         source.setPixel(3, 4, toQRgb(TransparentKey));
         const QByteArray icon = WriteIconFile(source, 24);
         QVERIFY(!icon.isEmpty());
-        for (const QByteArray& bytes : {icon, CursorFromIcon(icon, QPoint(5, 6))}) {
+        for (const QByteArray& bytes : {icon, toQByteArray(CursorFromIcon(icon, QPoint(5, 6)))}) {
             const auto picture = decodePictureAsQImage(bytes);
-            QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+            QVERIFY2(picture.ok(), picture.ok() ? "" : picture.error().message().c_str());
             QCOMPARE(picture->size(), QSize(32, 32));
             QCOMPARE(picture->format(), QImage::Format_ARGB32);
             QVERIFY(transparentAt(*picture, 3, 4));
@@ -363,8 +364,8 @@ class PictureLoaderTest : public QObject {
     void contentNotExtension() {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        const auto picture = LoadPicture(test::writeScratchFile(name, bytes));
-        QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+        const auto picture = LoadPicture(test::writeScratchFile(name, bytes).toStdString());
+        QVERIFY2(picture.ok(), picture.ok() ? "" : picture.error().message().c_str());
         QCOMPARE(picture->size(), QSize(40, 30));
         QCOMPARE(picture->pixel(35, 15) | 0xFF000000, qRgb(0, 0, 255));
     }
@@ -401,8 +402,8 @@ class PictureLoaderTest : public QObject {
         QVERIFY(!picture.ok());
         QCOMPARE(picture.error().number, ErrorNumber::InvalidPicture);
         // Our icon decoder may add what it found wrong in brackets.
-        QVERIFY2(picture.error().message().startsWith("Error # 481 - Invalid picture"),
-                 qPrintable(picture.error().message()));
+        QVERIFY2(startsWith(picture.error().message(), "Error # 481 - Invalid picture"),
+                 picture.error().message().c_str());
     }
 
     // Whatever the header claims is checked before any pixel memory is taken.
@@ -423,13 +424,13 @@ class PictureLoaderTest : public QObject {
         const auto picture = decodePicture(bytes);
         QVERIFY(!picture.ok());
         QCOMPARE(picture.error().number, ErrorNumber::InvalidPicture);
-        QVERIFY2(picture.error().description.contains(size),
-                 qPrintable(picture.error().description));
-        QVERIFY(picture.error().description.contains("100 megapixels"));
+        QVERIFY2(toQString(picture.error().description).contains(size),
+                 picture.error().description.c_str());
+        QVERIFY(contains(picture.error().description, "100 megapixels"));
         // The size alone is refused the same way.
         const auto fromHeader = pictureSize(bytes);
         QVERIFY(!fromHeader.ok());
-        QCOMPARE(fromHeader.error().message(), picture.error().message());
+        QCOMPARE(toQString(fromHeader.error().message()), toQString(picture.error().message()));
     }
 
     // Under the cap, but far more pixels than a file of a few hundred bytes can fill: the
@@ -446,8 +447,8 @@ class PictureLoaderTest : public QObject {
         const auto picture = decodePicture(bytes);
         QVERIFY(!picture.ok());
         QCOMPARE(picture.error().number, ErrorNumber::InvalidPicture);
-        QVERIFY2(picture.error().description.contains("more pixels than its data can hold"),
-                 qPrintable(picture.error().description));
+        QVERIFY2(contains(picture.error().description, "more pixels than its data can hold"),
+                 picture.error().description.c_str());
         QCOMPARE(pictureSize(bytes).value(), QSize(9000, 9000));
     }
 
@@ -467,7 +468,7 @@ class PictureLoaderTest : public QObject {
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         const auto fromHeader = pictureSize(bytes);
-        QVERIFY2(fromHeader.ok(), qPrintable(fromHeader.ok() ? "" : fromHeader.error().message()));
+        QVERIFY2(fromHeader.ok(), fromHeader.ok() ? "" : fromHeader.error().message().c_str());
         QCOMPARE(fromHeader.value(), size);
     }
     void sizeOfDamagedIsInvalidPicture() {
@@ -483,7 +484,7 @@ class PictureLoaderTest : public QObject {
     // A metafile drawn at a size asked for is the whole picture scaled to it.
     void metafileAtAskedSize() {
         const auto picture = decodePictureAsQImage(shapesMetafile(), QSize(48, 24));
-        QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+        QVERIFY2(picture.ok(), picture.ok() ? "" : picture.error().message().c_str());
         const QImage& image = *picture;
         QCOMPARE(image.size(), QSize(48, 24));
         QCOMPARE(image.format(), QImage::Format_ARGB32);
@@ -506,39 +507,45 @@ class PictureLoaderTest : public QObject {
         writer.setCompression(1);
         QVERIFY(writer.write(grey));
         const auto picture = decodePicture(png);
-        QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+        QVERIFY2(picture.ok(), picture.ok() ? "" : picture.error().message().c_str());
         QCOMPARE(picture->size(), QSize(8000, 5000));
         QCOMPARE(picture->pixel(7999, 4999) | 0xFF000000, qRgb(90, 90, 90));
     }
 
     void fileErrors() {
         const QString folder = test::scratchFolder();
-        const auto missing = LoadPicture(folder + "/missing.bmp");
+        const auto missing = LoadPicture((folder + "/missing.bmp").toStdString());
         QVERIFY(!missing.ok());
-        QCOMPARE(missing.error().message(), QStringLiteral("Error # 53 - File not found"));
+        QCOMPARE(toQString(missing.error().message()),
+                 QStringLiteral("Error # 53 - File not found"));
 
-        const auto dir = LoadPicture(folder);
+        const auto dir = LoadPicture(folder.toStdString());
         QVERIFY(!dir.ok());
-        QCOMPARE(dir.error().message(), QStringLiteral("Error # 75 - Path/File access error"));
+        QCOMPARE(toQString(dir.error().message()),
+                 QStringLiteral("Error # 75 - Path/File access error"));
 
-        const auto empty = LoadPicture(test::writeScratchFile("empty.jpg", {}));
+        const auto empty =
+            LoadPicture(test::writeScratchFile("empty.jpg", QByteArray()).toStdString());
         QVERIFY(!empty.ok());
-        QCOMPARE(empty.error().message(), QStringLiteral("Error # 481 - Invalid picture"));
+        QCOMPARE(toQString(empty.error().message()),
+                 QStringLiteral("Error # 481 - Invalid picture"));
     }
 
     void unreadableFile() {
         if (geteuid() == 0) QSKIP("root reads every file");
         const QString path = test::writeScratchFile("locked.png", encoded(twoColourImage(), "png"));
         QFile::setPermissions(path, QFileDevice::WriteOwner);
-        const auto picture = LoadPicture(path);
+        const auto picture = LoadPicture(path.toStdString());
         QVERIFY(!picture.ok());
-        QCOMPARE(picture.error().message(), QStringLiteral("Error # 70 - Permission denied"));
+        QCOMPARE(toQString(picture.error().message()),
+                 QStringLiteral("Error # 70 - Permission denied"));
     }
 
     // The placeable header gives the size at 96 dots per inch; the window maps onto it.
     void metafileShapes() {
-        const auto picture = LoadPicture(test::writeScratchFile("shapes.wmf", shapesMetafile()));
-        QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+        const auto picture =
+            LoadPicture(test::writeScratchFile("shapes.wmf", shapesMetafile()).toStdString());
+        QVERIFY2(picture.ok(), picture.ok() ? "" : picture.error().message().c_str());
         const QImage image = toQImage(*picture);
         QCOMPARE(image.size(), QSize(96, 48));
 
@@ -589,7 +596,7 @@ class PictureLoaderTest : public QObject {
         dib += QByteArray("\xFF\x00\x00\xFF\x00\x00\x00\x00", 8);
         m.stretchDib(40, 4, 20, 20, dib, 2, 2);
         const auto picture = decodePictureAsQImage(m.bytes(QRect(0, 0, 64, 32), 96));
-        QVERIFY2(picture.ok(), qPrintable(picture.ok() ? "" : picture.error().message()));
+        QVERIFY2(picture.ok(), picture.ok() ? "" : picture.error().message().c_str());
         const QImage& image = *picture;
         QCOMPARE(image.size(), QSize(64, 32));
         QCOMPARE(at(image, 25, 15), Red);

@@ -6,6 +6,7 @@
 #include "formats/CodecsQImage.h"
 #include "formats/PictureLoader.h"
 #include "platform/AreaScale.h"
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
@@ -154,7 +155,7 @@ class QtReferenceTest : public QObject {
         const QImage theirs = qtDecoded(bytes, format.constData());
         QVERIFY(!theirs.isNull());
         const Result<Pixels> ours = decodePicture(bytes);
-        QVERIFY2(ours.ok(), qPrintable(ours.ok() ? "" : ours.error().message()));
+        QVERIFY2(ours.ok(), ours.ok() ? "" : ours.error().message().c_str());
         const QString difference = firstDifference(toQImage(*ours), theirs);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
@@ -166,7 +167,7 @@ class QtReferenceTest : public QObject {
         QCOMPARE(r.err, QByteArray());
         const Pixels picture =
             large ? fitWholePicture(toPixels(theirs), FitMode::AspectRatio) : toPixels(theirs);
-        QCOMPARE(fileContents(out), iconFileAsSaved(documentImageFrom(picture), 24));
+        QCOMPARE(fileContents(out), toQByteArray(iconFileAsSaved(documentImageFrom(picture), 24)));
     }
 
     // An icon's PNG entry was read by Qt's PNG reader; it is libpng now.
@@ -202,7 +203,7 @@ class QtReferenceTest : public QObject {
                 QImage image = sample(size.width(), size.height(), format);
                 image.setDotsPerMeterX(3937);
                 image.setDotsPerMeterY(3937);
-                QCOMPARE(encodePng(toPixels(image)), written(image, "png"));
+                QCOMPARE(toQByteArray(encodePng(toPixels(image))), written(image, "png"));
             }
     }
 
@@ -210,7 +211,7 @@ class QtReferenceTest : public QObject {
     // a larger one is brought down by the icon sets' filter.
     void thumbnailsAsQt() {
         QImage entry = sample(256, 256, QImage::Format_ARGB32);
-        const QByteArray icon = writeAlphaIcon({{toPixels(entry), {}}});
+        const QByteArray icon = toQByteArray(writeAlphaIcon({{toPixels(entry), {}}}));
         const QString in = writeScratchFile("big.ico", icon), out = scratchFolder() + "/t.png";
         entry.setDotsPerMeterX(3937);
         entry.setDotsPerMeterY(3937);

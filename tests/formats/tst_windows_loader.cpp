@@ -8,6 +8,7 @@
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/PointerFixtures.h"
@@ -29,6 +30,13 @@ using namespace tessary;
 using namespace tessary::test;
 
 namespace {
+
+std::vector<Bytes> asBytes(const QList<QByteArray>& files) {
+    std::vector<Bytes> bytes;
+    for (const QByteArray& file : files)
+        bytes.push_back(toBytes(file));
+    return bytes;
+}
 
 struct DrawnStep {
     quint32 rate = 0;
@@ -269,7 +277,7 @@ class WindowsLoaderTest : public QObject {
             // The editor's image at 32 bits: the transparent colour see-through by alpha.
             const QImage picture = documentImageFrom(testPicture(32));
             cases << Case{QStringLiteral("icon32.ico"),
-                          writeAlphaIcon({{toPixels(alphaFromKey(picture)), {}}}),
+                          toQByteArray(writeAlphaIcon({{toPixels(alphaFromKey(picture)), {}}})),
                           picture,
                           24,
                           {}};
@@ -280,8 +288,9 @@ class WindowsLoaderTest : public QObject {
             const QImage picture = documentImageFrom(testPicture(40 + i));
             cases << Case{
                 QStringLiteral("cursor%1.cur").arg(i),
-                cursorFileFromTempIcon(cursorTempIcon(picture, depth), corners[i]).value(), picture,
-                depth, corners[i]};
+                toQByteArray(
+                    cursorFileFromTempIcon(cursorTempIcon(picture, depth), corners[i]).value()),
+                picture, depth, corners[i]};
         }
         QStringList paths;
         for (const Case& c : cases)
@@ -313,9 +322,10 @@ class WindowsLoaderTest : public QObject {
         const QList<QPoint> hotspots{{0, 0}, {31, 31}, {31, 0}};
         for (int i = 0; i < 3; ++i) {
             pictures << documentImageFrom(testPicture(100 + 7 * i));
-            cursors << cursorFileFromTempIcon(cursorTempIcon(pictures[i], 24), hotspots[i]).value();
+            cursors << toQByteArray(
+                cursorFileFromTempIcon(cursorTempIcon(pictures[i], 24), hotspots[i]).value());
         }
-        const QByteArray built = writeAni(cursors, aniRateForInterval(100));
+        const QByteArray built = toQByteArray(writeAni(asBytes(cursors), aniRateForInterval(100)));
 
         QImage foreignPicture = testPicture(9);
         const QString foreignPng = scratchFolder() + "/foreign.png";
@@ -329,7 +339,8 @@ class WindowsLoaderTest : public QObject {
         QCOMPARE(QProcess::execute("icotool", {"-c", "-o", foreignIcon, foreignPng}), 0);
         QByteArray foreign = fileContents(foreignIcon);
         if (foreign.size() % 2 == 0) foreign += '\0'; // odd, as such icons often are
-        const QByteArray withForeign = writeAni({cursors[0], foreign, cursors[2]}, 6);
+        const QByteArray withForeign =
+            toQByteArray(writeAni(asBytes({cursors[0], foreign, cursors[2]}), 6));
 
         QString problem;
         const QList<LoadedFile> loaded = loadWithWindows(
@@ -369,9 +380,9 @@ class WindowsLoaderTest : public QObject {
     // hotspot.
     void alphaIconsAtEverySize() {
         const QList<int> sides{16, 32, 48, 256};
-        QList<AlphaIconEntry> entries;
+        std::vector<AlphaIconEntry> entries;
         for (int side : sides)
-            entries << AlphaIconEntry{toPixels(alphaPicture(side)), {}};
+            entries.push_back(AlphaIconEntry{toPixels(alphaPicture(side)), {}});
         const QString icon = writeScratchFile("alpha.ico", writeAlphaIcon(entries));
         const QString cursor = writeScratchFile(
             "alpha.cur", writeAlphaIcon({{toPixels(alphaPicture(32)), QPoint(31, 0)}}, 2));
@@ -419,7 +430,7 @@ class WindowsLoaderTest : public QObject {
             QCOMPARE(drawn.size(), SixteenBitWidth * SixteenBitHeight);
             const Result<IconFile> ours = decodeIcon(sixteenBitIcon(layouts[i]));
             QVERIFY(ours.ok());
-            const Pixels& picture = ours->images.first().image;
+            const Pixels& picture = ours->images.front().image;
             for (int y = 0; y < SixteenBitHeight; ++y)
                 for (int x = 0; x < SixteenBitWidth; ++x)
                     QVERIFY2((picture.pixel(x, y) & 0xFFFFFF) ==
@@ -440,7 +451,8 @@ class WindowsLoaderTest : public QObject {
         for (int side : {48, 32, 16})
             for (int bits : {8, 4})
                 entries << AlphaIconEntry{toPixels(alphaPicture(side)), {}, bits};
-        const QByteArray icon = writeAlphaIcon(entries);
+        const QByteArray icon = toQByteArray(
+            writeAlphaIcon(std::vector<AlphaIconEntry>(entries.begin(), entries.end())));
         QStringList args;
         for (int i = 0; i < entries.size(); ++i)
             args << QStringLiteral("--size=%1").arg(entries[i].image.width())
@@ -492,14 +504,13 @@ class WindowsLoaderTest : public QObject {
     void pointersBackToWindowsAtEverySize() {
         const QList<int> sides{32, 48, 64};
         const QList<QPoint> hotspots{{3, 5}, {40, 7}, {63, 0}};
-        QList<XcursorImage> still, animated;
+        std::vector<XcursorImage> still, animated;
         for (int i = 0; i < 3; ++i) {
-            still << XcursorImage{quint32(sides[i]), softPicture(sides[i], i), hotspots[i], 0};
+            still.push_back({quint32(sides[i]), softPicture(sides[i], i), hotspots[i], 0});
             if (i < 2)
                 for (int frame = 0; frame < 2; ++frame)
-                    animated << XcursorImage{quint32(sides[i]),
-                                             softPicture(sides[i], 5 * frame + i),
-                                             frame ? hotspots[i] : QPoint(0, 0), 100};
+                    animated.push_back({quint32(sides[i]), softPicture(sides[i], 5 * frame + i),
+                                        frame ? hotspots[i] : QPoint(0, 0), 100});
         }
         const Result<WindowsCursor> cur = windowsCursorOf(still), ani = windowsCursorOf(animated);
         QVERIFY(cur.ok() && ani.ok());
@@ -543,12 +554,17 @@ class WindowsLoaderTest : public QObject {
             "pack-busy.ani",
             riff(anih(2, 2, 6, 1) + framList({cursorFile(24, RGB(1, 2, 3), {0, 0}),
                                               cursorFile(24, RGB(4, 5, 6), {31, 31})})));
-        const Result<QString> pack =
-            writeCursorPack(scratchFolder() + "/wine-packs",
-                            {"Wine", {{"Arrow", arrow}, {"Wait", busy}, {"Person", arrow}}, false});
-        QVERIFY2(pack.ok(), pack.ok() ? "" : qPrintable(pack.error().message()));
-        const QStringList files{*pack + "/Arrow.cur", *pack + "/Person.cur", *pack + "/Wait.ani"};
-        const QList<int> sides = cursorPackSizes();
+        const CursorPackRequest request{"Wine",
+                                        {{"Arrow", arrow.toStdString()},
+                                         {"Wait", busy.toStdString()},
+                                         {"Person", arrow.toStdString()}},
+                                        false};
+        const Result<std::string> written =
+            writeCursorPack((scratchFolder() + "/wine-packs").toStdString(), request);
+        QVERIFY2(written.ok(), written.ok() ? "" : written.error().message().c_str());
+        const QString pack = toQString(*written);
+        const QStringList files{pack + "/Arrow.cur", pack + "/Person.cur", pack + "/Wait.ani"};
+        const QList<int> sides(cursorPackSizes().begin(), cursorPackSizes().end());
         QStringList args;
         for (int side : sides)
             args << QStringLiteral("--size=%1").arg(side) << files;

@@ -4,6 +4,7 @@
 #include "formats/PictureLoader.h"
 #include "formats/XcursorFormat.h"
 #include "platform/ByteStream.h"
+#include "platform/QtConversions.h"
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
 #include "support/LibXcursorReader.h"
@@ -53,20 +54,20 @@ class XcursorTest : public QObject {
     // Three sizes, the middle one animated in two frames: all seven fields of every image
     // as libXcursor reads them, and our reader gives the same images back.
     void libXcursorReadsWhatWeWrite() {
-        const QList<XcursorImage> written{
+        const std::vector<XcursorImage> written{
             {24, patterned(24, 1), {0, 0}, 0},
             {32, patterned(32, 2), {31, 31}, 50},
             {32, patterned(32, 3), {31, 0}, 1000},
             {48, patterned(48, 4), {7, 40}, 0},
         };
-        const QByteArray file = writeXcursor(written);
+        const QByteArray file = toQByteArray(writeXcursor(written));
         QVERIFY(isXcursor(file));
         QString problem;
         const QList<Read> read =
             readWithLibXcursor(writeScratchFile("written.xcur", file), &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(read.size(), written.size());
-        for (int i = 0; i < written.size(); ++i) {
+        QCOMPARE(read.size(), qsizetype(written.size()));
+        for (std::size_t i = 0; i < written.size(); ++i) {
             const XcursorImage& w = written[i];
             QCOMPARE(read[i].size, w.nominalSize);
             QCOMPARE(read[i].width, quint32(w.image.width()));
@@ -80,10 +81,10 @@ class XcursorTest : public QObject {
         }
 
         DecodeBudget budget;
-        const Result<QList<XcursorImage>> ours = decodeXcursor(file, budget);
+        const Result<std::vector<XcursorImage>> ours = decodeXcursor(file, budget);
         QVERIFY(ours.ok());
         QCOMPARE(ours->size(), written.size());
-        for (int i = 0; i < written.size(); ++i) {
+        for (std::size_t i = 0; i < written.size(); ++i) {
             QCOMPARE((*ours)[i].nominalSize, written[i].nominalSize);
             QCOMPARE((*ours)[i].hotspot, written[i].hotspot);
             QCOMPARE((*ours)[i].delayMs, written[i].delayMs);
@@ -95,8 +96,8 @@ class XcursorTest : public QObject {
                         QCOMPARE(premultipliedWord(a.pixel(x, y)),
                                  premultipliedWord(b.pixel(x, y)));
         }
-        QCOMPARE(xcursorSizes(*ours), (QList<quint32>{24, 32, 48}));
-        QCOMPARE(xcursorFramesAt(*ours, 32).size(), 2);
+        QCOMPARE(xcursorSizes(*ours), (std::vector<quint32>{24, 32, 48}));
+        QCOMPARE(xcursorFramesAt(*ours, 32).size(), std::size_t(2));
         QCOMPARE(nearestXcursorSize(*ours, 30), 32u);
         QCOMPARE(nearestXcursorSize(*ours, 40), 48u); // between 32 and 48: the larger
         QCOMPARE(xcursorImageNear(*ours, 100).nominalSize, 48u);
@@ -104,9 +105,9 @@ class XcursorTest : public QObject {
 
     // Open takes a Linux pointer as it takes a cursor: its first frame at the 32 size.
     void openedAsAPicture() {
-        const QByteArray file = writeXcursor({{24, patterned(24, 1), {0, 0}, 0},
-                                              {32, patterned(32, 2), {3, 4}, 60},
-                                              {32, patterned(32, 3), {3, 4}, 60}});
+        const QByteArray file = toQByteArray(writeXcursor({{24, patterned(24, 1), {0, 0}, 0},
+                                                           {32, patterned(32, 2), {3, 4}, 60},
+                                                           {32, patterned(32, 3), {3, 4}, 60}}));
         const Result<Pixels> picture = decodePicture(file);
         QVERIFY(picture.ok());
         QCOMPARE(picture->size(), QSize(32, 32));
@@ -116,16 +117,16 @@ class XcursorTest : public QObject {
     }
 
     void writerRefusesWhatNoReaderTakes() {
-        QVERIFY(writeXcursor({}).isEmpty());
-        QVERIFY(writeXcursor({{32, Pixels(), {0, 0}, 0}}).isEmpty());
-        QVERIFY(writeXcursor({{32, patterned(32, 0), {32, 0}, 0}}).isEmpty()); // hotspot outside
-        QVERIFY(writeXcursor({{32, patterned(32, 0), {-1, 0}, 0}}).isEmpty());
+        QVERIFY(writeXcursor({}).empty());
+        QVERIFY(writeXcursor({{32, Pixels(), {0, 0}, 0}}).empty());
+        QVERIFY(writeXcursor({{32, patterned(32, 0), {32, 0}, 0}}).empty()); // hotspot outside
+        QVERIFY(writeXcursor({{32, patterned(32, 0), {-1, 0}, 0}}).empty());
     }
 
     void refusesDamagedFiles_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("why");
-        const QByteArray good = writeXcursor({{8, patterned(8, 0), {1, 2}, 5}});
+        const QByteArray good = toQByteArray(writeXcursor({{8, patterned(8, 0), {1, 2}, 5}}));
         auto patched = [&](int at, quint32 value) {
             QByteArray b = good;
             qToLittleEndian<quint32>(value, b.data() + at);
@@ -157,9 +158,9 @@ class XcursorTest : public QObject {
         QFETCH(QByteArray, file);
         QFETCH(QString, why);
         DecodeBudget budget;
-        const Result<QList<XcursorImage>> read = decodeXcursor(file, budget);
+        const Result<std::vector<XcursorImage>> read = decodeXcursor(file, budget);
         QVERIFY(!read.ok());
-        QVERIFY2(read.error().message().contains(why), qPrintable(read.error().message()));
+        QVERIFY2(toQString(read.error().message()).contains(why), read.error().message().c_str());
     }
 
     // Tables that make many images of few bytes: each entry names a chunk, each image costs
@@ -187,13 +188,13 @@ class XcursorTest : public QObject {
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         DecodeBudget budget;
-        const Result<QList<XcursorImage>> read = decodeXcursor(file, budget);
+        const Result<std::vector<XcursorImage>> read = decodeXcursor(file, budget);
         QVERIFY(!read.ok());
-        QCOMPARE(read.error().message(), message);
+        QCOMPARE(toQString(read.error().message()), message);
         // Open refuses it the same way.
         const Result<Pixels> opened = decodePicture(file);
         QVERIFY(!opened.ok());
-        QCOMPARE(opened.error().message(), message);
+        QCOMPARE(toQString(opened.error().message()), message);
     }
 
     // Sixty thousand images, each size twice in a scrambled order: the sizes come back each
@@ -212,14 +213,14 @@ class XcursorTest : public QObject {
         QCOMPARE(expected.size(), 30'000);
 
         DecodeBudget budget;
-        const Result<QList<XcursorImage>> read =
+        const Result<std::vector<XcursorImage>> read =
             decodeXcursor(hostile::xcursorOfOnePixelChunks(nominals), budget);
-        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error().message()));
-        QCOMPARE(read->size(), 60'000);
-        QCOMPARE(xcursorSizes(*read), expected);
+        QVERIFY2(read.ok(), read.ok() ? "" : read.error().message().c_str());
+        QCOMPARE(read->size(), std::size_t(60'000));
+        QCOMPARE(xcursorSizes(*read), std::vector<quint32>(expected.begin(), expected.end()));
         QCOMPARE(nearestXcursorSize(*read, 32), 32u);
-        QCOMPARE(xcursorFrameCountAt(*read, 32), 2);
-        QCOMPARE(xcursorFramesAt(*read, 32).size(), 2);
+        QCOMPARE(xcursorFrameCountAt(*read, 32), std::int64_t(2));
+        QCOMPARE(xcursorFramesAt(*read, 32).size(), std::size_t(2));
         QCOMPARE(xcursorImageNear(*read, 32).nominalSize, 32u);
         QCOMPARE(xcursorImageNear(*read, 32).image.pixel(0, 0), qRgba(255, 0, 0, 255));
         QCOMPARE(nearestXcursorSize(*read, 1'000'000), 30'000u);

@@ -3,20 +3,22 @@
 #include "support/TestRegistry.h"
 
 #include <QtTest>
+#include <string_view>
 
 using namespace tessary;
+using namespace std::string_view_literals;
 
 class ByteStreamTest : public QObject {
     Q_OBJECT
   private slots:
     void readsLittleEndianFields() {
-        const QByteArray bytes("\x01\x02\x03\x04\xFE\xFF", 6);
+        const std::string_view bytes = "\x01\x02\x03\x04\xFE\xFF"sv;
         ByteReader in(bytes);
         QCOMPARE(in.u8(0), quint8(0x01));
         QCOMPARE(in.u16(0), quint16(0x0201));
         QCOMPARE(in.u32(0), quint32(0x04030201));
         QCOMPARE(in.i16(4), qint16(-2));
-        QCOMPARE(in.bytes(2, 2), QByteArrayView("\x03\x04", 2));
+        QCOMPARE(in.bytes(2, 2), bytesOf("\x03\x04"));
         QVERIFY(in.ok());
     }
 
@@ -34,15 +36,15 @@ class ByteStreamTest : public QObject {
     void readsOutsideTheBytesFail() {
         QFETCH(qint64, at);
         QFETCH(qint64, count);
-        const QByteArray bytes("\x01\x02\x03\x04\x05\x06", 6);
+        const std::string_view bytes = "\x01\x02\x03\x04\x05\x06"sv;
         ByteReader in(bytes);
         QVERIFY(!in.has(at, count));
-        QVERIFY(in.bytes(at, count).isEmpty());
+        QVERIFY(in.bytes(at, count).empty());
         QVERIFY(!in.ok());
     }
 
     void fieldsOutsideReadAsZero() {
-        const QByteArray bytes("\x01\x02\x03\x04\x05\x06", 6);
+        const std::string_view bytes = "\x01\x02\x03\x04\x05\x06"sv;
         for (qint64 at : {qint64(3), qint64(-1), qint64(0x7FFFFFFFFFFFFFFE)}) {
             ByteReader in(bytes);
             QCOMPARE(in.u32(at), 0u);
@@ -56,9 +58,9 @@ class ByteStreamTest : public QObject {
     }
 
     void emptyReadAtTheEndFits() {
-        ByteReader in(QByteArrayView("ab", 2));
+        ByteReader in(bytesOf("ab"));
         QVERIFY(in.has(2, 0));
-        QVERIFY(in.bytes(2, 0).isEmpty());
+        QVERIFY(in.bytes(2, 0).empty());
         QVERIFY(in.ok());
     }
 
@@ -69,9 +71,9 @@ class ByteStreamTest : public QObject {
         out.i16(-2);
         out.u8(7);
         out.zeros(2);
-        out.raw("xy");
+        out.raw(bytesOf("xy"));
         out.setU32(2, 0x0A0B0C0D);
-        QCOMPARE(out.take(), QByteArray("\x01\x02\x0D\x0C\x0B\x0A\xFE\xFF\x07\0\0xy", 13));
+        QCOMPARE(out.take(), bytesOf("\x01\x02\x0D\x0C\x0B\x0A\xFE\xFF\x07\0\0xy"sv).toBytes());
     }
 };
 

@@ -1,6 +1,7 @@
 // The drawing surface: the pixels each operation touches, checked on small surfaces drawn
 // as text pictures, and against slow references where a fast algorithm is used.
 #include "platform/ByteStream.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "support/Palettes.h"
 #include "support/QImageAdapters.h"
@@ -8,6 +9,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -99,10 +101,15 @@ QImage referenceFill(QImage image, QPoint start, ColorRef fill) {
 }
 
 int paletteIndexAt(const ReadOut& out, int stride, int height, int depth, int x, int y) {
-    const auto* row =
-        reinterpret_cast<const uchar*>(out.bits.constData()) + (height - 1 - y) * stride;
+    const std::uint8_t* row = out.bits.data() + (height - 1 - y) * stride;
     const int bitPos = x * depth;
     return (row[bitPos / 8] >> (8 - depth - bitPos % 8)) & ((1 << depth) - 1);
+}
+
+// Where the colour is in the palette; -1 when it is not.
+int paletteIndexOf(const std::vector<Argb>& palette, QRgb colour) {
+    const auto at = std::ranges::find(palette, colour);
+    return at == palette.end() ? -1 : int(at - palette.begin());
 }
 
 quint32 le32(const QByteArray& b, int at) {
@@ -667,15 +674,16 @@ class SurfaceTest : public QObject {
         QCOMPARE(out.bits.size(), stride * 3);
         QCOMPARE(out.palette.size(), paletteSize);
         if (depth == 24) {
+            const QByteArray bits = toQByteArray(out.bits);
             const QByteArray bottom = QByteArray(3, '\0') + QByteArray(12, '\xFF') + '\0';
-            QCOMPARE(out.bits.mid(0, stride), bottom);
-            QCOMPARE(out.bits.mid(stride, stride), QByteArray(15, '\0') + '\0');
-            QCOMPARE(out.bits.mid(2 * stride, stride), QByteArray(15, '\xFF') + '\0');
+            QCOMPARE(bits.mid(0, stride), bottom);
+            QCOMPARE(bits.mid(stride, stride), QByteArray(15, '\0') + '\0');
+            QCOMPARE(bits.mid(2 * stride, stride), QByteArray(15, '\xFF') + '\0');
             return;
         }
-        QVERIFY(out.palette.contains(qRgb(0, 0, 0)));
-        QVERIFY(out.palette.contains(qRgb(255, 255, 255)));
-        QCOMPARE(out.palette.first(), qRgb(0, 0, 0));
+        QVERIFY(std::ranges::count(out.palette, qRgb(0, 0, 0)) > 0);
+        QVERIFY(std::ranges::count(out.palette, qRgb(255, 255, 255)) > 0);
+        QCOMPARE(out.palette.front(), qRgb(0, 0, 0));
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x)
                 QCOMPARE(out.palette[paletteIndexAt(out, stride, 3, depth, x, y)],
@@ -684,7 +692,7 @@ class SurfaceTest : public QObject {
         const int usedBytes = (5 * depth + 7) / 8;
         for (int row = 0; row < 3; ++row)
             for (int i = usedBytes; i < stride; ++i)
-                QCOMPARE(out.bits[row * stride + i], '\0');
+                QCOMPARE(out.bits[row * stride + i], std::uint8_t(0));
     }
 
     void readOutPacksHighBitsFirst() {
@@ -694,8 +702,8 @@ class SurfaceTest : public QObject {
         QCOMPARE(uchar(one.bits[1]), uchar(0x40));
         const Surface rg = fromArt({"#g"});
         const ReadOut four = readOut(rg.image(), 4);
-        const int red = int(four.palette.indexOf(qRgb(255, 0, 0)));
-        const int green = int(four.palette.indexOf(qRgb(0, 255, 0)));
+        const int red = paletteIndexOf(four.palette, qRgb(255, 0, 0));
+        const int green = paletteIndexOf(four.palette, qRgb(0, 255, 0));
         QVERIFY(red >= 0 && green >= 0);
         QCOMPARE(uchar(four.bits[0]), uchar(red << 4 | green));
     }
@@ -714,7 +722,7 @@ class SurfaceTest : public QObject {
         for (int i = 0; i < palette.size(); ++i)
             row.setPixel(i, 0, palette[i]);
         const ReadOut out = readOut(row, depth);
-        QCOMPARE(out.palette, palette);
+        QCOMPARE(QList<QRgb>(out.palette.begin(), out.palette.end()), palette);
         const int stride = int(out.bits.size());
         for (int i = 0; i < palette.size(); ++i)
             QCOMPARE(out.palette[paletteIndexAt(out, stride, 1, depth, i, 0)],
@@ -761,7 +769,7 @@ class SurfaceTest : public QObject {
         for (qsizetype i = 0; i < colours.size(); ++i)
             picture.setPixel(int(i % 1024), int(i / 1024), colours[i]);
         const ReadOut out = readOut(picture, 8);
-        QCOMPARE(out.palette, palette);
+        QCOMPARE(QList<QRgb>(out.palette.begin(), out.palette.end()), palette);
         const int h = picture.height();
         for (qsizetype i = 0; i < colours.size(); ++i) {
             const int x = int(i % 1024), y = int(i / 1024);
@@ -776,8 +784,8 @@ class SurfaceTest : public QObject {
 
     void readOutOfAnUnknownDepthIsEmpty() {
         const ReadOut out = readOut(filledImage(QSize(4, 4), Red), 16);
-        QVERIFY(out.bits.isEmpty());
-        QVERIFY(out.palette.isEmpty());
+        QVERIFY(out.bits.empty());
+        QVERIFY(out.palette.empty());
     }
 
     void cutOut_data() {

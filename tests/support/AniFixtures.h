@@ -3,6 +3,7 @@
 // "rate" and "seq " chunks, odd frames with or without their pad byte.
 #include "formats/IconFormat.h"
 #include "platform/ByteStream.h"
+#include "platform/QtConversions.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
 
@@ -15,17 +16,17 @@ namespace tessary::test {
 inline QByteArray cursorFile(int depth, ColorRef colour, QPoint hotspot) {
     QImage picture = solidImage(32, 32, colour);
     picture.setPixel(0, 0, toQRgb(TransparentKey));
-    return CursorFromIcon(WriteIconFile(picture, depth), hotspot);
+    return toQByteArray(CursorFromIcon(WriteIconFile(picture, depth), hotspot));
 }
 
 // A RIFF chunk with its pad byte after odd data.
 inline QByteArray chunk(const char* id, const QByteArray& data) {
     ByteWriter w;
-    w.raw(QByteArrayView(id, 4));
+    w.raw(ByteView(reinterpret_cast<const Byte*>(id), 4));
     w.u32(quint32(data.size()));
     w.raw(data);
     if (data.size() % 2) w.u8(0);
-    return w.take();
+    return toQByteArray(w.take());
 }
 
 inline QByteArray anih(quint32 frames, quint32 steps, quint32 rate, quint32 flags,
@@ -37,23 +38,23 @@ inline QByteArray anih(quint32 frames, quint32 steps, quint32 rate, quint32 flag
     w.zeros(16);
     w.u32(rate);
     w.u32(flags);
-    return chunk("anih", w.take());
+    return chunk("anih", toQByteArray(w.take()));
 }
 
 inline QByteArray u32s(std::initializer_list<quint32> values) {
     ByteWriter w;
     for (quint32 v : values)
         w.u32(v);
-    return w.take();
+    return toQByteArray(w.take());
 }
 
 inline QByteArray riff(const QByteArray& body) {
     ByteWriter w;
-    w.raw("RIFF");
+    w.raw(bytesOf("RIFF"));
     w.u32(quint32(4 + body.size()));
-    w.raw("ACON");
+    w.raw(bytesOf("ACON"));
     w.raw(body);
-    return w.take();
+    return toQByteArray(w.take());
 }
 
 inline QByteArray framList(const QList<QByteArray>& frames) {

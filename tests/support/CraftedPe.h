@@ -2,6 +2,8 @@
 // A small Windows program built byte by byte: one section holding the resources, an icon
 // group numbered 100 that names icon 1, the one image of a given .ico file. The offsets
 // of its fields let a test damage them; the fuzz seeds start from it too.
+#include "platform/QtConversions.h"
+
 #include <QByteArray>
 #include <QtEndian>
 #include <initializer_list>
@@ -34,7 +36,7 @@ struct CraftedPe {
     qint64 resourceField = 0;
 
     // iconFile: an .ico file of one image, whose directory entry becomes the group's.
-    CraftedPe(bool plus, const QByteArray& icon) : iconFile(icon) {
+    CraftedPe(bool plus, ByteView icon) : iconFile(toQByteArray(icon)) {
         const QByteArray image = iconFile.mid(22);
         const quint16 optionalSize = plus ? 240 : 224;
         sectionTable = Optional + optionalSize;

@@ -1,5 +1,6 @@
 #include "support/DesktopStandIns.h"
 
+#include "platform/QtConversions.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -76,13 +77,13 @@ StandInSession::StandInSession(const QString& currentDesktop, const QStringList&
     QDir().mkpath(root + "/system");
     const QString home = root + "/home";
     QDir().mkpath(home);
-    desktop.home = home;
-    desktop.dataHome = home + "/.local/share";
-    desktop.configHome = home + "/.config";
-    desktop.stateHome = home + "/.local/state";
-    desktop.dataDirs = {root + "/system"};
-    desktop.currentDesktop = currentDesktop;
-    desktop.path = {bin};
+    desktop.home = home.toStdString();
+    desktop.dataHome = (home + "/.local/share").toStdString();
+    desktop.configHome = (home + "/.config").toStdString();
+    desktop.stateHome = (home + "/.local/state").toStdString();
+    desktop.dataDirs = {(root + "/system").toStdString()};
+    desktop.currentDesktop = currentDesktop.toStdString();
+    desktop.path = {bin.toStdString()};
     const QList<std::pair<QString, const char*>> scripts{
         {"gsettings", Gsettings}, {"plasma-apply-cursortheme", Plasma}, {"xfconf-query", Xfconf}};
     for (const auto& [name, text] : scripts)
@@ -124,13 +125,13 @@ QProcessEnvironment StandInSession::environment() const {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.remove("XCURSOR_PATH");
     e.remove("XCURSOR_THEME");
-    e.insert("HOME", desktop.home);
-    e.insert("XDG_DATA_HOME", desktop.dataHome);
-    e.insert("XDG_CONFIG_HOME", desktop.configHome);
-    e.insert("XDG_STATE_HOME", desktop.stateHome);
-    e.insert("XDG_DATA_DIRS", desktop.dataDirs.join(':'));
-    e.insert("XDG_CURRENT_DESKTOP", desktop.currentDesktop);
-    e.insert("PATH", desktop.path.join(':'));
+    e.insert("HOME", toQString(desktop.home));
+    e.insert("XDG_DATA_HOME", toQString(desktop.dataHome));
+    e.insert("XDG_CONFIG_HOME", toQString(desktop.configHome));
+    e.insert("XDG_STATE_HOME", toQString(desktop.stateHome));
+    e.insert("XDG_DATA_DIRS", toQString(join(desktop.dataDirs, ":")));
+    e.insert("XDG_CURRENT_DESKTOP", toQString(desktop.currentDesktop));
+    e.insert("PATH", toQString(join(desktop.path, ":")));
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "support/Fixtures.h"
 
 #include "formats/CodecsQImage.h"
+#include "platform/QtConversions.h"
 #include "platform/Settings.h"
 #include "platform/Surface.h"
 
@@ -88,6 +89,10 @@ QString writeScratchFile(const QString& name, const QByteArray& bytes) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     return path;
+}
+
+QString writeScratchFile(const QString& name, ByteView bytes) {
+    return writeScratchFile(name, toQByteArray(bytes));
 }
 
 QString writeBmp(const QString& name, const QImage& picture) {

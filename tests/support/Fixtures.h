@@ -1,5 +1,6 @@
 #pragma once
 // Shared test helpers: isolated user files, pictures to load, paths of the source tree.
+#include "platform/Bytes.h"
 #include "platform/Color.h"
 #include "platform/Surface.h"
 
@@ -21,6 +22,8 @@ QImage coordinateImage(int width, int height);
 int keyPixels(const QImage& image);
 // Writes bytes to a file in the scratch folder and gives its path.
 QString writeScratchFile(const QString& name, const QByteArray& bytes);
+// The same with the bytes a codec made.
+QString writeScratchFile(const QString& name, ByteView bytes);
 // Writes a picture as a bitmap file in the scratch folder and gives its path.
 QString writeBmp(const QString& name, const QImage& picture);
 // Whether every pixel of the rectangle of a surface is the colour.

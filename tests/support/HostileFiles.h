@@ -5,6 +5,7 @@
 // byte, at the size a test or a fuzz seed needs, instead of checked-in megabytes.
 #include "platform/ByteStream.h"
 #include "platform/PngChunks.h"
+#include "platform/QtConversions.h"
 #include "platform/Surface.h"
 #include "support/AniFixtures.h"
 #include "support/CraftedPe.h"
@@ -111,7 +112,7 @@ inline QByteArray iconOfSharedPng(const QByteArray& png, int count, int side) {
         w.u32(offset);
     }
     w.raw(png);
-    return w.take();
+    return toQByteArray(w.take());
 }
 
 // A 1-bit PNG of side x side pixels: a couple of hundred bytes for a megapixel at 1024.
@@ -231,7 +232,7 @@ inline QByteArray rle8BitmapOfLineEnds(qint32 width, qint32 height, int paddedTo
     const int header = 14 + 40 + 2 * 4;
     data += QByteArray(std::max<qsizetype>(0, paddedTo - header - data.size()), '\0');
     ByteWriter w;
-    w.raw("BM");
+    w.raw(bytesOf("BM"));
     w.u32(quint32(header + data.size()));
     w.u32(0);
     w.u32(header);
@@ -249,21 +250,21 @@ inline QByteArray rle8BitmapOfLineEnds(qint32 width, qint32 height, int paddedTo
     w.u32(0);          // black
     w.u32(0x00FFFFFF); // white
     w.raw(data);
-    return w.take();
+    return toQByteArray(w.take());
 }
 
 // A GIF whose logical screen is width x height, with one 1 x 1 image and a comment that
 // pads it to about paddedTo bytes.
 inline QByteArray gifOfLargeScreen(quint16 width, quint16 height, int paddedTo) {
     ByteWriter w;
-    w.raw("GIF89a");
+    w.raw(bytesOf("GIF89a"));
     w.u16(width);
     w.u16(height);
     w.u8(0x80); // a global table of two colours
     w.u8(0);
     w.u8(0);
     w.raw(QByteArray("\0\0\0\xFF\xFF\xFF", 6));
-    w.raw("\x21\xFE");
+    w.raw(bytesOf("\x21\xFE"));
     for (int at = 0; at + 256 < paddedTo; at += 256) {
         w.u8(255);
         w.raw(QByteArray(255, 'x'));
@@ -277,7 +278,7 @@ inline QByteArray gifOfLargeScreen(quint16 width, quint16 height, int paddedTo) 
     w.u8(0);
     w.raw(QByteArray("\x02\x02\x44\x01\x00", 5)); // code size 2: clear, 1, end
     w.u8(0x3B);
-    return w.take();
+    return toQByteArray(w.take());
 }
 
 // A progressive CMYK JPEG of width x height whose `scans` scans carry no data: the
@@ -318,11 +319,11 @@ inline QByteArray progressiveCmykJpegOfEmptyScans(quint16 width, quint16 height,
 // chunks. Every chunk is one opaque red pixel.
 inline QByteArray xcursorHeader(quint32 entries) {
     ByteWriter w;
-    w.raw("Xcur");
+    w.raw(bytesOf("Xcur"));
     w.u32(16);      // header size
     w.u32(0x10000); // file version
     w.u32(entries);
-    return w.take();
+    return toQByteArray(w.take());
 }
 inline void xcursorOnePixelChunk(ByteWriter& w, quint32 nominal) {
     for (quint32 v : {36u, 0xFFFD0002u, nominal, 1u, 1u, 1u, 0u, 0u, 0u})
@@ -341,7 +342,7 @@ inline QByteArray xcursorEntriesAtOneChunk(int entries, quint32 nominal = 32) {
         w.u32(chunk);
     }
     xcursorOnePixelChunk(w, nominal);
-    return w.take();
+    return toQByteArray(w.take());
 }
 
 // One 1 x 1 chunk for each nominal size, in the order given.
@@ -356,7 +357,7 @@ inline QByteArray xcursorOfOnePixelChunks(const QList<quint32>& nominals) {
     }
     for (quint32 nominal : nominals)
         xcursorOnePixelChunk(w, nominal);
-    return w.take();
+    return toQByteArray(w.take());
 }
 
 // An animated cursor of `frames` 32 x 32 colour cursors (three pictures in turn), each shown

@@ -2,8 +2,10 @@
 // Cursors as pointer tests need them: a classic black-and-white I-beam whose pixels invert
 // the screen, and modern cursors with soft alpha and an entry of their own at each size.
 #include "formats/AlphaIconFormat.h"
+#include "formats/CodecsQImage.h"
 #include "formats/IconFormat.h"
 #include "platform/Pixels.h"
+#include "platform/QtConversions.h"
 #include "support/Fixtures.h"
 
 #include <QByteArray>
@@ -78,10 +80,10 @@ inline Pixels softPicture(int side, int salt) {
 
 // A 32-bit cursor of one entry for each side, each a soft picture with its own hotspot.
 inline QByteArray multiSizeCursor(const QList<int>& sides, const QList<QPoint>& hotspots) {
-    QList<AlphaIconEntry> entries;
+    std::vector<AlphaIconEntry> entries;
     for (int i = 0; i < sides.size(); ++i)
-        entries << AlphaIconEntry{softPicture(sides[i], 10 + i), hotspots[i]};
-    return writeAlphaIcon(entries, 2);
+        entries.push_back(AlphaIconEntry{softPicture(sides[i], 10 + i), hotspots[i]});
+    return toQByteArray(writeAlphaIcon(entries, 2));
 }
 
 // A 24-bit cursor whose pixels say where they are, with a transparent pixel.
@@ -90,7 +92,7 @@ inline QByteArray patternedCursor(QPoint hotspot, int salt) {
     for (int x = 0; x < 32; ++x)
         picture.setPixel(x, 3, qRgb(salt, 255 - x, 9));
     picture.setPixel(6, 6, toQRgb(TransparentKey));
-    return CursorFromIcon(WriteIconFile(picture, 24), hotspot);
+    return toQByteArray(CursorFromIcon(WriteIconFile(picture, 24), hotspot));
 }
 
 // A file with the bytes, its folder made.
@@ -99,6 +101,10 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+// The same with the bytes a codec made.
+inline void writeFile(const QString& path, ByteView bytes) {
+    writeFile(path, toQByteArray(bytes));
 }
 
 // Every entry under a folder, links as links (their targets) and files with their bytes.

@@ -4,6 +4,7 @@
 #include "formats/CodecsQImage.h"
 #include "formats/PictureLoader.h"
 #include "platform/AreaScale.h"
+#include "platform/QtConversions.h"
 #include "workflows/IconSet.h"
 #include "workflows/ImportPreview.h"
 #include "workflows/XcursorConversion.h"
@@ -26,7 +27,7 @@ inline QImage documentImageFrom(const QImage& image) {
     return toQImage(documentImageFrom(toPixels(image)));
 }
 inline QByteArray SaveImageFile(const QImage& picImage, const QImage& picMask) {
-    return SaveImageFile(toPixels(picImage), toPixels(picMask));
+    return toQByteArray(SaveImageFile(toPixels(picImage), toPixels(picMask)));
 }
 inline bool ChangePixels(const QImage& source, int x, int y, int width, int height,
                          ColorRef keyColor, ColorRef newColor, QImage& destination) {
@@ -37,7 +38,7 @@ inline bool ChangePixels(const QImage& source, int x, int y, int width, int heig
     return changed;
 }
 // A picture the loader gives, as a window holds it.
-inline Result<QImage> decodePictureAsQImage(QByteArrayView bytes, QSize metafileSize = {}) {
+inline Result<QImage> decodePictureAsQImage(ByteView bytes, QSize metafileSize = {}) {
     const Result<Pixels> picture = decodePicture(bytes, metafileSize);
     if (!picture) return picture.error();
     return toQImage(*picture);

@@ -175,11 +175,11 @@ class LivePointerTest : public QObject {
             files << cursorFile(24, f.colour, f.hotspot);
         PointerThemeRequest request{"Live", {24, 32, 48}, {}, false};
         request.files["Arrow"] =
-            writeScratchFile("arrow.cur", cursorFile(24, RGB(200, 100, 0), {30, 5}));
+            writeScratchFile("arrow.cur", cursorFile(24, RGB(200, 100, 0), {30, 5})).toStdString();
         request.files["Wait"] =
-            writeScratchFile("wait.ani", riff(anih(3, 3, 12, 1) + framList(files)));
+            writeScratchFile("wait.ani", riff(anih(3, 3, 12, 1) + framList(files))).toStdString();
         const QString icons = scratchFolder() + "/icons";
-        QVERIFY(writePointerTheme(icons, request).ok());
+        QVERIFY(writePointerTheme(icons.toStdString(), request).ok());
 
         auto setRootCursor = [&](const char* name) {
             QProcess xsetroot;

@@ -30,8 +30,8 @@ namespace {
 struct Window {
     ScriptedDialogs dialogs;
     StandInSession session;
-    QString icons = session.desktop.iconsFolder();
-    QString home = session.desktop.home;
+    QString icons = QString::fromStdString(session.desktop.iconsFolder());
+    QString home = QString::fromStdString(session.desktop.home);
     PointerThemeWindow* window;
     explicit Window(const QString& currentDesktop = {})
         : session(currentDesktop), window(new PointerThemeWindow(dialogs, session.desktop)) {

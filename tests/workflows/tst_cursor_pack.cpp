@@ -3,6 +3,7 @@
 // only when Tessary wrote it. (Windows' own loader reads them in tst_windows_loader.)
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/PointerFixtures.h"
@@ -25,6 +26,12 @@ namespace {
 
 QString themeFolder(const QString& name) {
     return scratchFolder() + "/" + name;
+}
+
+// The file of a role, as QMap::value gives it: empty when the role has none.
+std::string fileOf(const std::map<std::string, std::string>& files, const std::string& role) {
+    const auto found = files.find(role);
+    return found == files.end() ? std::string() : found->second;
 }
 
 } // namespace
@@ -57,7 +64,7 @@ class CursorPackTest : public QObject {
     void cursorPackNames() {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        QCOMPARE(cursorPackName(name), expected);
+        QCOMPARE(toQString(cursorPackName(name.toStdString())), expected);
     }
 
     // A pack holds every role's cursor at 32, 48, 64, 96 and 128 in 32 bits with the hotspot
@@ -67,28 +74,30 @@ class CursorPackTest : public QObject {
         CursorPackRequest request{"Mon Thème", {}, false};
         for (const PointerRole& role : schemeRoles())
             request.files[role.key] =
-                writeScratchFile(role.key + ".cur", patternedCursor({9, 20}, 7));
+                writeScratchFile(toQString(role.key) + ".cur", patternedCursor({9, 20}, 7))
+                    .toStdString();
         const QList<QByteArray> frames{patternedCursor({0, 0}, 10), patternedCursor({31, 31}, 20)};
         request.files["wait"] =
-            writeScratchFile("busy.ani", riff(anih(2, 2, 6, 1) + framList(frames)));
+            writeScratchFile("busy.ani", riff(anih(2, 2, 6, 1) + framList(frames))).toStdString();
         const QString out = themeFolder("packs");
-        const Result<QString> written = writeCursorPack(out, request);
-        QVERIFY2(written.ok(), written.ok() ? "" : qPrintable(written.error().message()));
-        QCOMPARE(*written, out + "/Mon Theme");
+        const Result<std::string> made = writeCursorPack(out.toStdString(), request);
+        QVERIFY2(made.ok(), made.ok() ? "" : made.error().message().c_str());
+        const QString written = toQString(*made);
+        QCOMPARE(written, out + "/Mon Theme");
         QStringList expectedFiles{"Install.inf"};
         for (const PointerRole& role : schemeRoles())
-            expectedFiles << role.key + (role.key == "Wait" ? ".ani" : ".cur");
+            expectedFiles << toQString(role.key) + (role.key == "Wait" ? ".ani" : ".cur");
         expectedFiles.sort(Qt::CaseInsensitive);
-        QStringList files = QDir(*written).entryList(QDir::Files);
+        QStringList files = QDir(written).entryList(QDir::Files);
         files.sort(Qt::CaseInsensitive);
         QCOMPARE(files, expectedFiles);
 
         const QList<int> sizes{32, 48, 64, 96, 128};
-        auto checkEntries = [&](const QByteArray& cursor, QPoint at32) {
+        auto checkEntries = [&](ByteView cursor, QPoint at32) {
             const Result<IconFile> read = decodeIcon(cursor);
             QVERIFY(read.ok());
             QCOMPARE(read->type, 2);
-            QCOMPARE(read->images.size(), sizes.size());
+            QCOMPARE(qsizetype(read->images.size()), sizes.size());
             for (int i = 0; i < sizes.size(); ++i) {
                 QCOMPARE(read->images[i].image.size(), QSize(sizes[i], sizes[i]));
                 QCOMPARE(read->images[i].bitCount, 32);
@@ -96,14 +105,14 @@ class CursorPackTest : public QObject {
                          scaledHotspot(at32, {32, 32}, {sizes[i], sizes[i]}));
             }
         };
-        checkEntries(fileContents(*written + "/Arrow.cur"), {9, 20});
-        const Result<AniFile> busy = decodeAni(fileContents(*written + "/Wait.ani"));
+        checkEntries(fileContents(written + "/Arrow.cur"), {9, 20});
+        const Result<AniFile> busy = decodeAni(fileContents(written + "/Wait.ani"));
         QVERIFY(busy.ok());
-        QCOMPARE(busy->frameBytes.size(), 2);
+        QCOMPARE(busy->frameBytes.size(), std::size_t(2));
         checkEntries(busy->frameBytes[0], {0, 0});
         checkEntries(busy->frameBytes[1], {31, 31});
 
-        const QByteArray inf = fileContents(*written + "/Install.inf");
+        const QByteArray inf = fileContents(written + "/Install.inf");
         for (const char* line :
              {"; X-Tessary-Cursor-Pack=true\r\n", "[DefaultInstall]\r\nCopyFiles = Scheme.Cur\r\n",
               "[DestinationDirs]\r\nScheme.Cur = 10,\"%CUR_DIR%\"\r\n",
@@ -111,20 +120,22 @@ class CursorPackTest : public QObject {
               "pointer%,",
               "CUR_DIR     = \"Cursors\\Mon Theme\"\r\n", "SCHEME_NAME = \"Mon Theme\"\r\n"})
             QVERIFY2(inf.contains(line), line);
-        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(*written + "/Install.inf");
+        const Result<std::map<std::string, std::string>> roles =
+            rolesFromInstallInf((written + "/Install.inf").toStdString());
         QVERIFY(roles.ok());
-        QCOMPARE(roles->size(), 17);
+        QCOMPARE(roles->size(), std::size_t(17));
         for (const PointerRole& role : schemeRoles())
-            QCOMPARE(roles->value(role.key),
-                     *written + "/" + role.key + (role.key == "Wait" ? ".ani" : ".cur"));
+            QCOMPARE(toQString(fileOf(*roles, role.key)),
+                     written + "/" + toQString(role.key) + (role.key == "Wait" ? ".ani" : ".cur"));
 
         // Not again unless asked; when asked, the pack is made anew.
-        request.files = {{"Arrow", request.files.value("Arrow")}};
-        QVERIFY(!writeCursorPack(out, request).ok());
-        QVERIFY(QFileInfo::exists(*written + "/Hand.cur"));
+        const std::string arrow = fileOf(request.files, "Arrow");
+        request.files = {{"Arrow", arrow}};
+        QVERIFY(!writeCursorPack(out.toStdString(), request).ok());
+        QVERIFY(QFileInfo::exists(written + "/Hand.cur"));
         request.replace = true;
-        QVERIFY(writeCursorPack(out, request).ok());
-        QCOMPARE(QDir(*written).entryList(QDir::Files), QStringList({"Arrow.cur", "Install.inf"}));
+        QVERIFY(writeCursorPack(out.toStdString(), request).ok());
+        QCOMPARE(QDir(written).entryList(QDir::Files), QStringList({"Arrow.cur", "Install.inf"}));
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Mon Theme"});
     }
@@ -166,10 +177,12 @@ class CursorPackTest : public QObject {
         }
         const QMap<QString, QByteArray> before = entriesUnder(root);
         const CursorPackRequest request{
-            "Mine", {{"Arrow", writeScratchFile("p.cur", patternedCursor({1, 1}, 1))}}, true};
-        const Result<QString> written = writeCursorPack(out, request);
+            "Mine",
+            {{"Arrow", writeScratchFile("p.cur", patternedCursor({1, 1}, 1)).toStdString()}},
+            true};
+        const Result<std::string> written = writeCursorPack(out.toStdString(), request);
         QVERIFY(!written.ok());
-        QCOMPARE(written.error().message(), "Error # 75 - " + why.arg(target));
+        QCOMPARE(toQString(written.error().message()), "Error # 75 - " + why.arg(target));
         QCOMPARE(entriesUnder(root), before);
     }
 };

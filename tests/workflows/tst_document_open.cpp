@@ -130,7 +130,7 @@ class DocumentOpenTest : public QObject {
         h.dialogs.chooseFile(path, 2);
         QSize seen;
         h.questions.import = [&](const QString& p, const Pixels& picture) {
-            seen = p == path ? picture.size() : QSize();
+            seen = p == path ? QSize(picture.size()) : QSize();
             // What Import gives: the preview, its transparent-colour parts see-through.
             QImage chosen = solidImage(32, 32, RGB(0, 0, 255));
             chosen.setPixel(4, 4, toQRgb(TransparentKey));

@@ -4,6 +4,7 @@
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/SaveOutput.h"
+#include "platform/QtConversions.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
 #include "support/DocumentHarness.h"
@@ -32,11 +33,12 @@ void drawSample(Editor& editor) {
 // The hotspot dialog as OK after a click on the pixel: the cursor written at its path.
 auto clickedHotspot(QPoint pixel) {
     return [pixel](const QString& cursorPath, const QString& tempIcon) -> Result<HotspotOutcome> {
-        const Result<QByteArray> temp = readWholeFile(tempIcon);
+        const Result<Bytes> temp = readWholeFile(tempIcon.toStdString());
         if (!temp) return temp.error();
-        const Result<QByteArray> cursor = cursorFileFromTempIcon(*temp, pixel);
+        const Result<Bytes> cursor = cursorFileFromTempIcon(*temp, pixel);
         if (!cursor) return cursor.error();
-        if (Status written = writeWholeFile(cursorPath, *cursor); !written) return written.error();
+        if (Status written = writeWholeFile(cursorPath.toStdString(), *cursor); !written)
+            return written.error();
         return HotspotOutcome::Written;
     };
 }
@@ -277,7 +279,7 @@ class DocumentSaveTest : public QObject {
         QFETCH(bool, saved);
         DocumentHarness h;
         drawSample(h.editor);
-        writeWholeFile(TempIconPath(), "left by a cursor save");
+        writeWholeFile(TempIconPath().toStdString(), toBytes("left by a cursor save"));
         const QString path = scratchFolder() + "/closing.ico";
         if (saved) h.dialogs.chooseFile(path, 1);
         h.questions.onClosing = choice;

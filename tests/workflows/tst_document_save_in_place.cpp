@@ -2,6 +2,7 @@
 // hotspot of its last save or of the file as opened, asking nothing; Save As when there is
 // no such file. icotool, not our decoder, says what the file holds.
 #include "formats/IconFormat.h"
+#include "platform/QtConversions.h"
 #include "support/DocumentHarness.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
@@ -98,7 +99,7 @@ class DocumentSaveInPlaceTest : public QObject {
             QFile::remove(cursorPath);
             QFile out(cursorPath);
             if (!out.open(QIODevice::WriteOnly)) return AppError{ErrorNumber::PathFileAccess, "x"};
-            out.write(CursorFromIcon(fileContents(tempIcon), {5, 6}));
+            out.write(toQByteArray(CursorFromIcon(fileContents(tempIcon), {5, 6})));
             return HotspotOutcome::Written;
         };
         QVERIFY(h.file.SaveAs());

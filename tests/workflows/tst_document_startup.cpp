@@ -113,7 +113,7 @@ class DocumentStartupTest : public QObject {
                                          << "Error # 53 - File not found";
         QTest::newRow("missing other file") << folder + "/none.exe"
                                             << "Error # 53 - File not found";
-        QTest::newRow("empty file") << writeScratchFile("empty.jpg", {}) << "Error # 481";
+        QTest::newRow("empty file") << writeScratchFile("empty.jpg", QByteArray()) << "Error # 481";
         QTest::newRow("not a picture")
             << writeScratchFile("text.gif", "GIF? no, words") << "Error # 481";
         QDir().mkpath(folder + "/folder.ico");

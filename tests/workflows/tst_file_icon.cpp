@@ -84,7 +84,7 @@ class FileIconTest : public QObject {
             image.image = Pixels(images[i].width(), images[i].width(), Pixels::Alpha::Straight);
             image.image.fill(qRgb(i * 10, 0, 0));
             image.bitCount = images[i].height();
-            file.images << image;
+            file.images.push_back(image);
         }
         const QImage large = LargeIconImage(file);
         QCOMPARE(large.size(), QSize(32, 32));

@@ -3,6 +3,7 @@
 // starts the program through the entry (under X, the real program, whose window then shows
 // the icon), and the thumbnailer entry's command turns an icon into a PNG.
 #include "formats/IconFormat.h"
+#include "platform/QtConversions.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
@@ -259,8 +260,8 @@ class IcoAssociationTest : public QObject {
         unblock.join();
 
         QVERIFY(!done);
-        QCOMPARE(done.error().message(), QStringLiteral("Error # %1 - ").arg(error) +
-                                             (why.contains("%1") ? why.arg(list) : why));
+        QCOMPARE(toQString(done.error().message()), QStringLiteral("Error # %1 - ").arg(error) +
+                                                        (why.contains("%1") ? why.arg(list) : why));
         QCOMPARE(describeEntry(list), before);
         QCOMPARE(describeEntry(other.home.path() + "/data/applications/tessary-ico.desktop"),
                  QStringLiteral("nothing"));
@@ -284,7 +285,7 @@ class IcoAssociationTest : public QObject {
                  0);
 
         const Status done = XdgFileTypeRegistry().registerOpener(IcoFileOpener(binaryDir_));
-        QVERIFY2(done, done ? "" : qPrintable(done.error().message()));
+        QVERIFY2(done, done ? "" : done.error().message().c_str());
         QCOMPARE(describeEntry(other.list()), "link to " + dotfiles + "/current.list");
         QCOMPARE(describeEntry(dotfiles + "/current.list"),
                  "link to " + dotfiles + "/mimeapps.list");

@@ -4,6 +4,7 @@
 // icoutils, ImageMagick and gdk-pixbuf entry by entry.
 #include "formats/AlphaIconFormat.h"
 #include "platform/AreaScale.h"
+#include "platform/QtConversions.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
@@ -235,8 +236,8 @@ class IconSetTest : public QObject {
     void presetsAndLists() {
         QFETCH(QString, text);
         QFETCH(QString, sizes);
-        const Result<QList<SetSize>> parsed = iconSetSizes(text);
-        QString got = parsed ? QString() : parsed.error().description;
+        const Result<std::vector<SetSize>> parsed = iconSetSizes(text.toStdString());
+        QString got = parsed ? QString() : toQString(parsed.error().description);
         if (parsed) {
             QStringList each;
             for (const SetSize& s : parsed.value())
@@ -247,12 +248,12 @@ class IconSetTest : public QObject {
     }
 
     void hicolorSizesAndNames() {
-        QCOMPARE(hicolorSizes({300, 300}).last(), 256);
-        QCOMPARE(hicolorSizes({1024, 600}).last(), 512);
-        QCOMPARE(hicolorIconName("My App.png"), QStringLiteral("My App"));
-        QCOMPARE(hicolorIconName("logo.PNG"), QStringLiteral("logo"));
-        QCOMPARE(hicolorIconName("org.example.App"), QStringLiteral("org.example.App"));
-        QCOMPARE(hicolorIconName(".png"), QStringLiteral(".png"));
+        QCOMPARE(hicolorSizes({300, 300}).back(), 256);
+        QCOMPARE(hicolorSizes({1024, 600}).back(), 512);
+        QCOMPARE(toQString(hicolorIconName("My App.png")), QStringLiteral("My App"));
+        QCOMPARE(toQString(hicolorIconName("logo.PNG")), QStringLiteral("logo"));
+        QCOMPARE(toQString(hicolorIconName("org.example.App")), QStringLiteral("org.example.App"));
+        QCOMPARE(toQString(hicolorIconName(".png")), QStringLiteral(".png"));
     }
 
     // A Windows set from a large picture, through the command line, read back entry by

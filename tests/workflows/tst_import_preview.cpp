@@ -233,10 +233,10 @@ class ImportPreviewTest : public QObject {
 
     void band() {
         // Either direction selects the same area.
-        QCOMPARE(bandRect({50, 40}, {10, 5}), QRectF(10, 5, 40, 35));
-        QCOMPARE(bandRect({10, 5}, {50, 40}), QRectF(10, 5, 40, 35));
-        QCOMPARE(clampToLayer({-5, 300}, QSize(200, 100)), QPointF(0, 100));
-        QCOMPARE(clampToLayer({200, 0}, QSize(200, 100)), QPointF(200, 0));
+        QCOMPARE(QRectF(bandRect({50, 40}, {10, 5})), QRectF(10, 5, 40, 35));
+        QCOMPARE(QRectF(bandRect({10, 5}, {50, 40})), QRectF(10, 5, 40, 35));
+        QCOMPARE(QPointF(clampToLayer({-5, 300}, QSize(200, 100))), QPointF(0, 100));
+        QCOMPARE(QPointF(clampToLayer({200, 0}, QSize(200, 100))), QPointF(200, 0));
         // Halves to even.
         QCOMPARE(clipRect(QRectF(0.5, 1.5, 2.5, 3.5)), QRect(0, 2, 2, 4));
         QCOMPARE(clipRect(QRectF(2.4, 2.6, 9.5, 10.5)), QRect(2, 3, 10, 10));

@@ -4,6 +4,7 @@
 // a cursor pack's Install.inf, and a theme replaced only when asked.
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
@@ -28,12 +29,13 @@ using namespace tessary::test;
 
 namespace {
 
-QList<XcursorImage> throughXcursor(const QByteArray& windowsCursor, const QList<int>& sizes) {
-    const Result<QList<XcursorImage>> images = xcursorImagesOf(windowsCursor, sizes);
+std::vector<XcursorImage> throughXcursor(const QByteArray& windowsCursor,
+                                         const std::vector<int>& sizes) {
+    const Result<std::vector<XcursorImage>> images = xcursorImagesOf(windowsCursor, sizes);
     if (!images) return {};
     DecodeBudget budget;
-    const Result<QList<XcursorImage>> read = decodeXcursor(writeXcursor(*images), budget);
-    return read ? *read : QList<XcursorImage>();
+    const Result<std::vector<XcursorImage>> read = decodeXcursor(writeXcursor(*images), budget);
+    return read ? *read : std::vector<XcursorImage>();
 }
 
 // The same pictures, whatever colour a see-through pixel keeps.
@@ -47,6 +49,14 @@ bool samePixels(const Pixels& a, const Pixels& b) {
 
 QString themeFolder(const QString& name) {
     return scratchFolder() + "/" + name;
+}
+
+// Files by role as the tests hold them.
+QMap<QString, QString> asQMap(const std::map<std::string, std::string>& files) {
+    QMap<QString, QString> map;
+    for (const auto& [role, file] : files)
+        map.insert(toQString(role), toQString(file));
+    return map;
 }
 
 // Whether anything is at path, a link as itself.
@@ -116,10 +126,10 @@ class PointerThemeTest : public QObject {
         QCOMPARE(scaled.pixel(expected.x(), expected.y()), 0xFFFF0000u);
         // And through a whole conversion of a 32 x 32 cursor.
         if (from != QSize(32, 32)) return;
-        const QList<XcursorImage> images =
+        const std::vector<XcursorImage> images =
             throughXcursor(patternedCursor(hotspot, 1), {to.width()});
-        QCOMPARE(images.size(), 1);
-        QCOMPARE(images.first().hotspot, expected);
+        QCOMPARE(images.size(), std::size_t(1));
+        QCOMPARE(images.front().hotspot, expected);
     }
 
     // Every pixel of the result takes the source pixel under its centre.
@@ -146,14 +156,14 @@ class PointerThemeTest : public QObject {
     // its own size exactly the I-beam is black and exactly its neighbours white, and at
     // every size its stem is black under the hotspot.
     void invertingPixelsBecomeVisible() {
-        const Result<QList<XcursorImage>> images =
+        const Result<std::vector<XcursorImage>> images =
             xcursorImagesOf(classicIBeamCursor(), defaultXcursorSizes());
         QVERIFY(images.ok());
         QString problem;
         const QList<LibXcursorImage> read =
             readWithLibXcursor(writeScratchFile("ibeam.xcur", writeXcursor(*images)), &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(read.size(), defaultXcursorSizes().size());
+        QCOMPARE(std::size_t(read.size()), defaultXcursorSizes().size());
         for (const LibXcursorImage& image : read) {
             int black = 0, white = 0;
             for (quint32 p : image.pixels) {
@@ -182,8 +192,8 @@ class PointerThemeTest : public QObject {
         const QList<int> sides{32, 48, 64};
         const QList<QPoint> hotspots{{3, 5}, {4, 7}, {10, 60}};
         const QByteArray cursor = multiSizeCursor(sides, hotspots);
-        const QList<XcursorImage> images = throughXcursor(cursor, {24, 32, 48, 64, 96});
-        QCOMPARE(images.size(), 5);
+        const std::vector<XcursorImage> images = throughXcursor(cursor, {24, 32, 48, 64, 96});
+        QCOMPARE(images.size(), std::size_t(5));
         for (int i = 0; i < 3; ++i) {
             const XcursorImage& own = images[1 + i];
             QCOMPARE(own.nominalSize, quint32(sides[i]));
@@ -206,15 +216,15 @@ class PointerThemeTest : public QObject {
     // 32 one the cursor's own pixels.
     void cursorRoundTrip() {
         const QByteArray cursor = patternedCursor({5, 9}, 40);
-        const QList<XcursorImage> images = throughXcursor(cursor, defaultXcursorSizes());
-        QCOMPARE(images.size(), 5);
+        const std::vector<XcursorImage> images = throughXcursor(cursor, defaultXcursorSizes());
+        QCOMPARE(images.size(), std::size_t(5));
         const Result<WindowsCursor> back = windowsCursorOf(images);
         QVERIFY(back.ok());
         QVERIFY(!back->animated);
         const Result<IconFile> before = decodeIcon(cursor), after = decodeIcon(back->bytes);
         QVERIFY(before.ok() && after.ok());
         QCOMPARE(after->type, 2);
-        QCOMPARE(after->images.size(), 5);
+        QCOMPARE(after->images.size(), std::size_t(5));
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(after->images[i].bitCount, 32);
             QCOMPARE(after->images[i].image.size(), images[i].image.size());
@@ -232,8 +242,8 @@ class PointerThemeTest : public QObject {
         const QList<quint32> sequence{2, 0, 1, 0};
         const QByteArray ani = riff(anih(3, 4, 9, 3) + chunk("rate", u32s({6, 12, 1, 60})) +
                                     chunk("seq ", u32s({2, 0, 1, 0})) + framList(frames));
-        const QList<XcursorImage> images = throughXcursor(ani, {32, 48});
-        QCOMPARE(images.size(), 8);
+        const std::vector<XcursorImage> images = throughXcursor(ani, {32, 48});
+        QCOMPARE(images.size(), std::size_t(8));
         const QList<quint32> delays{100, 200, 17, 1000};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(images[i].delayMs, delays[i]);
@@ -243,7 +253,7 @@ class PointerThemeTest : public QObject {
         QVERIFY(back.ok());
         QVERIFY(back->animated);
         const Result<AniFile> read = decodeAni(back->bytes);
-        QVERIFY2(read.ok(), read.ok() ? "" : qPrintable(read.error().message()));
+        QVERIFY2(read.ok(), read.ok() ? "" : read.error().message().c_str());
         QCOMPARE(read->stepCount, 4u);
         for (int step = 0; step < 4; ++step) {
             QCOMPARE(read->rateAtStep(step), rates[step]);
@@ -260,18 +270,19 @@ class PointerThemeTest : public QObject {
         PointerThemeRequest request{"Every", {24, 48}, {}, false};
         for (const PointerRole& role : pointerRoles())
             request.files[role.key] =
-                writeScratchFile(role.key + ".cur", patternedCursor({1, 2}, 3));
+                writeScratchFile(toQString(role.key) + ".cur", patternedCursor({1, 2}, 3))
+                    .toStdString();
         // Into an XDG data home's icons folder, where desktops look.
         const QString icons = themeFolder("data-home") + "/icons";
-        const Status written = writePointerTheme(icons, request);
-        QVERIFY2(written.ok(), written.ok() ? "" : qPrintable(written.error().message()));
-        QCOMPARE(pointerRoles().size(), 15);
-        QCOMPARE(schemeRoles().size(), 17);
+        const Status written = writePointerTheme(icons.toStdString(), request);
+        QVERIFY2(written.ok(), written.ok() ? "" : written.error().message().c_str());
+        QCOMPARE(pointerRoles().size(), std::size_t(15));
+        QCOMPARE(schemeRoles().size(), std::size_t(17));
         QSet<QString> seen;
         for (const PointerRole& role : pointerRoles()) {
-            const QString file = icons + "/every/cursors/" + role.names.first();
+            const QString file = icons + "/every/cursors/" + toQString(role.names.front());
             QVERIFY2(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink(), qPrintable(file));
-            for (const QString& name : role.names) {
+            for (const QString& name : toQStringList(role.names)) {
                 QVERIFY2(!seen.contains(name), qPrintable(name));
                 seen.insert(name);
                 const QFileInfo alias(icons + "/every/cursors/" + name);
@@ -306,8 +317,8 @@ class PointerThemeTest : public QObject {
         for (const PointerRole& a : pointerRoles())
             for (const PointerRole& b : pointerRoles()) {
                 if (&a == &b) continue;
-                for (const QString& x : a.names)
-                    for (const QString& y : b.names) {
+                for (const QString& x : toQStringList(a.names))
+                    for (const QString& y : toQStringList(b.names)) {
                         const QString fx = QFileInfo(adwaita.filePath(x)).canonicalFilePath();
                         const QString fy = QFileInfo(adwaita.filePath(y)).canonicalFilePath();
                         if (fx.isEmpty() || fy.isEmpty()) continue;
@@ -344,43 +355,44 @@ class PointerThemeTest : public QObject {
                                           {"AppStarting", State::Missing}, {"Wait", State::Taken},
                                           {"SizeNWSE", State::Damaged},    {"Hand", State::Taken},
                                           {"Person", State::Taken}};
-        const Result<QList<InfRole>> report = installInfReport(infPath);
-        QVERIFY2(report.ok(), report.ok() ? "" : qPrintable(report.error().message()));
-        QCOMPARE(report->size(), 17);
+        const Result<std::vector<InfRole>> report = installInfReport(infPath.toStdString());
+        QVERIFY2(report.ok(), report.ok() ? "" : report.error().message().c_str());
+        QCOMPARE(report->size(), std::size_t(17));
         for (int i = 0; i < 17; ++i) {
-            QCOMPARE((*report)[i].key, schemeRoles()[i].key);
-            QCOMPARE(int((*report)[i].state), int(states.value((*report)[i].key, State::Unnamed)));
+            QCOMPARE(toQString((*report)[i].key), toQString(schemeRoles()[i].key));
+            QCOMPARE(int((*report)[i].state),
+                     int(states.value(toQString((*report)[i].key), State::Unnamed)));
         }
-        QCOMPARE(describeInfRole((*report)[0]),
+        QCOMPARE(toQString(describeInfRole((*report)[0])),
                  QStringLiteral("Arrow (Normal select): taken, Normal.cur"));
-        QCOMPARE(describeInfRole((*report)[2]),
+        QCOMPARE(toQString(describeInfRole((*report)[2])),
                  QStringLiteral("AppStarting (Working in background): missing, missing.ani is not "
                                 "beside the .inf"));
-        QVERIFY(
-            describeInfRole((*report)[10])
-                .startsWith(
-                    "SizeNWSE (Diagonal resize 1): damaged, broken.cur is no cursor (Error # 481"));
-        QCOMPARE(describeInfRole((*report)[4]),
+        QVERIFY(startsWith(
+            describeInfRole((*report)[10]),
+            "SizeNWSE (Diagonal resize 1): damaged, broken.cur is no cursor (Error # 481"));
+        QCOMPARE(toQString(describeInfRole((*report)[4])),
                  QStringLiteral("Crosshair (Precision select): none in the scheme"));
 
-        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(infPath);
-        QVERIFY2(roles.ok(), roles.ok() ? "" : qPrintable(roles.error().message()));
+        const Result<std::map<std::string, std::string>> roles =
+            rolesFromInstallInf(infPath.toStdString());
+        QVERIFY2(roles.ok(), roles.ok() ? "" : roles.error().message().c_str());
         const QMap<QString, QString> expected{{"Arrow", pack + "/Normal.cur"},
                                               {"Help", pack + "/help.CUR"},
                                               {"Wait", pack + "/busy.ani"},
                                               {"Hand", pack + "/Link.cur"},
                                               {"Person", pack + "/me.cur"}};
-        QCOMPARE(*roles, expected);
+        QCOMPARE(asQMap(*roles), expected);
 
         // A theme made from them leaves Person out: no Linux desktop asks for it.
         PointerThemeRequest request{"from-inf", {32}, *roles, false};
         const QString icons = themeFolder("from-inf");
-        QVERIFY(writePointerTheme(icons, request).ok());
+        QVERIFY(writePointerTheme(icons.toStdString(), request).ok());
         QCOMPARE(QDir(icons + "/from-inf/cursors").entryList(QDir::Files | QDir::NoSymLinks),
                  QStringList({"hand2", "left_ptr", "question_arrow", "watch"}));
 
         const QString noScheme = writeScratchFile("plain.inf", "[Strings]\nx=y\n");
-        QVERIFY(!rolesFromInstallInf(noScheme).ok());
+        QVERIFY(!rolesFromInstallInf(noScheme.toStdString()).ok());
     }
 
     // Windows' names, X names and CSS names, in any case; each name stands for one role.
@@ -417,14 +429,14 @@ class PointerThemeTest : public QObject {
     void roleNamesOfEveryKind() {
         QFETCH(QString, name);
         QFETCH(QString, key);
-        const PointerRole* role = pointerRole(name);
-        QCOMPARE(role ? role->key : QString(), key);
+        const PointerRole* role = pointerRole(name.toStdString());
+        QCOMPARE(role ? toQString(role->key) : QString(), key);
         // No key or name of one role is taken by another, whatever its case.
         for (const PointerRole& r : schemeRoles()) {
             // Named: a range over `QStringList(...) << key` would outlive its list.
-            const QStringList names = QStringList(r.names) << r.key;
+            const QStringList names = toQStringList(r.names) << toQString(r.key);
             for (const QString& n : names) {
-                const PointerRole* found = pointerRole(n.toUpper());
+                const PointerRole* found = pointerRole(n.toUpper().toStdString());
                 QVERIFY2(found && found->key == r.key, qPrintable(n));
             }
         }
@@ -460,9 +472,10 @@ class PointerThemeTest : public QObject {
         QFETCH(int, error);
         QFETCH(QString, why);
         QVERIFY(QFileInfo(inf).size() <= 1024 * 1024); // within what is read of an .inf
-        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(inf);
+        const Result<std::map<std::string, std::string>> roles =
+            rolesFromInstallInf(inf.toStdString());
         QVERIFY(!roles.ok());
-        QCOMPARE(roles.error().message(),
+        QCOMPARE(toQString(roles.error().message()),
                  QStringLiteral("Error # %1 - ").arg(error) + why.arg(inf));
     }
 
@@ -476,9 +489,10 @@ class PointerThemeTest : public QObject {
                            QByteArray("%d%").repeated(65'526) +
                            "\\%f%\"\n[Strings]\nd=\"x\"\n"
                            "f = \"arrow.cur\"\n");
-        const Result<QMap<QString, QString>> roles = rolesFromInstallInf(inf);
-        QVERIFY2(roles.ok(), roles.ok() ? "" : qPrintable(roles.error().message()));
-        QCOMPARE(roles->value("Arrow"), pack + "/arrow.cur");
+        const Result<std::map<std::string, std::string>> roles =
+            rolesFromInstallInf(inf.toStdString());
+        QVERIFY2(roles.ok(), roles.ok() ? "" : roles.error().message().c_str());
+        QCOMPARE(asQMap(*roles).value("Arrow"), pack + "/arrow.cur");
     }
 
     // Only a folder Tessary wrote as a pointer theme is replaced; a link in its place (even
@@ -532,10 +546,13 @@ class PointerThemeTest : public QObject {
         const QMap<QString, QByteArray> before = entriesUnder(root);
 
         PointerThemeRequest request{
-            "Mine", {32}, {{"Arrow", writeScratchFile("r.cur", patternedCursor({1, 1}, 1))}}, true};
-        const Status written = writePointerTheme(icons, request);
+            "Mine",
+            {32},
+            {{"Arrow", writeScratchFile("r.cur", patternedCursor({1, 1}, 1)).toStdString()}},
+            true};
+        const Status written = writePointerTheme(icons.toStdString(), request);
         QVERIFY(!written.ok());
-        QCOMPARE(written.error().message(), "Error # 75 - " + why.arg(target));
+        QCOMPARE(toQString(written.error().message()), "Error # 75 - " + why.arg(target));
         QCOMPARE(entriesUnder(root), before);
         QCOMPARE(fileContents(outside + "/canary"), QByteArray("still here"));
     }
@@ -549,18 +566,19 @@ class PointerThemeTest : public QObject {
         PointerThemeRequest request{
             "Mine",
             {32},
-            {{"Arrow", writeScratchFile("i.cur", patternedCursor({1, 1}, 1))}},
+            {{"Arrow", writeScratchFile("i.cur", patternedCursor({1, 1}, 1)).toStdString()}},
             false};
-        QVERIFY(writePointerTheme(icons, request).ok());
+        QVERIFY(writePointerTheme(icons.toStdString(), request).ok());
         QVERIFY(QFile::link(outside, icons + "/mine/cursors/folder-link"));
         QVERIFY(QFile::link(outside + "/canary", icons + "/mine/file-link"));
         QVERIFY(QDir().mkpath(icons + "/mine/sub"));
         QVERIFY(QFile::link(outside + "/deeper", icons + "/mine/sub/deeper-link"));
 
         request.replace = true;
-        request.files = {{"Hand", writeScratchFile("j.cur", patternedCursor({2, 2}, 9))}};
-        const Status written = writePointerTheme(icons, request);
-        QVERIFY2(written.ok(), written.ok() ? "" : qPrintable(written.error().message()));
+        request.files = {
+            {"Hand", writeScratchFile("j.cur", patternedCursor({2, 2}, 9)).toStdString()}};
+        const Status written = writePointerTheme(icons.toStdString(), request);
+        QVERIFY2(written.ok(), written.ok() ? "" : written.error().message().c_str());
         QVERIFY(QFileInfo(icons + "/mine/cursors/hand2").isFile());
         QVERIFY(!entryExistsAt(icons + "/mine/cursors/left_ptr"));
         QVERIFY(!entryExistsAt(icons + "/mine/file-link"));
@@ -577,24 +595,25 @@ class PointerThemeTest : public QObject {
         PointerThemeRequest first{
             "Mine",
             {32},
-            {{"Arrow", writeScratchFile("a.cur", patternedCursor({1, 1}, 1))}},
+            {{"Arrow", writeScratchFile("a.cur", patternedCursor({1, 1}, 1)).toStdString()}},
             false};
-        QVERIFY(writePointerTheme(icons, first).ok());
+        QVERIFY(writePointerTheme(icons.toStdString(), first).ok());
         const QByteArray before = fileContents(icons + "/mine/cursors/left_ptr");
 
         PointerThemeRequest second = first;
-        second.files = {{"Arrow", writeScratchFile("b.cur", patternedCursor({9, 9}, 200))}};
-        QVERIFY(!writePointerTheme(icons, second).ok());
+        second.files = {
+            {"Arrow", writeScratchFile("b.cur", patternedCursor({9, 9}, 200)).toStdString()}};
+        QVERIFY(!writePointerTheme(icons.toStdString(), second).ok());
         QCOMPARE(fileContents(icons + "/mine/cursors/left_ptr"), before);
 
         PointerThemeRequest broken = second;
         broken.replace = true;
-        broken.files["Help"] = writeScratchFile("broken.cur", "not a cursor");
-        QVERIFY(!writePointerTheme(icons, broken).ok());
+        broken.files["Help"] = writeScratchFile("broken.cur", "not a cursor").toStdString();
+        QVERIFY(!writePointerTheme(icons.toStdString(), broken).ok());
         QCOMPARE(fileContents(icons + "/mine/cursors/left_ptr"), before);
 
         second.replace = true;
-        QVERIFY(writePointerTheme(icons, second).ok());
+        QVERIFY(writePointerTheme(icons.toStdString(), second).ok());
         QVERIFY(fileContents(icons + "/mine/cursors/left_ptr") != before);
         QCOMPARE(QDir(icons).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"mine"});
@@ -604,16 +623,16 @@ class PointerThemeTest : public QObject {
     // refused before any frame is built; 4,095 make an .ani of 4,095 frames.
     void frameCountBeforeFrames() {
         DecodeBudget budget;
-        const QList<XcursorImage> one =
+        const std::vector<XcursorImage> one =
             *decodeXcursor(hostile::xcursorEntriesAtOneChunk(1), budget);
-        QList<XcursorImage> images;
+        std::vector<XcursorImage> images;
         for (int i = 0; i < 4096; ++i)
-            images << one.first();
+            images.push_back(one.front());
         const Result<WindowsCursor> refused = windowsCursorOf(images);
         QVERIFY(!refused.ok());
-        QCOMPARE(refused.error().message(),
+        QCOMPARE(toQString(refused.error().message()),
                  QStringLiteral("Error # 6 - Overflow (4096 frames at size 32, at most 4095)"));
-        images.removeLast();
+        images.pop_back();
         const Result<WindowsCursor> made = windowsCursorOf(images);
         QVERIFY(made.ok());
         QVERIFY(made->animated);
@@ -647,17 +666,18 @@ class PointerThemeTest : public QObject {
         QFETCH(QString, refusal);
         QFETCH(qint64, bytes);
         const Result<XcursorPlan> plan = xcursorPlanOf(cursor, defaultXcursorSizes());
-        const Result<QList<XcursorImage>> images = xcursorImagesOf(cursor, defaultXcursorSizes());
+        const Result<std::vector<XcursorImage>> images =
+            xcursorImagesOf(cursor, defaultXcursorSizes());
         if (!refusal.isEmpty()) {
             QVERIFY(!plan.ok() && !images.ok());
-            QCOMPARE(plan.error().message(), refusal);
-            QCOMPARE(images.error().message(), refusal);
+            QCOMPARE(toQString(plan.error().message()), refusal);
+            QCOMPARE(toQString(images.error().message()), refusal);
             return;
         }
         QVERIFY(plan.ok() && images.ok());
-        QCOMPARE(plan->bytes, bytes);
-        QCOMPARE(images->size(), plan->frames * 5);
-        QCOMPARE(writeXcursor(*images).size(), bytes);
+        QCOMPARE(qint64(plan->bytes), bytes);
+        QCOMPARE(qint64(images->size()), qint64(plan->frames * 5));
+        QCOMPARE(qint64(writeXcursor(*images).size()), bytes);
     }
 
     // A theme is counted whole before its folder is made: fifteen roles of 300 frames each
@@ -669,25 +689,27 @@ class PointerThemeTest : public QObject {
         const QString icons = themeFolder("bounded");
         PointerThemeRequest request{"Large", defaultXcursorSizes(), {}, false};
         for (const PointerRole& role : pointerRoles())
-            request.files[role.key] = animated;
-        Status written = writePointerTheme(icons, request);
+            request.files[role.key] = animated.toStdString();
+        Status written = writePointerTheme(icons.toStdString(), request);
         QVERIFY(!written.ok());
-        QCOMPARE(written.error().message(),
+        QCOMPARE(toQString(written.error().message()),
                  QStringLiteral("Error # 6 - Overflow (15 cursors of 4500 frames in all at 5 "
                                 "sizes would make a 297 MB theme, more than 256 MB)"));
         QVERIFY(!QFileInfo::exists(icons));
 
-        request.files = {{"Arrow", huge}, {"Wait", huge}, {"AppStarting", huge}};
-        written = writePointerTheme(icons, request);
+        request.files = {{"Arrow", huge.toStdString()},
+                         {"Wait", huge.toStdString()},
+                         {"AppStarting", huge.toStdString()}};
+        written = writePointerTheme(icons.toStdString(), request);
         QVERIFY(!written.ok());
-        QCOMPARE(written.error().message(),
+        QCOMPARE(toQString(written.error().message()),
                  "Error # 6 - " + huge +
                      ": Overflow (4095 frames at 5 sizes would make a 270 MB Xcursor file, "
                      "more than 32 MB)");
         QVERIFY(!QFileInfo::exists(icons));
 
-        request.files = {{"Wait", animated}, {"AppStarting", animated}};
-        QVERIFY(writePointerTheme(icons, request).ok());
+        request.files = {{"Wait", animated.toStdString()}, {"AppStarting", animated.toStdString()}};
+        QVERIFY(writePointerTheme(icons.toStdString(), request).ok());
         QCOMPARE(QFileInfo(icons + "/large/cursors/watch").size(), 16 + 300 * 69'104LL);
     }
 };

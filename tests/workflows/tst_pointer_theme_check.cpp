@@ -2,6 +2,7 @@
 // each way a theme can be broken (a table, each row a theme broken in one place), and
 // within bounds on a file that claims too much.
 #include "formats/XcursorFormat.h"
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
@@ -21,16 +22,17 @@ using namespace tessary::test;
 namespace {
 
 // The theme's sizes: the smallest, its double, and 32 with its double.
-const QList<int> Sizes{24, 32, 48, 64};
+const std::vector<int> Sizes{24, 32, 48, 64};
 
 // One still image per size (or frames of it), pixels opaque.
-QList<XcursorImage> pictures(const QList<int>& sizes, int frames = 1, quint32 delayMs = 0) {
-    QList<XcursorImage> images;
+std::vector<XcursorImage> pictures(const std::vector<int>& sizes, int frames = 1,
+                                   quint32 delayMs = 0) {
+    std::vector<XcursorImage> images;
     for (int size : sizes)
         for (int f = 0; f < frames; ++f) {
             Pixels pixels(size, size);
             pixels.fill(0xFF102030u + f);
-            images << XcursorImage{quint32(size), pixels, QPoint(1, 1), delayMs};
+            images.push_back(XcursorImage{quint32(size), pixels, QPoint(1, 1), delayMs});
         }
     return images;
 }
@@ -45,11 +47,12 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 // A theme with every role, written as the program writes one, in a folder of its own.
 QString soundTheme() {
     PointerThemeRequest request{"Sound Theme", Sizes, {}, false};
-    const QString cursor = writeScratchFile("c.cur", cursorFile(24, RGB(0, 0, 200), {2, 2}));
+    const std::string cursor =
+        writeScratchFile("c.cur", cursorFile(24, RGB(0, 0, 200), {2, 2})).toStdString();
     for (const PointerRole& role : pointerRoles())
         request.files[role.key] = cursor;
     const QString icons = scratchFolder();
-    if (!writePointerTheme(icons, request).ok()) return {};
+    if (!writePointerTheme(icons.toStdString(), request).ok()) return {};
     return icons + "/sound-theme";
 }
 
@@ -61,9 +64,9 @@ class PointerThemeCheckTest : public QObject {
     void themeWeWroteHasNoFindings() {
         const QString theme = soundTheme();
         QVERIFY(!theme.isEmpty());
-        const Result<QStringList> findings = checkPointerTheme(theme);
+        const Result<Strings> findings = checkPointerTheme(theme.toStdString());
         QVERIFY(findings.ok());
-        QCOMPARE(*findings, QStringList());
+        QCOMPARE(toQStringList(*findings), QStringList());
         const Run r = runCli({"theme", "--check", theme});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, (theme + ": no problems found\n").toUtf8());
@@ -137,22 +140,25 @@ class PointerThemeCheckTest : public QObject {
         if (breakage == "broken link") QVERIFY(QFile::link("gone", cursors + "/alias"));
         if (breakage == "link out") QVERIFY(QFile::link(outside, cursors + "/alias"));
         if (breakage == "other sizes")
-            writeBytes(cursors + "/xterm", writeXcursor(pictures({24, 48})));
+            writeBytes(cursors + "/xterm", toQByteArray(writeXcursor(pictures({24, 48}))));
         if (breakage == "36")
-            writeBytes(cursors + "/xterm", writeXcursor(pictures({24, 32, 36, 48, 64})));
+            writeBytes(cursors + "/xterm",
+                       toQByteArray(writeXcursor(pictures({24, 32, 36, 48, 64}))));
         if (breakage == "hotspot") {
             // The first image, of 24: its chunk header follows the 16-byte file header and
             // four 12-byte table entries; the hotspot's x is 24 bytes into it.
-            QByteArray bytes = writeXcursor(pictures(Sizes));
+            QByteArray bytes = toQByteArray(writeXcursor(pictures(Sizes)));
             QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 16 + 48 + 24), 1u);
             qToLittleEndian<quint32>(30, bytes.data() + 16 + 48 + 24);
             writeBytes(cursors + "/xterm", bytes);
         }
         if (breakage == "delay 0")
-            writeBytes(cursors + "/watch", writeXcursor(pictures(Sizes, 2, 0)));
+            writeBytes(cursors + "/watch", toQByteArray(writeXcursor(pictures(Sizes, 2, 0))));
         if (breakage == "frames") {
-            QList<XcursorImage> images = pictures({24}, 3, 50) + pictures({32, 48, 64}, 1, 50);
-            writeBytes(cursors + "/watch", writeXcursor(images));
+            std::vector<XcursorImage> images = pictures({24}, 3, 50);
+            for (const XcursorImage& image : pictures({32, 48, 64}, 1, 50))
+                images.push_back(image);
+            writeBytes(cursors + "/watch", toQByteArray(writeXcursor(images)));
         }
         if (breakage == "no index") QVERIFY(QFile::remove(theme + "/index.theme"));
         if (breakage == "no cursor.theme") QVERIFY(QFile::remove(theme + "/cursor.theme"));
@@ -168,10 +174,10 @@ class PointerThemeCheckTest : public QObject {
         }
         if (breakage == "no cursors") QVERIFY(QDir(cursors).removeRecursively());
 
-        const Result<QStringList> findings = checkPointerTheme(theme);
+        const Result<Strings> findings = checkPointerTheme(theme.toStdString());
         QVERIFY(findings.ok());
         QCOMPARE(
-            *findings,
+            toQStringList(*findings),
             expected.replaceInStrings("@OUTSIDE@", outside).replaceInStrings("@CURSORS@", cursors));
         const Run r = runCli({"theme", "--check", theme});
         QCOMPARE(r.exitCode, 1);

@@ -2,6 +2,7 @@
 // libXcursor finds it on its own (no XCURSOR_PATH), never in place of someone's icon theme
 // or through a link, made the pointer through each desktop's own tool (stand-ins that keep
 // what they are given) or the default theme's index.theme, and put back.
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/DesktopStandIns.h"
 #include "support/Fixtures.h"
@@ -22,9 +23,10 @@ using namespace tessary::test;
 
 namespace {
 
-PointerThemeRequest everyRole(const QString& name, const QList<int>& sizes) {
-    PointerThemeRequest request{name, sizes, {}, false};
-    const QString cursor = writeScratchFile("role.cur", cursorFile(24, RGB(200, 0, 0), {3, 4}));
+PointerThemeRequest everyRole(const QString& name, const std::vector<int>& sizes) {
+    PointerThemeRequest request{name.toStdString(), sizes, {}, false};
+    const std::string cursor =
+        writeScratchFile("role.cur", cursorFile(24, RGB(200, 0, 0), {3, 4})).toStdString();
     for (const PointerRole& role : pointerRoles())
         request.files[role.key] = cursor;
     return request;
@@ -88,8 +90,8 @@ class PointerThemeDesktopTest : public QObject {
     void folderNames() {
         QFETCH(QString, name);
         QFETCH(QString, folder);
-        QCOMPARE(pointerThemeFolderName(name), folder);
-        QVERIFY(isSafeThemeFolderName(folder));
+        QCOMPARE(toQString(pointerThemeFolderName(name.toStdString())), folder);
+        QVERIFY(isSafeThemeFolderName(folder.toStdString()));
     }
 
     // Installed into a scratch home, the theme is found by libXcursor's own search path
@@ -102,14 +104,15 @@ class PointerThemeDesktopTest : public QObject {
         StandInSession session;
         const Result<InstalledTheme> installed =
             installPointerTheme(session.desktop, everyRole("Neon Pack", {24, 32, 48, 64, 96}));
-        QVERIFY2(installed.ok(), installed.ok() ? "" : qPrintable(installed.error().message()));
-        QCOMPARE(installed->folderName, QStringLiteral("neon-pack"));
-        QCOMPARE(installed->path, session.desktop.dataHome + "/icons/neon-pack");
-        QCOMPARE(installed->notes, QStringList());
-        QCOMPARE(QFileInfo(session.desktop.home + "/.icons/neon-pack").symLinkTarget(),
-                 installed->path);
-        QVERIFY(fileContents(installed->path + "/index.theme").contains("\nName=Neon Pack\n"));
-        QCOMPARE(fileContents(installed->path + "/cursor.theme"),
+        QVERIFY2(installed.ok(), installed.ok() ? "" : installed.error().message().c_str());
+        const QString path = toQString(installed->path);
+        QCOMPARE(toQString(installed->folderName), QStringLiteral("neon-pack"));
+        QCOMPARE(path, toQString(session.desktop.dataHome) + "/icons/neon-pack");
+        QCOMPARE(toQStringList(installed->notes), QStringList());
+        QCOMPARE(QFileInfo(toQString(session.desktop.home) + "/.icons/neon-pack").symLinkTarget(),
+                 path);
+        QVERIFY(fileContents(path + "/index.theme").contains("\nName=Neon Pack\n"));
+        QCOMPARE(fileContents(path + "/cursor.theme"),
                  QByteArray("[Icon Theme]\nName=Neon Pack\nInherits=neon-pack\n"));
 
         QProcess p;
@@ -140,17 +143,18 @@ class PointerThemeDesktopTest : public QObject {
     // anything else there is kept, and the notes say so.
     void legacyLinkNeverReplacesAnything() {
         StandInSession session;
-        const QString mine = session.desktop.home + "/.icons/neon-pack";
+        const QString home = toQString(session.desktop.home);
+        const QString mine = home + "/.icons/neon-pack";
         writeFile(mine + "/cursors/left_ptr", "someone's pointer");
-        const QMap<QString, QByteArray> before = entriesUnder(session.desktop.home + "/.icons");
+        const QMap<QString, QByteArray> before = entriesUnder(home + "/.icons");
         PointerThemeRequest request = everyRole("Neon Pack", {32});
         Result<InstalledTheme> installed = installPointerTheme(session.desktop, request);
         QVERIFY(installed.ok());
-        QCOMPARE(installed->notes.size(), 1);
-        QVERIFY2(installed->notes[0].startsWith(mine + " is there already and is not Tessary's "
-                                                       "link"),
-                 qPrintable(installed->notes[0]));
-        QCOMPARE(entriesUnder(session.desktop.home + "/.icons"), before);
+        QCOMPARE(installed->notes.size(), std::size_t(1));
+        QVERIFY2(toQString(installed->notes[0])
+                     .startsWith(mine + " is there already and is not Tessary's link"),
+                 installed->notes[0].c_str());
+        QCOMPARE(entriesUnder(home + "/.icons"), before);
 
         // Our own link: kept, no note, also when the theme is replaced.
         StandInSession clean;
@@ -158,8 +162,9 @@ class PointerThemeDesktopTest : public QObject {
         QVERIFY(installPointerTheme(clean.desktop, request).ok());
         installed = installPointerTheme(clean.desktop, request);
         QVERIFY(installed.ok());
-        QCOMPARE(installed->notes, QStringList());
-        QVERIFY(QFileInfo(clean.desktop.home + "/.icons/neon-pack/cursors/left_ptr").isFile());
+        QCOMPARE(toQStringList(installed->notes), QStringList());
+        QVERIFY(QFileInfo(toQString(clean.desktop.home) + "/.icons/neon-pack/cursors/left_ptr")
+                    .isFile());
     }
 
     // Someone's icon theme (in the user's folder or installed for everyone) and a link in
@@ -184,8 +189,8 @@ class PointerThemeDesktopTest : public QObject {
         QFETCH(QString, kind);
         QFETCH(QString, why);
         StandInSession session;
-        const QString icons = session.desktop.iconsFolder();
-        const QString system = session.desktop.dataDirs.first();
+        const QString icons = toQString(session.desktop.iconsFolder());
+        const QString system = toQString(session.desktop.dataDirs.front());
         const QString outside = session.root + "/outside";
         writeFile(outside + "/canary", "still here");
         const QByteArray hicolor = "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n";
@@ -201,7 +206,7 @@ class PointerThemeDesktopTest : public QObject {
             request.replace = replace;
             const Result<InstalledTheme> installed = installPointerTheme(session.desktop, request);
             QVERIFY(!installed.ok());
-            QCOMPARE(installed.error().message(),
+            QCOMPARE(toQString(installed.error().message()),
                      QString(why).replace("@ICONS@", icons).replace("@SYSTEM@", system));
             QCOMPARE(entriesUnder(session.root), before);
         }
@@ -312,20 +317,20 @@ class PointerThemeDesktopTest : public QObject {
         session.setGsettings("org.gnome.desktop.interface", "Adwaita");
         session.setGsettings("org.cinnamon.desktop.interface", "DMZ-White");
         session.setGsettings("org.mate.peripherals-mouse", "mate-black");
-        const QString kcminputrc = session.desktop.configHome + "/kcminputrc";
+        const QString kcminputrc = toQString(session.desktop.configHome) + "/kcminputrc";
         writeFile(kcminputrc, "[Keyboard]\nNumLock=0\n\n[Mouse]\ncursorTheme=Breeze_Snow\n");
-        const QString index = session.desktop.home + "/.icons/default/index.theme";
+        const QString index = toQString(session.desktop.home) + "/.icons/default/index.theme";
         const QByteArray earlier = "[Icon Theme]\n# the user's own\nInherits=DMZ-Black\n";
         writeFile(index, earlier);
         QVERIFY(installPointerTheme(session.desktop, everyRole("Neon Pack", {32})).ok());
         QVERIFY(!hasPreviousPointer(session.desktop));
 
-        const Result<QString> applied = applyPointerTheme(session.desktop, "neon-pack");
-        QVERIFY2(applied.ok(), applied.ok() ? "" : qPrintable(applied.error().message()));
+        const Result<std::string> applied = applyPointerTheme(session.desktop, "neon-pack");
+        QVERIFY2(applied.ok(), applied.ok() ? "" : applied.error().message().c_str());
         QCOMPARE(session.calls(), applyCalls);
-        const QStringList lines = applied->split('\n');
+        const QStringList lines = toQString(*applied).split('\n');
         QCOMPARE(lines.first(), QStringLiteral("Your pointer theme is now neon-pack."));
-        QVERIFY2(lines.contains(said), qPrintable(*applied));
+        QVERIFY2(lines.contains(said), applied->c_str());
         QCOMPARE(lines.last(), QStringLiteral("Programs that are already running may keep the "
                                               "old pointer until they are started again."));
         QCOMPARE(fileContents(index) != earlier, defaultFile);
@@ -336,8 +341,8 @@ class PointerThemeDesktopTest : public QObject {
         QVERIFY(installPointerTheme(session.desktop, everyRole("Other", {32})).ok());
         QVERIFY(applyPointerTheme(session.desktop, "other").ok());
         session.clearCalls();
-        const Result<QString> restored = restorePreviousPointer(session.desktop);
-        QVERIFY2(restored.ok(), restored.ok() ? "" : qPrintable(restored.error().message()));
+        const Result<std::string> restored = restorePreviousPointer(session.desktop);
+        QVERIFY2(restored.ok(), restored.ok() ? "" : restored.error().message().c_str());
         QCOMPARE(session.calls(), restoreCalls);
         QCOMPARE(fileContents(index), earlier);
         QCOMPARE(session.gsettings("org.gnome.desktop.interface"), QStringLiteral("Adwaita"));
@@ -347,7 +352,7 @@ class PointerThemeDesktopTest : public QObject {
             QVERIFY(fileContents(kcminputrc).contains("cursorTheme=Breeze_Snow"));
         QCOMPARE(session.xfconf(), QString());
         QVERIFY(!hasPreviousPointer(session.desktop));
-        const Result<QString> again = restorePreviousPointer(session.desktop);
+        const Result<std::string> again = restorePreviousPointer(session.desktop);
         QVERIFY(!again.ok());
     }
 
@@ -356,7 +361,7 @@ class PointerThemeDesktopTest : public QObject {
     void defaultThemeFileIsKeptAndNeverALink() {
         StandInSession bare;
         QVERIFY(installPointerTheme(bare.desktop, everyRole("Neon Pack", {32})).ok());
-        const QString index = bare.desktop.home + "/.icons/default/index.theme";
+        const QString index = toQString(bare.desktop.home) + "/.icons/default/index.theme";
         QVERIFY(applyPointerTheme(bare.desktop, "neon-pack").ok());
         QVERIFY(QFileInfo(index).isFile());
         QVERIFY(restorePreviousPointer(bare.desktop).ok());
@@ -366,16 +371,16 @@ class PointerThemeDesktopTest : public QObject {
         QVERIFY(installPointerTheme(linked.desktop, everyRole("Neon Pack", {32})).ok());
         const QString outside = linked.root + "/dotfiles/index.theme";
         writeFile(outside, "[Icon Theme]\nInherits=DMZ-Black\n");
-        const QString linkedIndex = linked.desktop.home + "/.icons/default/index.theme";
+        const QString linkedIndex = toQString(linked.desktop.home) + "/.icons/default/index.theme";
         QVERIFY(QDir().mkpath(QFileInfo(linkedIndex).absolutePath()));
         QVERIFY(QFile::link(outside, linkedIndex));
         const QMap<QString, QByteArray> before = entriesUnder(linked.root + "/dotfiles");
-        const Result<QString> applied = applyPointerTheme(linked.desktop, "neon-pack");
+        const Result<std::string> applied = applyPointerTheme(linked.desktop, "neon-pack");
         QVERIFY(!applied.ok());
-        QVERIFY2(applied.error().description.contains(
-                     "~/.icons/default/index.theme was not changed: "
-                     "~/.icons/default/index.theme is a symbolic link; it is left as it is."),
-                 qPrintable(applied.error().description));
+        QVERIFY2(contains(applied.error().description,
+                          "~/.icons/default/index.theme was not changed: "
+                          "~/.icons/default/index.theme is a symbolic link; it is left as it is."),
+                 applied.error().description.c_str());
         QCOMPARE(entriesUnder(linked.root + "/dotfiles"), before);
         QCOMPARE(QFileInfo(linkedIndex).symLinkTarget(), outside);
 
@@ -385,7 +390,7 @@ class PointerThemeDesktopTest : public QObject {
         StandInSession swapped;
         QVERIFY(installPointerTheme(swapped.desktop, everyRole("Neon Pack", {32})).ok());
         QVERIFY(applyPointerTheme(swapped.desktop, "neon-pack").ok());
-        const QString defaultFolder = swapped.desktop.home + "/.icons/default";
+        const QString defaultFolder = toQString(swapped.desktop.home) + "/.icons/default";
         const QString elsewhere = swapped.root + "/elsewhere";
         QVERIFY(QDir().mkpath(elsewhere));
         QVERIFY(QFile::copy(defaultFolder + "/index.theme", elsewhere + "/index.theme"));
@@ -402,7 +407,8 @@ class PointerThemeDesktopTest : public QObject {
         StandInSession session("GNOME");
         session.setGsettings("org.gnome.desktop.interface", "Adwaita");
         for (const QString& dir : {"missing", "../outside", ""}) {
-            const Result<QString> applied = applyPointerTheme(session.desktop, dir);
+            const Result<std::string> applied =
+                applyPointerTheme(session.desktop, dir.toStdString());
             QVERIFY(!applied.ok());
         }
         QCOMPARE(session.calls(), QStringList());
@@ -415,7 +421,7 @@ class PointerThemeDesktopTest : public QObject {
         QCOMPARE(pointerDesktopOf("Unity"), PointerDesktop::Gnome);
         QCOMPARE(pointerDesktopOf("kde"), PointerDesktop::Kde);
         QCOMPARE(pointerDesktopOf("LXQt"), PointerDesktop::Other);
-        QCOMPARE(gvariantString("'it\\'s'"), std::optional<QString>("it's"));
+        QCOMPARE(gvariantString("'it\\'s'"), std::optional<std::string>("it's"));
         QCOMPARE(gvariantString("Adwaita"), std::nullopt);
     }
 };
