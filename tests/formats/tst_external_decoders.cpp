@@ -177,11 +177,11 @@ void ExternalDecodersTest::icotoolSeesOurHeaders_data() {
                                   << "--icon --index=1 --width=32 --height=32 --bit-depth=24 "
                                      "--palette-size=0";
     QTest::newRow("b/w cursor")
-        << cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value()
+        << toQByteArray(cursorFileFromTempIcon(cursorTempIcon(picture, 1), {3, 4}).value())
         << "--cursor --index=1 --width=32 --height=32 --bit-depth=1 "
            "--palette-size=2 --hotspot-x=3 --hotspot-y=4";
     QTest::newRow("colour cursor")
-        << cursorFileFromTempIcon(cursorTempIcon(picture, 24), {31, 17}).value()
+        << toQByteArray(cursorFileFromTempIcon(cursorTempIcon(picture, 24), {31, 17}).value())
         << "--cursor --index=1 --width=32 --height=32 --bit-depth=24 --palette-size=1 "
            "--hotspot-x=31 --hotspot-y=17";
 }

@@ -323,7 +323,7 @@ class HostileFilesTest : public QObject {
         const QString out = scratchFolder() + "/largest.png";
 
         const Run limited = runCli({"thumbnail", in, out, "64"},
-                                   {"prlimit", QStringLiteral("--as=%1").arg(110 << 20)});
+                                   {"prlimit", QStringLiteral("--as=%1").arg(48 << 20)});
         QCOMPARE(limited.exitCode, 1);
         QCOMPARE(limited.err, "tessary-cli: " + in.toUtf8() + ": Error # 7 - Out of memory\n");
         QVERIFY(!QFile::exists(out));

@@ -139,7 +139,7 @@ class DocumentSaveInPlaceTest : public QObject {
         QTest::newRow("icon 8 bits")
             << WriteIconFile(picture, 8) << "--width=32 --height=32 --bit-depth=8 ";
         QTest::newRow("cursor with its hotspot")
-            << CursorFromIcon(WriteIconFile(picture, 1), {12, 30})
+            << toQByteArray(CursorFromIcon(WriteIconFile(picture, 1), {12, 30}))
             << "--width=32 --height=32 --bit-depth=1 .*--hotspot-x=12 --hotspot-y=30$";
     }
     void saveKeepsTheOpenedFilesFormat() {
