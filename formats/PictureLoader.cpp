@@ -34,7 +34,6 @@ namespace {
 // A photo from a good camera is 50 megapixels; this leaves room for panoramas while
 // keeping one decoded picture (4 bytes a pixel) under half a gigabyte.
 constexpr std::int64_t MaxPixels = 100'000'000;
-// Decoded pixels may take 4 bytes each; Qt's readers count in megabytes.
 // A file larger than this is not a picture the program can use.
 constexpr std::int64_t MaxFileBytes = 512LL * 1024 * 1024;
 // A metafile's helper gets this long to turn it into pixels.
@@ -129,7 +128,7 @@ Promise bitmapPromise(ByteView b) {
         bits = in.u16(28);
         compression = in.u32(30);
     } else {
-        return p; // Qt judges headers it knows
+        return p; // the bitmap reader judges a header of another size
     }
     if (width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX)
         p.size = Size(int(width), int(height));
@@ -189,8 +188,6 @@ Promise gifPromise(ByteView b) {
     return p;
 }
 
-// A Qt image reader over bytes that answers from the header first: nothing is decoded
-// before the size and the file's promise have been checked.
 // The size a reader finds, judged with what the header promised.
 Result<Size> checkedSize(const Result<Size>& found, Promise promise) {
     if (promise.size.isValid() && !fitsLimit(promise.size)) return tooLarge(promise.size);
