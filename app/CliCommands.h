@@ -1,6 +1,7 @@
 #pragma once
 // The commands of tessary-cli that live in files of their own; each takes the arguments
 // after its name and returns the exit status.
+#include "app/CliOptions.h"
 #include "platform/Text.h"
 
 namespace tessary::cli {
@@ -11,6 +12,14 @@ int runPack(Strings args);        // pack OUTDIR --name NAME ...
 int runThumbnail(Strings args);   // thumbnail IN OUT SIZE
 int convertIconSet(Strings args); // convert IN OUT.ico|OUT.cur --sizes LIST ...
 int convertHicolor(Strings args); // convert IN DIR --to hicolor --name NAME
+
+// The option tables of those commands, for the usage text.
+OptionTable xcursorOptions();
+OptionTable themeOptions();
+OptionTable packOptions();
+OptionTable thumbnailOptions();
+OptionTable iconSetOptions();
+OptionTable hicolorOptions();
 
 } // namespace tessary::cli
 

@@ -27,12 +27,13 @@ bool holds(const std::vector<int>& sides, int side) {
     return std::find(sides.begin(), sides.end(), side) != sides.end();
 }
 
-// Every --size-file N=FILE, taken out of args and read: each N one of sides, each file
-// exactly N x N. The exit status on the first that is not, having said why.
-std::variant<std::map<int, Pixels>, int> takeSizeFiles(Strings& args,
+// Every --size-file N=FILE given, read: each N one of sides, each file exactly N x N. The
+// exit status on the first that is not, having said why.
+std::variant<std::map<int, Pixels>, int> readSizeFiles(const Strings& values,
                                                        const std::vector<int>& sides) {
     std::map<int, Pixels> drawn;
-    while (const std::optional<std::string> given = takeValue(args, "--size-file")) {
+    for (const std::string& value : values) {
+        const std::string* given = &value;
         const std::size_t eq = given->find('=');
         int side = 0;
         const bool ok = eq != std::string::npos && eq > 0 && readInt(given->substr(0, eq), side);
@@ -58,29 +59,55 @@ std::vector<int> sidesOf(const std::vector<SetSize>& sizes) {
     return sides;
 }
 
+const OptionSpec IconSetOptions[] = {
+    {"--sizes", true, "LIST", "windows, favicon, classic or up to 16 sizes: 16,32,48"},
+    {"--png", true, "large|never|always", "which entries are stored as PNG"},
+    {"--size-file", true, "N=FILE", "size N as drawn in FILE", true},
+    {"--pixel-art", false, "", "scale by nearest neighbour"},
+    {"--hotspot", true, "X,Y", "a cursor's hotspot, in the picture's pixels"},
+    {"--bits", true, "32", "the depth of the set's entries"},
+};
+
+const OptionSpec HicolorOptions[] = {
+    {"--to", true, "hicolor", "a Linux application's icons"},
+    {"--name", true, "NAME", "the icons' name"},
+    {"--size-file", true, "N=FILE", "size N as drawn in FILE", true},
+    {"--pixel-art", false, "", "scale by nearest neighbour"},
+};
+
 } // namespace
+
+OptionTable iconSetOptions() {
+    return IconSetOptions;
+}
+OptionTable hicolorOptions() {
+    return HicolorOptions;
+}
 
 // convert IN OUT.ico|OUT.cur --sizes LIST [--png large|never|always] [--size-file N=FILE]...
 //         [--bits 32] [--pixel-art] [--hotspot X,Y]
 int convertIconSet(Strings args) {
-    const auto sizesText = takeValue(args, "--sizes");
+    auto options = parseOptions(IconSetOptions, args);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    const ParsedOptions& o = std::get<ParsedOptions>(options);
+    const auto sizesText = o.value("--sizes");
     if (sizesText && split(*sizesText, ',').size() > std::size_t(MaxIconSetSizes))
         return usageError("--sizes lists " + number(std::int64_t(split(*sizesText, ',').size())) +
                           " sizes; a set has at most " + number(MaxIconSetSizes));
     const Result<std::vector<SetSize>> sizes = iconSetSizes(sizesText.value_or(std::string()));
     if (!sizes.ok()) return usageError("--sizes: " + sizes.error().description);
-    const std::optional<std::string> bits = takeValue(args, "--bits");
+    const std::optional<std::string> bits = o.value("--bits");
     if (bits && *bits != "32")
         return usageError("a set of sizes is written at 32 bits (--sizes classic adds 4 and 8)");
-    const std::optional<std::string> pngText = takeValue(args, "--png");
+    const std::optional<std::string> pngText = o.value("--png");
     const auto png = pngText ? pngEntriesFrom(*pngText) : PngEntries::Large;
     if (!png) return usageError("--png must be large, never or always");
-    const bool pixelArtAsked = takeFlag(args, "--pixel-art");
-    const std::optional<std::string> hotspotText = takeValue(args, "--hotspot");
-    auto drawn = takeSizeFiles(args, sidesOf(sizes.value()));
+    const bool pixelArtAsked = o.flag("--pixel-art");
+    const std::optional<std::string> hotspotText = o.value("--hotspot");
+    auto drawn = readSizeFiles(o.all("--size-file"), sidesOf(sizes.value()));
     if (const int* status = std::get_if<int>(&drawn)) return *status;
-    if (args.size() != 2) return usageError("convert with --sizes needs IN and OUT");
-    const std::string in = args[0], out = args[1];
+    if (o.positional.size() != 2) return usageError("convert with --sizes needs IN and OUT");
+    const std::string in = o.positional[0], out = o.positional[1];
     const std::string ext = toLowerAscii(suffix(out));
     if (ext != "ico" && ext != "cur") return usageError("a set of sizes is an .ico or .cur");
     const auto picture = setSource(in);
@@ -104,17 +131,19 @@ int convertIconSet(Strings args) {
 
 // convert IN DIR --to hicolor --name NAME [--size-file N=FILE]... [--pixel-art]
 int convertHicolor(Strings args) {
-    takeValue(args, "--to");
-    const std::optional<std::string> nameGiven = takeValue(args, "--name");
+    auto options = parseOptions(HicolorOptions, args);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    const ParsedOptions& o = std::get<ParsedOptions>(options);
+    const std::optional<std::string> nameGiven = o.value("--name");
     const std::string name = hicolorIconName(nameGiven.value_or(std::string()));
-    const bool pixelArtAsked = takeFlag(args, "--pixel-art");
+    const bool pixelArtAsked = o.flag("--pixel-art");
     if (name.empty() || contains(name, "/") || startsWith(name, "."))
         return usageError("--to hicolor needs --name NAME, a name without a slash");
     // The sizes depend on the picture's; a size file for 512 is checked against them below.
-    auto drawn = takeSizeFiles(args, hicolorSizes(Size(512, 512)));
+    auto drawn = readSizeFiles(o.all("--size-file"), hicolorSizes(Size(512, 512)));
     if (const int* status = std::get_if<int>(&drawn)) return *status;
-    if (args.size() != 2) return usageError("convert --to hicolor needs IN and DIR");
-    const std::string in = args[0], folder = args[1];
+    if (o.positional.size() != 2) return usageError("convert --to hicolor needs IN and DIR");
+    const std::string in = o.positional[0], folder = o.positional[1];
     const auto picture = setSource(in);
     if (!picture.ok()) return failed(in, picture.error());
     const std::vector<int> sides = hicolorSizes(picture->size());

@@ -1,25 +1,18 @@
 // tessary-cli: the program's file conversions without its window, for scripts and batch
 // work. It writes exactly the files Save As writes (formats/SaveOutput.h).
 #include "app/CliCommands.h"
+#include "app/CliOptions.h"
 #include "app/CliSupport.h"
-#include "formats/AlphaIconFormat.h"
 #include "formats/AniFormat.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
-#include "formats/SaveOutput.h"
 #include "formats/XcursorFormat.h"
 #include "platform/MessageLog.h"
 #include "platform/Paths.h"
-#include "platform/PixelOps.h"
 #include "platform/PngCodec.h"
 #include "workflows/AniSteps.h"
-#include "workflows/FitPicture.h"
-#include "workflows/IconSet.h"
-#include "workflows/ImportPreview.h"
-#include "workflows/PointerTheme.h"
-#include "workflows/WindowsCursor.h"
-#include "workflows/XcursorConversion.h"
+#include "workflows/Conversion.h"
 
 #include <algorithm>
 #include <csignal>
@@ -37,30 +30,8 @@ using namespace tessary::cli;
 
 namespace {
 
-const char Usage[] =
-    "Usage:\n"
-    "  tessary-cli convert IN OUT [--bits 1|4|8|24|32] [--hotspot X,Y] [--fit aspect|fill]\n"
-    "                            [--frame N]\n"
-    "  tessary-cli convert IN... FOLDER [--to ico|cur|bmp] [options as above]\n"
-    "  tessary-cli convert - FOLDER [--to ico|cur|bmp] [options as above]\n"
-    "  tessary-cli convert IN OUT.ico|OUT.cur --sizes LIST [--png large|never|always]\n"
-    "                      [--size-file N=FILE]... [--pixel-art] [--hotspot X,Y]\n"
-    "  tessary-cli convert IN DIR --to hicolor --name NAME [--size-file N=FILE]...\n"
-    "                      [--pixel-art]\n"
-    "  tessary-cli convert IN.ico OUT.png --size N\n"
-    "  tessary-cli convert IN-XCURSOR OUT.cur|OUT.ani [--hotspot X,Y]\n"
-    "  tessary-cli ani OUT --interval MS FRAME...\n"
-    "  tessary-cli xcursor IN OUT [--sizes LIST]\n"
-    "  tessary-cli theme OUTDIR --name NAME [--sizes LIST] [--replace]\n"
-    "                    ROLE=FILE... | --inf Install.inf [--strict]\n"
-    "  tessary-cli theme --install --name NAME [--sizes LIST] [--replace]\n"
-    "                    ROLE=FILE... | --inf Install.inf [--strict]\n"
-    "  tessary-cli theme --apply DIR | --restore | --check THEMEDIR\n"
-    "  tessary-cli pack OUTDIR --name NAME [--replace] ROLE=FILE... | --from-theme DIR\n"
-    "  tessary-cli info FILE\n"
-    "  tessary-cli thumbnail IN OUT SIZE\n"
-    "  tessary-cli --help\n"
-    "\n"
+// What each command does; the synopsis and option lines above it come from the tables.
+const char Descriptions[] =
     "convert  reads IN (.ico .cur .bmp .jpg .gif .png .wmf), places a picture of at\n"
     "         most 32 x 32 pixels at the top left of a 32 x 32 image over the\n"
     "         transparent colour RGB(197,197,197) and writes OUT as the kind its\n"
@@ -152,7 +123,7 @@ const char Usage[] =
     "\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n";
 
-enum class OutputKind { Icon, Cursor, Bitmap, AnimatedCursor };
+using OutputKind = FileKind;
 
 struct ConvertOptions {
     Strings in;      // "-": the names come from standard input
@@ -167,53 +138,25 @@ struct ConvertOptions {
     bool bitsGiven = false;
 };
 
-// A picture of at most 32 x 32 is taken as it is; a larger one is brought down as the
-// import window does with the whole picture selected, or refused without --fit. The size
-// comes from the header, so a refused picture is never decoded, and a metafile is drawn
-// straight at the size the fit gives it.
-Result<Pixels> iconPicture(ByteView bytes, Size size, std::optional<FitMode> fit) {
-    if (size.width() <= 32 && size.height() <= 32) return decodePicture(bytes);
-    if (!fit)
-        return AppError{ErrorNumber::InvalidPicture,
-                        "the picture is " + number(size.width()) + " x " + number(size.height()) +
-                            " pixels, larger than 32 x 32; use --fit aspect or --fit fill to "
-                            "bring it down"};
-    const Size drawn = *fit == FitMode::Fill ? Size(32, 32) : importing::letterbox(size).size();
-    const auto picture = decodePicture(bytes, drawn);
-    if (!picture.ok()) return picture.error();
-    return fitWholePicture(picture.value(), *fit);
-}
-
 // Reads convert's arguments; an error text when they do not make sense.
-std::variant<ConvertOptions, std::string> parseConvert(Strings args) {
+const OptionSpec ConvertTable[] = {
+    {"--bits", true, "1|4|8|24|32", "the depth (default 24; a cursor 1, 24 or 32)"},
+    {"--hotspot", true, "X,Y", "a cursor's hotspot (default 0,0)"},
+    {"--fit", true, "aspect|fill", "how a picture larger than 32 x 32 is brought down"},
+    {"--frame", true, "N", "frame N of an animated cursor, from 1"},
+    {"--to", true, "ico|cur|bmp", "the kind a batch into a folder writes (default ico)"},
+};
+
+std::variant<ConvertOptions, std::string> parseConvert(const Strings& args) {
     ConvertOptions o;
-    std::optional<std::string> bits, hotspot, fit, to, frame;
-    Strings positional;
-    while (!args.empty()) {
-        const std::string a = takeFirst(args);
-        if (a == "--bits" || a == "--hotspot" || a == "--fit" || a == "--to" || a == "--frame") {
-            if (args.empty()) return a + " needs a value";
-            (a == "--bits"    ? bits
-             : a == "--fit"   ? fit
-             : a == "--to"    ? to
-             : a == "--frame" ? frame
-                              : hotspot) = takeFirst(args);
-        } else if (startsWith(a, "--to=")) {
-            to = a.substr(5);
-        } else if (startsWith(a, "--fit=")) {
-            fit = a.substr(6);
-        } else if (startsWith(a, "--bits=")) {
-            bits = a.substr(7);
-        } else if (startsWith(a, "--hotspot=")) {
-            hotspot = a.substr(10);
-        } else if (startsWith(a, "--frame=")) {
-            frame = a.substr(8);
-        } else if (startsWith(a, "--") && a.size() > 2) {
-            return "unknown option " + a;
-        } else {
-            positional.push_back(a);
-        }
-    }
+    auto options = parseOptions(ConvertTable, args);
+    if (const std::string* why = std::get_if<std::string>(&options)) return *why;
+    const ParsedOptions& parsed = std::get<ParsedOptions>(options);
+    const std::optional<std::string> bits = parsed.value("--bits"),
+                                     hotspot = parsed.value("--hotspot"),
+                                     fit = parsed.value("--fit"), to = parsed.value("--to"),
+                                     frame = parsed.value("--frame");
+    Strings positional = parsed.positional;
     if (positional.size() < 2) return std::string("convert needs IN and OUT");
     o.out = positional.back();
     positional.pop_back();
@@ -286,108 +229,19 @@ struct Failure {
     AppError error;
 };
 
-// Where a point of a picture of size lands in the 32 x 32 image iconPicture makes of it.
-Point placedPoint(Point point, Size size, std::optional<FitMode> fit) {
-    if ((size.width() <= 32 && size.height() <= 32) || !fit) return point; // at the top left
-    const Rect to = *fit == FitMode::Fill ? Rect(0, 0, 32, 32) : importing::letterbox(size);
-    return {to.x() + point.x() * to.width() / size.width(),
-            to.y() + point.y() * to.height() / size.height()};
-}
-
-// Frame `number` (from 1) of an animated cursor: its own icon or cursor file.
-Result<Bytes> aniFrame(ByteView file, int number) {
-    const auto ani = decodeAni(file);
-    if (!ani.ok()) return ani.error();
-    if (std::size_t(number) > ani->frameBytes.size())
-        return AppError{ErrorNumber::InvalidArgument,
-                        "there is no frame " + tessary::number(number) +
-                            ": the animated cursor has " +
-                            tessary::number(std::int64_t(ani->frameBytes.size())) + " frames"};
-    return ani->frameBytes.at(std::size_t(number) - 1);
-}
-
-// An Xcursor file as a Windows cursor of 32-bit entries, one for each of its sizes: a .cur,
-// or an .ani when it is animated (or asked for).
-std::optional<Failure> convertXcursor(const std::string& in, const std::string& out,
-                                      const ConvertOptions& o, ByteView input) {
-    DecodeBudget budget;
-    const auto images = decodeXcursor(input, budget);
-    if (!images.ok()) return Failure{in, images.error()};
-    const auto cursor = windowsCursorOf(
-        images.value(), o.hotspotGiven ? std::optional<Point>(o.hotspot) : std::nullopt);
-    if (!cursor.ok()) return Failure{in, cursor.error()};
-    Bytes bytes = cursor->bytes;
-    if (o.kind == OutputKind::Cursor && cursor->animated)
-        return Failure{in, invalidPicture("an animated pointer: write it as .ani")};
-    if (o.kind == OutputKind::AnimatedCursor && !cursor->animated)
-        bytes = writeAni(std::vector<Bytes>{bytes}, 1);
-    const Status written = writeWholeFile(out, bytes);
-    if (!written.ok()) return Failure{out, written.error()};
-    return std::nullopt;
-}
-
-std::optional<Failure> convertOne(const std::string& in, const std::string& out, ConvertOptions o) {
-    auto input = readPictureFile(in);
+std::optional<Failure> convertOne(const std::string& in, const std::string& out,
+                                  const ConvertOptions& o) {
+    const auto input = readPictureFile(in);
     if (!input.ok()) return Failure{in, input.error()};
-    // A pointer keeps its sizes, alpha and hotspots unless a classic depth or a fit asks
-    // for the editor's 32 x 32 picture.
-    if (isXcursor(input.value()) &&
-        (o.kind == OutputKind::AnimatedCursor ||
-         (o.kind == OutputKind::Cursor && (!o.bitsGiven || o.bits == 32) && !o.fit)))
-        return convertXcursor(in, out, o, input.value());
-    if (o.kind == OutputKind::AnimatedCursor)
-        return Failure{in, invalidPicture("an .ani is made from an Xcursor file here; "
-                                          "'tessary-cli ani' makes one from cursors")};
-    std::optional<Point> frameHotspot;
-    if (isXcursor(input.value())) {
-        // The picture Open takes, and its hotspot with it.
-        DecodeBudget budget;
-        if (const auto images = decodeXcursor(input.value(), budget); images.ok())
-            frameHotspot = xcursorImageNear(images.value(), 32).hotspot;
-    }
-    if (o.frame) {
-        input = aniFrame(input.value(), *o.frame);
-        if (!input.ok()) return Failure{in, input.error()};
-        if (const auto frame = decodeIcon(input.value()); frame.ok() && frame->type == 2)
-            frameHotspot = frame->preferred().hotspot;
-    } else if (isAnimatedCursor(input.value())) {
-        return Failure{in, invalidPicture("an animated cursor: choose one of its frames "
-                                          "with --frame N")};
-    }
-    const auto size = pictureSize(input.value());
-    if (!size.ok()) return Failure{in, size.error()};
-    // The frame's own hotspot travels with it into a cursor, to where the fit puts it.
-    if (frameHotspot && !o.hotspotGiven) {
-        const Point placed = placedPoint(*frameHotspot, size.value(), o.fit);
-        o.hotspot = Point(std::clamp(placed.x(), 0, 31), std::clamp(placed.y(), 0, 31));
-    }
-    const auto picture = iconPicture(input.value(), size.value(), o.fit);
-    if (!picture.ok()) return Failure{in, picture.error()};
-    const Pixels image = documentImageFrom(picture.value());
-
-    Bytes bytes;
-    switch (o.kind) {
-    case OutputKind::Icon:
-        bytes = o.bits == 32 ? writeAlphaIcon({{alphaFromKey(image), {}}})
-                             : iconFileAsSaved(image, o.bits);
-        break;
-    case OutputKind::Bitmap:
-        bytes = encodeBmp(image); // at 96 dpi, as the window writes it
-        break;
-    case OutputKind::Cursor: {
-        if (o.bits == 32) {
-            bytes = writeAlphaIcon({{alphaFromKey(image), o.hotspot}}, 2);
-            break;
-        }
-        const auto cursor = cursorFileFromTempIcon(cursorTempIcon(image, o.bits), o.hotspot);
-        if (!cursor.ok()) return Failure{out, cursor.error()};
-        bytes = cursor.value();
-        break;
-    }
-    case OutputKind::AnimatedCursor:
-        break; // made from Xcursor files only, above
-    }
-    const Status written = writeWholeFile(out, bytes);
+    Conversion conversion;
+    conversion.kind = o.kind;
+    if (o.bitsGiven) conversion.depth = o.bits;
+    if (o.hotspotGiven) conversion.hotspot = o.hotspot;
+    conversion.fit = o.fit;
+    conversion.frame = o.frame;
+    const auto bytes = convertPicture(input.value(), conversion);
+    if (!bytes.ok()) return Failure{in, bytes.error()};
+    const Status written = writeWholeFile(out, bytes.value());
     if (!written.ok()) return Failure{out, written.error()};
     return std::nullopt;
 }
@@ -525,12 +379,18 @@ int info(const std::string& path) {
     return ExitDone;
 }
 
-int ani(Strings args) {
-    const std::int64_t flag = indexOf(args, "--interval");
-    if (flag < 0 || std::size_t(flag) + 1 >= args.size())
-        return usageError("ani needs --interval MS");
-    const double interval = numberAtStart(args[std::size_t(flag) + 1]);
-    args.erase(args.begin() + flag, args.begin() + flag + 2);
+const OptionSpec AniTable[] = {
+    {"--interval", true, "MS", "how long each frame is shown, in milliseconds"},
+};
+
+int ani(Strings given) {
+    auto options = parseOptions(AniTable, given);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    const ParsedOptions& parsed = std::get<ParsedOptions>(options);
+    const std::optional<std::string> intervalText = parsed.value("--interval");
+    if (!intervalText) return usageError("ani needs --interval MS");
+    const double interval = numberAtStart(*intervalText);
+    Strings args = parsed.positional;
     if (args.size() < 2) return usageError("ani needs OUT and at least one FRAME");
     const std::string out = takeFirst(args);
     if (interval < 1) return failed(out, {ErrorNumber::InvalidArgument, "Invalid interval"});
@@ -549,9 +409,17 @@ int ani(Strings args) {
 }
 
 // convert IN.ico OUT.png --size N: the entry of that size as it is stored.
-int convertEntryToPng(Strings args) {
+const OptionSpec EntryTable[] = {
+    {"--size", true, "N", "the N-pixel image, as a PNG"},
+};
+
+int convertEntryToPng(const Strings& given) {
+    auto options = parseOptions(EntryTable, given);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    const ParsedOptions& parsed = std::get<ParsedOptions>(options);
+    const Strings& args = parsed.positional;
     int size = 0;
-    const bool ok = readInt(takeValue(args, "--size").value_or(std::string()), size);
+    const bool ok = readInt(parsed.value("--size").value_or(std::string()), size);
     if (!ok || size < 1) return usageError("--size must be a number of pixels");
     if (args.size() != 2 || toLowerAscii(suffix(args[1])) != "png")
         return usageError("convert --size needs IN and OUT.png");
@@ -560,16 +428,94 @@ int convertEntryToPng(Strings args) {
     DecodeBudget budget;
     const auto icon = decodeIcon(bytes.value(), budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return failed(args[0], icon.error());
-    const IconImage* chosen = nullptr;
-    for (const IconImage& image : icon->images)
-        if (image.image.width() == size && (!chosen || image.bitCount > chosen->bitCount))
-            chosen = &image;
-    if (!chosen)
+    const int chosen = deepestImageOfSize(icon->images, Size(size, size));
+    if (chosen < 0)
         return failed(args[0], AppError{ErrorNumber::InvalidArgument,
                                         "there is no " + number(size) + "-pixel image"});
-    const Status written = writeWholeFile(args[1], encodePng(chosen->image));
+    const Status written =
+        writeWholeFile(args[1], encodePng(icon->images.at(std::size_t(chosen)).image));
     if (!written.ok()) return failed(args[1], written.error());
     return ExitDone;
+}
+
+int runConvert(Strings args) {
+    // Which convert this is, by the options given in either form.
+    const Strings split = splitOptionValues(args);
+    if (has(split, "--sizes")) return convertIconSet(std::move(args));
+    if (has(split, "--size")) return convertEntryToPng(args);
+    if (const std::int64_t to = indexOf(split, "--to");
+        to >= 0 && std::size_t(to) + 1 < split.size() && split[std::size_t(to) + 1] == "hicolor")
+        return convertHicolor(std::move(args));
+    auto parsed = parseConvert(args);
+    if (const std::string* why = std::get_if<std::string>(&parsed)) return usageError(*why);
+    return convert(std::get<ConvertOptions>(parsed));
+}
+
+int runInfo(Strings args) {
+    auto options = parseOptions(OptionTable{}, args);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    const Strings& positional = std::get<ParsedOptions>(options).positional;
+    if (positional.size() != 1) return usageError("info needs exactly one FILE");
+    return info(positional.front());
+}
+
+// One form of a command, and the options it takes.
+struct Form {
+    std::string_view usage; // after "tessary-cli "
+    OptionTable (*options)();
+};
+
+struct Command {
+    std::string_view name;
+    int (*run)(Strings args);
+    std::vector<Form> forms;
+};
+
+OptionTable convertOptions() {
+    return ConvertTable;
+}
+OptionTable entryOptions() {
+    return EntryTable;
+}
+OptionTable aniOptions() {
+    return AniTable;
+}
+OptionTable noOptions() {
+    return {};
+}
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"convert",
+         runConvert,
+         {{"convert IN OUT [options], or IN... FOLDER, or - FOLDER", convertOptions},
+          {"convert IN OUT.ico|OUT.cur --sizes LIST [options]", iconSetOptions},
+          {"convert IN DIR --to hicolor --name NAME [options]", hicolorOptions},
+          {"convert IN.ico OUT.png --size N", entryOptions},
+          {"convert IN-XCURSOR OUT.cur|OUT.ani [--hotspot X,Y]", noOptions}}},
+        {"ani", ani, {{"ani OUT --interval MS FRAME...", aniOptions}}},
+        {"xcursor", runXcursor, {{"xcursor IN OUT [--sizes LIST]", xcursorOptions}}},
+        {"theme",
+         runTheme,
+         {{"theme OUTDIR|--install --name NAME ROLE=FILE...|--inf Install.inf [options]",
+           themeOptions},
+          {"theme --apply DIR | --restore | --check THEMEDIR", noOptions}}},
+        {"pack",
+         runPack,
+         {{"pack OUTDIR --name NAME ROLE=FILE...|--from-theme DIR [--replace]", packOptions}}},
+        {"info", runInfo, {{"info FILE", noOptions}}},
+        {"thumbnail", runThumbnail, {{"thumbnail IN OUT SIZE", thumbnailOptions}}},
+    };
+    return table;
+}
+
+std::string usageText() {
+    std::string text = "Usage:\n";
+    for (const Command& command : commands())
+        for (const Form& form : command.forms)
+            text += "  tessary-cli " + std::string(form.usage) + '\n' + optionLines(form.options());
+    text += "  tessary-cli --help\n\n";
+    return text + Descriptions;
 }
 
 } // namespace
@@ -584,42 +530,12 @@ int main(int argc, char** argv) {
     Strings args(argv + std::min(argc, 1), argv + argc);
     if (args.empty()) return usageError("no command given");
     const std::string command = takeFirst(args);
-    // Every option takes its value as --opt value or --opt=value.
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::size_t eq = args[i].find('=');
-        if (startsWith(args[i], "--") && eq != std::string::npos && eq > 2) {
-            std::string value = args[i].substr(eq + 1);
-            args[i].resize(eq);
-            args.insert(args.begin() + std::int64_t(i) + 1, std::move(value));
-            ++i;
-        }
-    }
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(Usage, stdout);
+    if (command == "--help" || command == "-h" || command == "help" || has(args, "--help") ||
+        has(args, "-h")) {
+        std::fputs(usageText().c_str(), stdout);
         return ExitDone;
     }
-    if (has(args, "--help") || has(args, "-h")) {
-        std::fputs(Usage, stdout);
-        return ExitDone;
-    }
-    if (command == "convert") {
-        if (has(args, "--sizes")) return convertIconSet(args);
-        if (has(args, "--size")) return convertEntryToPng(args);
-        if (const std::int64_t to = indexOf(args, "--to");
-            to >= 0 && std::size_t(to) + 1 < args.size() && args[std::size_t(to) + 1] == "hicolor")
-            return convertHicolor(args);
-        auto parsed = parseConvert(args);
-        if (const std::string* why = std::get_if<std::string>(&parsed)) return usageError(*why);
-        return convert(std::get<ConvertOptions>(parsed));
-    }
-    if (command == "ani") return ani(args);
-    if (command == "xcursor") return runXcursor(args);
-    if (command == "theme") return runTheme(args);
-    if (command == "pack") return runPack(args);
-    if (command == "info") {
-        if (args.size() != 1) return usageError("info needs exactly one FILE");
-        return info(args.front());
-    }
-    if (command == "thumbnail") return runThumbnail(args);
+    for (const Command& c : commands())
+        if (c.name == command) return c.run(std::move(args));
     return usageError("unknown command " + command);
 }

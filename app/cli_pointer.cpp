@@ -2,6 +2,7 @@
 // pointer theme from a Windows cursor scheme) and pack (a Windows cursor pack from cursors or
 // a pointer theme).
 #include "app/CliCommands.h"
+#include "app/CliOptions.h"
 #include "app/CliSupport.h"
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
@@ -19,15 +20,14 @@ namespace tessary::cli {
 
 namespace {
 
-// Takes "--sizes LIST" out of args; the default sizes without it, and the reason when it
-// is bad.
-std::variant<std::vector<int>, std::string> takeSizes(Strings& args) {
-    if (!has(args, "--sizes")) return defaultXcursorSizes();
-    const std::optional<std::string> text = takeValue(args, "--sizes");
-    if (text && split(*text, ',').size() > std::size_t(MaxXcursorSizes))
+// The sizes "--sizes LIST" gives; the default sizes without it, and the reason when it is
+// bad.
+std::variant<std::vector<int>, std::string> readSizes(const std::optional<std::string>& text) {
+    if (!text) return defaultXcursorSizes();
+    if (split(*text, ',').size() > std::size_t(MaxXcursorSizes))
         return "--sizes lists " + number(std::int64_t(split(*text, ',').size())) +
                " sizes; a pointer has at most " + number(MaxXcursorSizes);
-    const auto sizes = text ? parseXcursorSizes(*text) : std::nullopt;
+    const auto sizes = parseXcursorSizes(*text);
     if (!sizes) return std::string("--sizes must be sizes from 8 to 256, each once: 24,32,48");
     return *sizes;
 }
@@ -75,50 +75,91 @@ std::variant<std::map<std::string, std::string>, int> filesOfInf(const std::stri
     return files;
 }
 
+const OptionSpec XcursorOptions[] = {
+    {"--sizes", true, "LIST", "nominal sizes, at most 16 (default 24,32,48,64,96)"},
+};
+
+const OptionSpec ThemeOptions[] = {
+    {"--name", true, "NAME", "the theme's name"},
+    {"--sizes", true, "LIST", "nominal sizes, as for xcursor"},
+    {"--replace", false, "", "replace a theme Tessary wrote"},
+    {"--inf", true, "Install.inf", "the roles a cursor pack's Install.inf names"},
+    {"--strict", false, "", "with --inf: nothing when a role is skipped"},
+    {"--install", false, "", "into the user's icons folder"},
+    {"--apply", true, "DIR", "make the installed theme DIR the pointer"},
+    {"--restore", false, "", "put back the pointer --apply replaced"},
+    {"--check", true, "THEMEDIR", "one line per problem of THEMEDIR"},
+};
+
+const OptionSpec PackOptions[] = {
+    {"--name", true, "NAME", "the pack's name"},
+    {"--replace", false, "", "replace a pack Tessary wrote"},
+    {"--from-theme", true, "DIR", "the roles of the pointer theme DIR"},
+};
+
+// Takes the ROLE=FILE arguments into files and leaves the others; the reason when one
+// names no role.
+std::optional<std::string> takeRoleFiles(Strings& positional,
+                                         std::map<std::string, std::string>& files) {
+    Strings rest;
+    for (const std::string& a : positional) {
+        if (contains(a, "=")) {
+            if (auto why = takeRoleFile(a, files)) return why;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    positional = std::move(rest);
+    return std::nullopt;
+}
+
 } // namespace
 
+OptionTable xcursorOptions() {
+    return XcursorOptions;
+}
+OptionTable themeOptions() {
+    return ThemeOptions;
+}
+OptionTable packOptions() {
+    return PackOptions;
+}
+
 int runXcursor(Strings args) {
-    const auto sizes = takeSizes(args);
+    auto options = parseOptions(XcursorOptions, args);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    const ParsedOptions& o = std::get<ParsedOptions>(options);
+    const auto sizes = readSizes(o.value("--sizes"));
     if (const std::string* why = std::get_if<std::string>(&sizes)) return usageError(*why);
-    if (args.size() != 2) return usageError("xcursor needs IN and OUT");
-    const auto bytes = readPictureFile(args[0]);
-    if (!bytes.ok()) return failed(args[0], bytes.error());
+    if (o.positional.size() != 2) return usageError("xcursor needs IN and OUT");
+    const std::string &in = o.positional[0], &out = o.positional[1];
+    const auto bytes = readPictureFile(in);
+    if (!bytes.ok()) return failed(in, bytes.error());
     const auto images = xcursorImagesOf(bytes.value(), std::get<std::vector<int>>(sizes));
-    if (!images.ok()) return failed(args[0], images.error());
-    const Status written = writeWholeFile(args[1], writeXcursor(images.value()));
-    if (!written.ok()) return failed(args[1], written.error());
+    if (!images.ok()) return failed(in, images.error());
+    const Status written = writeWholeFile(out, writeXcursor(images.value()));
+    if (!written.ok()) return failed(out, written.error());
     return ExitDone;
 }
 
 int runTheme(Strings args) {
-    if (has(args, "--apply") || has(args, "--restore") || has(args, "--check"))
-        return runThemeOnDesktop(args);
-    const bool install = takeFlag(args, "--install");
-    const auto sizes = takeSizes(args);
+    auto options = parseOptions(ThemeOptions, args);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    ParsedOptions& o = std::get<ParsedOptions>(options);
+    if (o.given("--apply") || o.given("--restore") || o.given("--check"))
+        return runThemeOnDesktop(splitOptionValues(std::move(args)));
+    const bool install = o.flag("--install");
+    const auto sizes = readSizes(o.value("--sizes"));
     if (const std::string* why = std::get_if<std::string>(&sizes)) return usageError(*why);
     PointerThemeRequest request;
     request.sizes = std::get<std::vector<int>>(sizes);
-    std::string folder, inf;
-    bool strict = false;
-    while (!args.empty()) {
-        const std::string a = takeFirst(args);
-        if (a == "--name" || a == "--inf") {
-            if (args.empty()) return usageError(a + " needs a value");
-            (a == "--name" ? request.name : inf) = takeFirst(args);
-        } else if (a == "--replace") {
-            request.replace = true;
-        } else if (a == "--strict") {
-            strict = true;
-        } else if (startsWith(a, "--")) {
-            return usageError("unknown option " + a);
-        } else if (contains(a, "=")) {
-            if (const auto why = takeRoleFile(a, request.files)) return usageError(*why);
-        } else if (folder.empty()) {
-            folder = a;
-        } else {
-            return usageError("unexpected " + a);
-        }
-    }
+    request.name = o.value("--name").value_or(std::string());
+    request.replace = o.flag("--replace");
+    const std::string inf = o.value("--inf").value_or(std::string());
+    const bool strict = o.flag("--strict");
+    if (const auto why = takeRoleFiles(o.positional, request.files)) return usageError(*why);
+    if (o.positional.size() > 1) return usageError("unexpected " + o.positional[1]);
+    const std::string folder = o.positional.empty() ? std::string() : o.positional.front();
     if (install && !folder.empty())
         return usageError("theme --install writes into the user's icons folder: give no OUTDIR");
     if (!install && folder.empty()) return usageError("theme needs OUTDIR or --install");
@@ -141,25 +182,16 @@ int runTheme(Strings args) {
 }
 
 int runPack(Strings args) {
+    auto options = parseOptions(PackOptions, args);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    ParsedOptions& o = std::get<ParsedOptions>(options);
     CursorPackRequest request;
-    std::string folder, theme;
-    while (!args.empty()) {
-        const std::string a = takeFirst(args);
-        if (a == "--name" || a == "--from-theme") {
-            if (args.empty()) return usageError(a + " needs a value");
-            (a == "--name" ? request.name : theme) = takeFirst(args);
-        } else if (a == "--replace") {
-            request.replace = true;
-        } else if (startsWith(a, "--")) {
-            return usageError("unknown option " + a);
-        } else if (contains(a, "=")) {
-            if (const auto why = takeRoleFile(a, request.files)) return usageError(*why);
-        } else if (folder.empty()) {
-            folder = a;
-        } else {
-            return usageError("unexpected " + a);
-        }
-    }
+    request.name = o.value("--name").value_or(std::string());
+    request.replace = o.flag("--replace");
+    const std::string theme = o.value("--from-theme").value_or(std::string());
+    if (const auto why = takeRoleFiles(o.positional, request.files)) return usageError(*why);
+    if (o.positional.size() > 1) return usageError("unexpected " + o.positional[1]);
+    const std::string folder = o.positional.empty() ? std::string() : o.positional.front();
     if (folder.empty()) return usageError("pack needs OUTDIR");
     if (trimmedBlanks(request.name).empty()) return usageError("pack needs --name NAME");
     if (!theme.empty() && !request.files.empty())

@@ -120,10 +120,18 @@ int thumbnail(const std::string& in, const std::string& out, const std::string& 
 
 } // namespace
 
+// thumbnail takes no option.
+OptionTable thumbnailOptions() {
+    return {};
+}
+
 int runThumbnail(Strings args) {
-    if (args.size() != 3) return usageError("thumbnail needs IN, OUT and SIZE");
-    limitThumbnailer(args[0]);
-    return thumbnail(args[0], args[1], args[2]);
+    auto options = parseOptions(thumbnailOptions(), args);
+    if (const std::string* why = std::get_if<std::string>(&options)) return usageError(*why);
+    const Strings& positional = std::get<ParsedOptions>(options).positional;
+    if (positional.size() != 3) return usageError("thumbnail needs IN, OUT and SIZE");
+    limitThumbnailer(positional[0]);
+    return thumbnail(positional[0], positional[1], positional[2]);
 }
 
 } // namespace tessary::cli

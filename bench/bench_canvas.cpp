@@ -35,7 +35,7 @@ struct Window {
         while (!form.windowHandle()->isExposed() && waited.elapsed() < 5000)
             QApplication::processEvents();
         form.cmdPaint_Click();
-        form.editor().drag.PaintButtonDown = true;
+        form.editor().mutableDrag().PaintButtonDown = true;
     }
 };
 
@@ -80,7 +80,7 @@ void RecordUndoState(benchmark::State& state) {
     MainWindow& f = window().form;
     for (auto _ : state)
         f.editor().RecordUndoState();
-    state.counters["snapshots"] = double(f.editor().history.undoCount());
+    state.counters["snapshots"] = double(f.editor().history().undoCount());
 }
 BENCHMARK(RecordUndoState)->Iterations(10000);
 
@@ -99,7 +99,7 @@ void FloodFill(benchmark::State& state) {
         processRepaints();
     }
     e.chooseTool(ToolButton::Paint);
-    e.drag.PaintButtonDown = true;
+    e.mutableDrag().PaintButtonDown = true;
 }
 BENCHMARK(FloodFill)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
@@ -107,7 +107,7 @@ BENCHMARK(FloodFill)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 void UndoStep(benchmark::State& state) {
     MainWindow& f = window().form;
     Editor& e = f.editor();
-    e.doc.image.setPixel(3, 3, RGB(0, 128, 0));
+    e.mutableImage().setPixel(3, 3, RGB(0, 128, 0));
     e.RecordUndoState();
     processRepaints();
     int i = 0;

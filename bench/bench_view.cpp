@@ -41,7 +41,7 @@ void BM_PaintStrokeStep(benchmark::State& state) {
     for (auto _ : state) {
         const double x = 5 + 10 * (cell % 32), y = 5 + 10 * ((cell / 32) % 32);
         editor.MouseMove(1, 0, x, y);
-        benchmark::DoNotOptimize(editor.view.surface.image().constBits());
+        benchmark::DoNotOptimize(editor.view().surface.image().constBits());
         ++cell;
     }
 }

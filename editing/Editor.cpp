@@ -34,8 +34,8 @@ QString colorReadout(ColorRef v) {
     return QStringLiteral("R %1 G %2 B %3   -   %4").arg(red).arg(green).arg(blue).arg(v);
 }
 
-Editor::Editor(Dialogs& dialogs_, Clipboard& clipboard_, EditorListener& listener)
-    : dialogs(dialogs_), clipboard(clipboard_), listener_(listener) {}
+Editor::Editor(Dialogs& dialogs, Clipboard& clipboard, EditorListener& listener)
+    : dialogs_(dialogs), clipboard_(clipboard), listener_(listener) {}
 
 Editor::~Editor() = default;
 
@@ -52,16 +52,16 @@ void Editor::setRightColor(ColorRef colour) {
 // ---- the views ----
 
 void Editor::CommitImage() {
-    doc.commit();
+    doc_.commit();
 }
 
 void Editor::rebuildExpandedView() {
-    Surface& surface = view.surface;
+    Surface& surface = view_.surface;
     // The scheme carries over: the probe reads the grid line the last call drew.
     const bool light = surface.pixel(0, 0) == LightGrid;
-    paintEnlarged(surface.image(), doc.image.image(), light ? LightGrid : StandardGrid);
-    frameColour = light ? White : Black;
-    listener_.viewRebuilt(frameColour);
+    paintEnlarged(surface.image(), doc_.image.image(), light ? LightGrid : StandardGrid);
+    frameColour_ = light ? White : Black;
+    listener_.viewRebuilt(frameColour_);
 }
 
 void Editor::showImage() {
@@ -70,17 +70,17 @@ void Editor::showImage() {
 }
 
 void Editor::clearToNewImage() {
-    doc.image.setEmptyPicture();
-    view.surface.setEmptyPicture();
-    view.surface.clear();
+    doc_.image.setEmptyPicture();
+    view_.surface.setEmptyPicture();
+    view_.surface.clear();
     rebuildExpandedView();
-    doc.image.setBackground(TransparentKey);
-    view.surface.setBackground(TransparentKey);
+    doc_.image.setBackground(TransparentKey);
+    view_.surface.setBackground(TransparentKey);
     drawGrid();
 }
 
 void Editor::drawGrid() {
-    Surface& surface = view.surface;
+    Surface& surface = view_.surface;
     for (int y = 0; y <= ViewSize - 1; y += CellSize)
         surface.line({0, y}, {ViewSize, y}, StandardGrid);
     for (int x = 0; x <= ViewSize - 1; x += CellSize)
@@ -101,61 +101,62 @@ void Editor::finishEdit(Snapshot snapshot) {
 // ---- the history ----
 
 void Editor::ClearHistory() {
-    history.clear();
+    history_.clear();
     listener_.historyChanged(false, false);
 }
 
 void Editor::StartEmpty() {
-    doc.image.setBackground(TransparentKey);
-    view.surface.setBackground(TransparentKey);
+    doc_.image.setBackground(TransparentKey);
+    view_.surface.setBackground(TransparentKey);
     drawGrid();
-    doc.image.setEmptyPicture();
+    doc_.image.setEmptyPicture();
     rebuildExpandedView();
     refresh();
     RecordUndoState();
 }
 
 void Editor::setPath(const QString& path) {
-    doc.path = path;
+    doc_.path = path;
     listener_.pathChanged(path);
 }
 
 void Editor::RecordUndoState() {
     CommitImage();
-    history.record(doc.image.picture());
-    listener_.historyChanged(history.canUndo(), history.canRedo());
+    history_.record(doc_.image.picture());
+    listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
 
 void Editor::UndoStep() {
-    if (auto image = history.undo()) {
+    if (auto image = history_.undo()) {
         ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
-        doc.setPicture(*image);
+        doc_.setPicture(*image);
     }
-    listener_.historyChanged(history.canUndo(), history.canRedo());
+    listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
 
 void Editor::RedoStep() {
-    if (auto image = history.redo()) {
+    if (auto image = history_.redo()) {
         ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
-        doc.setPicture(*image);
+        doc_.setPicture(*image);
     }
-    listener_.historyChanged(history.canUndo(), history.canRedo());
+    listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
 
 // ---- the tools ----
 
 void Editor::ResetToolState() {
-    tools.FloatingSelection = tools.EraserMode = tools.RectMode = tools.LineMode = false;
-    tools.FloodMode = tools.FilledRectMode = tools.EllipseMode = tools.FilledEllipseMode = false;
-    tools.PixelPaintMode = tools.TextMode = tools.RegionMode = false;
+    tools_.FloatingSelection = tools_.EraserMode = tools_.RectMode = tools_.LineMode = false;
+    tools_.FloodMode = tools_.FilledRectMode = tools_.EllipseMode = tools_.FilledEllipseMode =
+        false;
+    tools_.PixelPaintMode = tools_.TextMode = tools_.RegionMode = false;
     listener_.selectionBlink(false);
-    view.shRect.visible = false;
-    view.picMove = {};
-    tools.RegionDragging = tools.SelectionDragging = tools.RegionArmed = false;
+    view_.shRect.visible = false;
+    view_.picMove = {};
+    tools_.RegionDragging = tools_.SelectionDragging = tools_.RegionArmed = false;
     listener_.toolStateReset();
-    view.surface.clear();
+    view_.surface.clear();
     rebuildExpandedView();
-    view.surface.commit();
+    view_.surface.commit();
     refresh();
 }
 
@@ -169,50 +170,50 @@ void Editor::setPointer(ViewPointer pointer) {
 void Editor::chooseTool(ToolButton button) {
     ResetToolState();
     auto shape = [this](bool oval, bool filled) {
-        view.Shape1.oval = oval;
-        view.Shape1.filled = filled;
-        fillStylePicReal = fillStylePicContainer =
+        view_.Shape1.oval = oval;
+        view_.Shape1.filled = filled;
+        fillStylePicReal_ = fillStylePicContainer_ =
             filled ? FillStyle::Solid : FillStyle::Transparent;
     };
     ViewPointer pointer = ViewPointer::Pencil;
     switch (button) {
     case ToolButton::Paint:
-        tools.PixelPaintMode = true;
+        tools_.PixelPaintMode = true;
         break;
     case ToolButton::Erase:
-        tools.EraserMode = tools.PixelPaintMode = true;
+        tools_.EraserMode = tools_.PixelPaintMode = true;
         pointer = ViewPointer::Eraser;
         break;
     case ToolButton::Line:
-        tools.LineMode = true;
+        tools_.LineMode = true;
         break;
     case ToolButton::Flood:
-        tools.FloodMode = true;
+        tools_.FloodMode = true;
         pointer = ViewPointer::Flood;
         break;
     case ToolButton::Ellipse:
-        tools.EllipseMode = true;
+        tools_.EllipseMode = true;
         shape(true, false);
         break;
     case ToolButton::FilledEllipse:
-        tools.FilledEllipseMode = true;
+        tools_.FilledEllipseMode = true;
         shape(true, true);
         break;
     case ToolButton::Box:
-        tools.RectMode = true;
+        tools_.RectMode = true;
         shape(false, false);
         break;
     case ToolButton::FilledBox:
-        tools.FilledRectMode = true;
+        tools_.FilledRectMode = true;
         shape(false, true);
         break;
     case ToolButton::Text:
-        tools.TextMode = true;
+        tools_.TextMode = true;
         pointer = ViewPointer::Text;
         break;
     case ToolButton::Region:
-        tools.RegionMode = tools.RegionArmed = true;
-        tools.SelectionDragging = false;
+        tools_.RegionMode = tools_.RegionArmed = true;
+        tools_.SelectionDragging = false;
         listener_.selectionBlink(true);
         break;
     }
@@ -222,12 +223,12 @@ void Editor::chooseTool(ToolButton button) {
 }
 
 void Editor::armColorPick() {
-    tools.PickColorMode = true;
+    tools_.PickColorMode = true;
     setPointer(ViewPointer::ColorPicker);
 }
 
 void Editor::blinkSelectionFrame() {
-    view.shRect.dotted = !view.shRect.dotted;
+    view_.shRect.dotted = !view_.shRect.dotted;
     listener_.viewChanged(QRect());
 }
 
@@ -235,49 +236,49 @@ void Editor::blinkSelectionFrame() {
 
 void Editor::MouseDown(int button, int, double x, double y) {
     // While a paste waits for the import window, the view takes no presses.
-    if (region.pasteWaitsForImport) return;
+    if (region_.pasteWaitsForImport) return;
     // The completed selection lies over the view and takes the presses on it.
     if (onSelection(*this, {x, y})) {
         SelectionPress(*this, button, {x, y});
         return;
     }
-    if (tools.FloatingSelection) {
+    if (tools_.FloatingSelection) {
         GrabBlock(*this, x, y);
         return;
     }
-    if (tools.RegionMode && tools.RegionArmed) {
+    if (tools_.RegionMode && tools_.RegionArmed) {
         RubberBandStart(*this, x, y);
         return;
     }
-    if (tools.PickColorMode) {
-        const ColorRef colour = view.surface.pixel(viewPixel(x), viewPixel(y));
+    if (tools_.PickColorMode) {
+        const ColorRef colour = view_.surface.pixel(viewPixel(x), viewPixel(y));
         if (button == 1)
             setLeftColor(colour);
         else
             setRightColor(colour);
         setPointer(ViewPointer::Pencil);
-        tools.EraserMode = false;
-        tools.PickColorMode = false;
+        tools_.EraserMode = false;
+        tools_.PickColorMode = false;
         return;
     }
-    if (tools.TextMode) PlaceText(*this, button, x, y);
-    if (tools.FloodMode) floodFill(button, x, y);
-    if (tools.LineMode) {
-        drag.LineDragging = true;
-        drag.DragStartX = x;
-        drag.DragStartY = y;
-    } else if (tools.RectMode || tools.FilledRectMode) {
-        drag.RectDragging = true;
-        drag.DragStartX = x;
-        drag.DragStartY = y;
-    } else if (tools.EllipseMode || tools.FilledEllipseMode) {
-        drag.EllipseDragging = true;
-        drag.DragStartX = x;
-        drag.DragStartY = y;
-    } else if (tools.PickTransparentMode) {
+    if (tools_.TextMode) PlaceText(*this, button, x, y);
+    if (tools_.FloodMode) floodFill(button, x, y);
+    if (tools_.LineMode) {
+        drag_.LineDragging = true;
+        drag_.DragStartX = x;
+        drag_.DragStartY = y;
+    } else if (tools_.RectMode || tools_.FilledRectMode) {
+        drag_.RectDragging = true;
+        drag_.DragStartX = x;
+        drag_.DragStartY = y;
+    } else if (tools_.EllipseMode || tools_.FilledEllipseMode) {
+        drag_.EllipseDragging = true;
+        drag_.DragStartX = x;
+        drag_.DragStartY = y;
+    } else if (tools_.PickTransparentMode) {
         captureTransparentPick(x, y);
-    } else if (tools.PixelPaintMode) {
-        drag.PaintButtonDown = true;
+    } else if (tools_.PixelPaintMode) {
+        drag_.PaintButtonDown = true;
         // The press paints the cell under it, as the first step of the stroke.
         pixelPaintStep(button, x, y);
     }
@@ -285,87 +286,87 @@ void Editor::MouseDown(int button, int, double x, double y) {
 
 void Editor::MouseMove(int button, int, double x, double y) {
     listener_.readoutsChanged(positionReadout(x, y),
-                              view.surface.pixel(viewPixel(x), viewPixel(y)));
+                              view_.surface.pixel(viewPixel(x), viewPixel(y)));
 
-    const QRect frame = view.shRect.bounds;
-    const bool overBlock = tools.FloatingSelection && x > frame.left() &&
+    const QRect frame = view_.shRect.bounds;
+    const bool overBlock = tools_.FloatingSelection && x > frame.left() &&
                            x < frame.left() + frame.width() && y > frame.top() &&
                            y < frame.top() + frame.height();
     setPointer(overBlock ? ViewPointer::Hand : ViewPointer::Pencil);
 
-    if (tools.SelectionDragging) {
+    if (tools_.SelectionDragging) {
         DragBlock(*this, x, y);
         return;
     }
-    if (tools.RegionMode) {
+    if (tools_.RegionMode) {
         RubberBandStep(*this, x, y);
         return;
     }
-    if (tools.PickColorMode || tools.FloodMode) return;
+    if (tools_.PickColorMode || tools_.FloodMode) return;
     const QColor colour(toQRgb(colourFor(button)));
-    if (drag.LineDragging) {
-        LineOverlay& line = view.Line2;
-        line.from = {drag.DragStartX, drag.DragStartY};
+    if (drag_.LineDragging) {
+        LineOverlay& line = view_.Line2;
+        line.from = {drag_.DragStartX, drag_.DragStartY};
         line.to = {x, y};
         line.colour = colour;
         line.visible = true;
         listener_.viewChanged(QRect());
         return;
     }
-    ShapeOverlay& shape = view.Shape1;
-    if ((tools.RectMode || tools.FilledRectMode) && drag.RectDragging) {
-        const double left = x > drag.DragStartX ? drag.DragStartX : x;
-        const double top = y > drag.DragStartY ? drag.DragStartY : y;
+    ShapeOverlay& shape = view_.Shape1;
+    if ((tools_.RectMode || tools_.FilledRectMode) && drag_.RectDragging) {
+        const double left = x > drag_.DragStartX ? drag_.DragStartX : x;
+        const double top = y > drag_.DragStartY ? drag_.DragStartY : y;
         shape.bounds =
-            QRectF(left, top, std::abs(x - drag.DragStartX), std::abs(y - drag.DragStartY));
+            QRectF(left, top, std::abs(x - drag_.DragStartX), std::abs(y - drag_.DragStartY));
         shape.colour = colour;
         shape.visible = true;
         listener_.viewChanged(QRect());
         return;
     }
-    if ((tools.EllipseMode || tools.FilledEllipseMode) && drag.EllipseDragging) {
-        const double w = std::abs(x - drag.DragStartX), h = std::abs(y - drag.DragStartY);
-        shape.bounds = QRectF(drag.DragStartX - w / 2, drag.DragStartY - h / 2, w, h);
+    if ((tools_.EllipseMode || tools_.FilledEllipseMode) && drag_.EllipseDragging) {
+        const double w = std::abs(x - drag_.DragStartX), h = std::abs(y - drag_.DragStartY);
+        shape.bounds = QRectF(drag_.DragStartX - w / 2, drag_.DragStartY - h / 2, w, h);
         shape.colour = colour;
         shape.visible = true;
         listener_.viewChanged(QRect());
         return;
     }
-    if (!tools.PickTransparentMode && tools.PixelPaintMode && drag.PaintButtonDown)
+    if (!tools_.PickTransparentMode && tools_.PixelPaintMode && drag_.PaintButtonDown)
         pixelPaintStep(button, x, y);
 }
 
 void Editor::MouseUp(int button, int, double x, double y) {
-    if (tools.PickColorMode || tools.FloodMode) return;
-    if (tools.SelectionDragging) {
+    if (tools_.PickColorMode || tools_.FloodMode) return;
+    if (tools_.SelectionDragging) {
         CommitBlock(*this);
         return;
     }
-    if (tools.RegionMode) {
+    if (tools_.RegionMode) {
         RegionRelease(*this);
         return;
     }
-    if (tools.LineMode)
+    if (tools_.LineMode)
         lineRelease(button, x, y);
-    else if (tools.RectMode || tools.FilledRectMode)
+    else if (tools_.RectMode || tools_.FilledRectMode)
         rectRelease(button, x, y);
-    else if (tools.EllipseMode || tools.FilledEllipseMode)
+    else if (tools_.EllipseMode || tools_.FilledEllipseMode)
         ellipseRelease(button, x, y);
-    else if (tools.PixelPaintMode) {
-        drag.PaintButtonDown = false;
+    else if (tools_.PixelPaintMode) {
+        drag_.PaintButtonDown = false;
         // One snapshot for the stroke, and none for a stroke that changed no pixel (a
         // click on a grid line, a cell painted in the colour it had).
         CommitImage();
-        const qsizetype last = history.undoCount() - 1;
+        const qsizetype last = history_.undoCount() - 1;
         if (last < 0 ||
-            history.undoAt(last) != doc.image.picture().convertToFormat(QImage::Format_RGB32))
+            history_.undoAt(last) != doc_.image.picture().convertToFormat(QImage::Format_RGB32))
             RecordUndoState();
     }
 }
 
 void Editor::pixelPaintStep(int button, double x, double y) {
-    doc.ImageModified = true;
-    const ColorRef colour = tools.EraserMode ? TransparentKey : colourFor(button);
+    doc_.ImageModified = true;
+    const ColorRef colour = tools_.EraserMode ? TransparentKey : colourFor(button);
     // Strictly inside a cell: a point on a grid line or outside the cells paints nothing.
     const double col = std::floor(x / CellSize), row = std::floor(y / CellSize);
     if (col < 0 || col > 31 || row < 0 || row > 31) return;
@@ -374,80 +375,80 @@ void Editor::pixelPaintStep(int button, double x, double y) {
         return;
     const int c = int(col), r = int(row);
     const QPoint interiorTopLeft(CellSize * c + 1, CellSize * r + 1);
-    view.surface.filledBox(interiorTopLeft, interiorTopLeft + QPoint(8, 8), colour);
-    doc.image.setPixel(c, r, colour);
+    view_.surface.filledBox(interiorTopLeft, interiorTopLeft + QPoint(8, 8), colour);
+    doc_.image.setPixel(c, r, colour);
     listener_.viewChanged(QRect(interiorTopLeft, QSize(9, 9)));
     listener_.imageChanged(QRect(c, r, 1, 1));
 }
 
 void Editor::lineRelease(int button, double x, double y) {
     const ColorRef colour = colourFor(button);
-    const bool drawn = drag.LineDragging;
+    const bool drawn = drag_.LineDragging;
     ImageEdit edit(*this, drawn ? Snapshot::Record : Snapshot::None);
     if (drawn) {
         const QPoint end(CellOf(x), CellOf(y));
-        doc.image.line({CellOf(drag.DragStartX), CellOf(drag.DragStartY)}, end, colour);
-        doc.image.setPixel(end.x(), end.y(), colour);
+        doc_.image.line({CellOf(drag_.DragStartX), CellOf(drag_.DragStartY)}, end, colour);
+        doc_.image.setPixel(end.x(), end.y(), colour);
     }
-    drag.LineDragging = false;
-    view.Line2.visible = false;
+    drag_.LineDragging = false;
+    view_.Line2.visible = false;
 }
 
 void Editor::rectRelease(int button, double x, double y) {
     const ColorRef colour = colourFor(button);
-    const bool drawn = drag.RectDragging;
+    const bool drawn = drag_.RectDragging;
     ImageEdit edit(*this, drawn ? Snapshot::Record : Snapshot::None);
     if (drawn) {
-        const QPoint a(CellOf(drag.DragStartX), CellOf(drag.DragStartY)), b(CellOf(x), CellOf(y));
-        if (tools.RectMode)
-            doc.image.box(a, b, colour);
+        const QPoint a(CellOf(drag_.DragStartX), CellOf(drag_.DragStartY)), b(CellOf(x), CellOf(y));
+        if (tools_.RectMode)
+            doc_.image.box(a, b, colour);
         else
-            doc.image.filledBox(a, b, colour);
+            doc_.image.filledBox(a, b, colour);
     }
-    view.Shape1.visible = false;
-    drag.RectDragging = false;
+    view_.Shape1.visible = false;
+    drag_.RectDragging = false;
 }
 
 void Editor::ellipseRelease(int button, double x, double y) {
     const ColorRef colour = colourFor(button);
-    fillColorPicReal = colour;
-    const bool drawn = drag.EllipseDragging;
-    const int w = int(std::nearbyint(std::abs(x - drag.DragStartX))) / CellSize;
-    const int h = int(std::nearbyint(std::abs(y - drag.DragStartY))) / CellSize;
+    fillColorPicReal_ = colour;
+    const bool drawn = drag_.EllipseDragging;
+    const int w = int(std::nearbyint(std::abs(x - drag_.DragStartX))) / CellSize;
+    const int h = int(std::nearbyint(std::abs(y - drag_.DragStartY))) / CellSize;
     if (drawn && w == 0) {
         // Narrower than one cell: nothing is drawn or recorded, and the view keeps what
         // it shows; the document still counts as changed, as after any drag.
-        doc.ImageModified = true;
-        view.Shape1.visible = false;
-        drag.EllipseDragging = false;
+        doc_.ImageModified = true;
+        view_.Shape1.visible = false;
+        drag_.EllipseDragging = false;
         listener_.viewChanged(QRect());
         return;
     }
     ImageEdit edit(*this, drawn ? Snapshot::Record : Snapshot::None);
     if (drawn) {
         const std::optional<ColorRef> fill =
-            fillStylePicReal == FillStyle::Solid ? std::optional(fillColorPicReal) : std::nullopt;
-        doc.image.ellipse(QPointF(CellOf(drag.DragStartX), CellOf(drag.DragStartY)), w / 2.0,
-                          h / 2.0, colour, fill);
+            fillStylePicReal_ == FillStyle::Solid ? std::optional(fillColorPicReal_) : std::nullopt;
+        doc_.image.ellipse(QPointF(CellOf(drag_.DragStartX), CellOf(drag_.DragStartY)), w / 2.0,
+                           h / 2.0, colour, fill);
     }
-    view.Shape1.visible = false;
-    drag.EllipseDragging = false;
+    view_.Shape1.visible = false;
+    drag_.EllipseDragging = false;
 }
 
 void Editor::floodFill(int button, double x, double y) {
     ImageEdit edit(*this);
-    fillStylePicReal = FillStyle::Solid;
-    fillColorPicReal = colourFor(button);
+    fillStylePicReal_ = FillStyle::Solid;
+    fillColorPicReal_ = colourFor(button);
     // A press on the last grid line lies outside the image: nothing is filled, but the
     // fill is still recorded.
-    doc.image.floodFill({CellOf(x), CellOf(y)}, fillColorPicReal);
+    doc_.image.floodFill({CellOf(x), CellOf(y)}, fillColorPicReal_);
 }
 
 // ---- waiting for the transparent-colour click ----
 
 void Editor::captureTransparentPick(double x, double y) {
-    PickedPixelColor = view.surface.pixel(viewPixel(x), viewPixel(y));
-    tools.PickTransparentMode = false;
+    PickedPixelColor_ = view_.surface.pixel(viewPixel(x), viewPixel(y));
+    tools_.PickTransparentMode = false;
     if (pickWait_) pickWait_->quit();
 }
 
@@ -455,10 +456,10 @@ bool Editor::waitForTransparentPick() {
     QEventLoop loop;
     pickWait_ = &loop;
     // Returns on the capture, on abandonWaits, or when the application quits.
-    if (tools.PickTransparentMode) loop.exec();
+    if (tools_.PickTransparentMode) loop.exec();
     pickWait_ = nullptr;
-    if (!tools.PickTransparentMode) return true;
-    tools.PickTransparentMode = false;
+    if (!tools_.PickTransparentMode) return true;
+    tools_.PickTransparentMode = false;
     return false;
 }
 

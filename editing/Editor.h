@@ -78,27 +78,62 @@ class Editor {
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
-    // ---- the state ----
-    IconDocument doc;
-    History history;
-    ToolFlags tools;
-    DragState drag;
-    ExpandedViewState view; // picContainer
-    FillStyle fillStylePicReal = FillStyle::Transparent;
-    FillStyle fillStylePicContainer = FillStyle::Transparent;
-    ColorRef fillColorPicReal = Black;
-    ColorRef frameColour = Black; // of the frame around picReal, set by rebuildExpandedView
-    ColorRef PickedPixelColor = 0;
-    RegionState region;
-    // The text tool's cell, in image pixels.
-    double TextAnchorX = 0, TextAnchorY = 0;
     // Shows the Draw Text dialog for a line in the given colour; nothing when the user
     // cancelled or closed it.
-    std::function<std::optional<TextEntry>(ColorRef colour)> askText;
+    using AskText = std::function<std::optional<TextEntry>(ColorRef colour)>;
     // Shows the import window in paste mode for a clipboard picture larger than 32 x 32
     // and returns when it has closed: the picture to paste in its place, or nothing when
     // the user closed the window without importing (the whole picture is pasted).
-    std::function<std::optional<QImage>(const QImage& picCB)> importForPaste;
+    using ImportForPaste = std::function<std::optional<QImage>(const QImage& picCB)>;
+
+    // ---- the state ----
+    // Read through the const accessors; outside code changes it through the named
+    // operations below (the fill styles and fill colour are set by the shape tools only).
+    // The mutable accessors are for the edit commands (Selection, Transform,
+    // TransparentChange, Paste, TextTool, ImageEdit in editing/), which do change the
+    // structures themselves. They get accessors rather than friendship because they are
+    // free functions: befriending each would tie this header to every command's
+    // signature, and a call named mutable... marks each place that writes.
+    const IconDocument& doc() const { return doc_; }
+    const History& history() const { return history_; }
+    const ToolFlags& tools() const { return tools_; }
+    const DragState& drag() const { return drag_; }
+    const ExpandedViewState& view() const { return view_; } // picContainer
+    FillStyle fillStylePicReal() const { return fillStylePicReal_; }
+    FillStyle fillStylePicContainer() const { return fillStylePicContainer_; }
+    ColorRef fillColorPicReal() const { return fillColorPicReal_; }
+    // Of the frame around picReal, set by rebuildExpandedView.
+    ColorRef frameColour() const { return frameColour_; }
+    ColorRef PickedPixelColor() const { return PickedPixelColor_; }
+    const RegionState& region() const { return region_; }
+    // The text tool's cell, in image pixels.
+    double TextAnchorX() const { return TextAnchorX_; }
+    double TextAnchorY() const { return TextAnchorY_; }
+    const AskText& askText() const { return askText_; }
+    const ImportForPaste& importForPaste() const { return importForPaste_; }
+    Dialogs& dialogs() const { return dialogs_; }
+    Clipboard& clipboard() const { return clipboard_; }
+
+    // The document has unsaved changes / is as saved.
+    void markModified() { doc_.ImageModified = true; }
+    void markSaved() { doc_.ImageModified = false; }
+    // Gives the image a new picture: background with the picture at (0,0), committed.
+    void setPicture(const QImage& picture) { doc_.setPicture(picture); }
+    void setPickedPixelColor(ColorRef colour) { PickedPixelColor_ = colour; }
+    void setTextAnchor(double x, double y) {
+        TextAnchorX_ = x;
+        TextAnchorY_ = y;
+    }
+    void setAskText(AskText ask) { askText_ = std::move(ask); }
+    void setImportForPaste(ImportForPaste import) { importForPaste_ = std::move(import); }
+
+    // The structures themselves, for the edit commands; the image's surface also for the
+    // file workflow, which draws a loaded picture into it, and for the view that shows it.
+    Surface& mutableImage() { return doc_.image; }
+    ToolFlags& mutableTools() { return tools_; }
+    DragState& mutableDrag() { return drag_; }
+    ExpandedViewState& mutableView() { return view_; }
+    RegionState& mutableRegion() { return region_; }
 
     ColorRef LeftColor() const { return leftColor_; }
     ColorRef RightColor() const { return rightColor_; }
@@ -108,7 +143,7 @@ class Editor {
     // the eraser gives way to painting with it.
     void takeChosenColour(int button, ColorRef colour) {
         setColourFor(button, colour == TransparentKey ? NearTransparentKey : colour);
-        tools.EraserMode = false;
+        tools_.EraserMode = false;
     }
     // Sets the colour colourFor gives for the button.
     void setColourFor(int button, ColorRef colour) {
@@ -167,8 +202,6 @@ class Editor {
     bool waitForTransparentPick();
     void abandonWaits();
 
-    Dialogs& dialogs;
-    Clipboard& clipboard;
     EditorListener& listener() { return listener_; }
 
   private:
@@ -184,7 +217,23 @@ class Editor {
     void floodFill(int button, double x, double y);
     void captureTransparentPick(double x, double y);
 
+    Dialogs& dialogs_;
+    Clipboard& clipboard_;
     EditorListener& listener_;
+    IconDocument doc_;
+    History history_;
+    ToolFlags tools_;
+    DragState drag_;
+    ExpandedViewState view_; // picContainer
+    FillStyle fillStylePicReal_ = FillStyle::Transparent;
+    FillStyle fillStylePicContainer_ = FillStyle::Transparent;
+    ColorRef fillColorPicReal_ = Black;
+    ColorRef frameColour_ = Black;
+    ColorRef PickedPixelColor_ = 0;
+    RegionState region_;
+    double TextAnchorX_ = 0, TextAnchorY_ = 0;
+    AskText askText_;
+    ImportForPaste importForPaste_;
     ColorRef leftColor_ = RGB(255, 0, 0);
     ColorRef rightColor_ = RGB(255, 255, 0);
     ViewPointer pointer_ = ViewPointer::Pencil;

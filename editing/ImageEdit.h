@@ -5,7 +5,7 @@
 // rebuilt from the image and the window refreshed.
 //
 //     ImageEdit edit(editor, drawn ? ImageEdit::Snapshot::Record : ImageEdit::Snapshot::None);
-//     ... change editor.doc.image ...
+//     ... change editor.mutableImage() ...
 //     // closed here, or earlier by edit.finish() when the command does more after it
 //
 // Each command keeps its own rules: a shape drag that drew nothing records no snapshot
@@ -23,7 +23,7 @@ class ImageEdit {
     explicit ImageEdit(Editor& editor, Snapshot snapshot = Snapshot::Record,
                        Marks marks = Marks::Modified)
         : editor_(editor), snapshot_(snapshot) {
-        if (marks == Marks::Modified) editor_.doc.ImageModified = true;
+        if (marks == Marks::Modified) editor_.markModified();
     }
     ~ImageEdit() { finish(); }
     ImageEdit(const ImageEdit&) = delete;

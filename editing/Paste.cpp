@@ -14,14 +14,14 @@ namespace {
 // The cell at which the block is drawn: where the frame's left and top edges, moved
 // 2 view pixels right and down, fall.
 QPoint blockCell(const Editor& e) {
-    const QRect frame = e.view.shRect.bounds;
+    const QRect frame = e.view().shRect.bounds;
     return {CellOf(frame.left() + 2), CellOf(frame.top() + 2)};
 }
 
 // The view rectangle the block covers when drawn at the frame's snapped position.
 QRect blockArea(const Editor& e) {
     const QPoint cell = blockCell(e);
-    const QSize size = e.region.picCB.size();
+    const QSize size = e.region().picCB.size();
     return QRect(CellSize * cell.x(), CellSize * cell.y(), CellSize * size.width(),
                  CellSize * size.height());
 }
@@ -29,8 +29,8 @@ QRect blockArea(const Editor& e) {
 // Gives a rectangle of the view back its committed pixels (the view as the paste found
 // it): what clearing the whole view would do there, and nothing else has changed since.
 void restoreView(Editor& e, const QRect& area) {
-    QImage& view = e.view.surface.image();
-    const QImage& committed = e.view.surface.picture();
+    QImage& view = e.mutableView().surface.image();
+    const QImage& committed = e.view().surface.picture();
     const QRect r = area & view.rect() & committed.rect();
     if (r.isEmpty()) return;
     uchar* bits = view.bits();
@@ -44,9 +44,9 @@ void restoreView(Editor& e, const QRect& area) {
 // mask, then OR the sprite, which leaves key squares as they are and gives the others
 // the block's colour. Done square by square, it costs one pass over the block's area.
 void drawBlockOnView(Editor& e) {
-    const RegionState& r = e.region;
+    const RegionState& r = e.region();
     const QRect area = blockArea(e);
-    QImage& view = e.view.surface.image();
+    QImage& view = e.mutableView().surface.image();
     uchar* bits = view.bits(); // one detach check, not one per row
     const qsizetype stride = view.bytesPerLine();
     // Only the squares that reach into the view: a large pasted picture floats mostly
@@ -95,27 +95,27 @@ BlockPictures blockPictures(const QImage& block) {
 }
 
 void PasteSelection(Editor& e) {
-    if (!e.clipboard.hasBitmap()) return;
-    const QImage bitmap = e.clipboard.bitmap();
+    if (!e.clipboard().hasBitmap()) return;
+    const QImage bitmap = e.clipboard().bitmap();
     if (bitmap.isNull()) return;
-    e.doc.ImageModified = true;
+    e.markModified();
     // The tool reset rebuilds the view and commits it, so clearing the view later gives
     // back exactly this state.
     e.armRegion();
-    e.tools.FloatingSelection = true;
-    e.view.shRect.visible = false;
-    e.view.picMove.visible = false;
+    e.mutableTools().FloatingSelection = true;
+    e.mutableView().shRect.visible = false;
+    e.mutableView().picMove.visible = false;
 
-    RegionState& r = e.region;
+    RegionState& r = e.mutableRegion();
     // Opaque, so that only the key colour is see-through: what another program offers with
     // transparency has its see-through parts in the key colour, not black.
     r.picCB = keyedBitmap(bitmap, TransparentKey);
-    if ((r.picCB.width() > IconSize || r.picCB.height() > IconSize) && e.importForPaste) {
+    if ((r.picCB.width() > IconSize || r.picCB.height() > IconSize) && e.importForPaste()) {
         r.pasteWaitsForImport = true;
-        if (std::optional<QImage> imported = e.importForPaste(r.picCB))
+        if (std::optional<QImage> imported = e.importForPaste()(r.picCB))
             r.picCB = std::move(*imported);
         r.pasteWaitsForImport = false;
-        e.tools.FloatingSelection = true;
+        e.mutableTools().FloatingSelection = true;
     }
     if (r.picCB.isNull()) {
         // Nothing left to paste (an import of an empty area): back to the armed tool.
@@ -127,16 +127,16 @@ void PasteSelection(Editor& e) {
     r.picCBmask = pictures.mask;
     r.picCBsprite = pictures.sprite;
 
-    e.view.shRect.bounds =
+    e.mutableView().shRect.bounds =
         QRect(0, 0, CellSize * r.picCB.width() + 4, CellSize * r.picCB.height() + 4);
-    e.view.shRect.visible = true;
+    e.mutableView().shRect.visible = true;
     drawBlockOnView(e);
 }
 
 void GrabBlock(Editor& e, double x, double y) {
-    RegionState& r = e.region;
-    const QRect frame = e.view.shRect.bounds;
-    e.tools.SelectionDragging = true;
+    RegionState& r = e.mutableRegion();
+    const QRect frame = e.view().shRect.bounds;
+    e.mutableTools().SelectionDragging = true;
     r.LastCellX = CellOf(x);
     r.LastCellY = CellOf(y);
     r.GrabOffsetX = int(std::nearbyint(x - frame.left()));
@@ -144,12 +144,12 @@ void GrabBlock(Editor& e, double x, double y) {
 }
 
 void DragBlock(Editor& e, double x, double y) {
-    RegionState& r = e.region;
+    RegionState& r = e.mutableRegion();
     if (CellOf(x) != r.LastCellX || CellOf(y) != r.LastCellY) {
         e.listener().selectionBlink(false);
-        e.view.shRect.visible = false;
+        e.mutableView().shRect.visible = false;
         restoreView(e, blockArea(e));
-        e.view.shRect.bounds.moveTopLeft(
+        e.mutableView().shRect.bounds.moveTopLeft(
             {int(std::nearbyint(x - r.GrabOffsetX)), int(std::nearbyint(y - r.GrabOffsetY))});
         drawBlockOnView(e);
     }
@@ -158,19 +158,19 @@ void DragBlock(Editor& e, double x, double y) {
 }
 
 void CommitBlock(Editor& e) {
-    RegionState& r = e.region;
+    RegionState& r = e.mutableRegion();
     const QPoint cell = blockCell(e);
     {
         // The paste marked the document when the block appeared.
         ImageEdit edit(e, ImageEdit::Snapshot::Record, ImageEdit::Marks::LeftAsIs);
         // Parts outside the 32 x 32 image are dropped.
-        QImage& image = e.doc.image.image();
+        QImage& image = e.mutableImage().image();
         copyImage(image, cell, r.picCBmask, RasterOp::And);
         copyImage(image, cell, r.picCBsprite, RasterOp::Or);
         r.picCB = r.picCBmask = r.picCBsprite = QImage();
     }
     e.armRegion();
-    e.tools.SelectionDragging = false;
+    e.mutableTools().SelectionDragging = false;
 }
 
 } // namespace tessary

@@ -21,37 +21,37 @@ const QString PopUpHint = QStringLiteral("Right click for PopUp menu or use Edit
 // A completed selection the user can see: its frame shows, and no pasted block floats in
 // its place (the frame is then the block's, and the stored cells an earlier selection's).
 bool hasSelection(const Editor& e) {
-    return !e.region.clipped.isNull() && e.view.shRect.visible && !e.tools.FloatingSelection;
+    return !e.region().clipped.isNull() && e.view().shRect.visible && !e.tools().FloatingSelection;
 }
 
 // The selection's cells become TransparentKey in the working image.
 void clearSelectedCells(Editor& e) {
-    const RegionState& r = e.region;
+    const RegionState& r = e.region();
     for (int y = r.SelTop; y <= r.SelBottom; ++y)
         for (int x = r.SelLeft; x <= r.SelRight; ++x)
-            e.doc.image.setPixel(x, y, TransparentKey);
+            e.mutableImage().setPixel(x, y, TransparentKey);
 }
 
 void putSelectionOnClipboard(Editor& e) {
-    e.clipboard.clear();
-    e.clipboard.setBitmap(e.region.clipped);
+    e.clipboard().clear();
+    e.clipboard().setBitmap(e.region().clipped);
 }
 
 } // namespace
 
 void RubberBandStart(Editor& e, double x, double y) {
-    RegionState& r = e.region;
-    e.tools.RegionDragging = true;
+    RegionState& r = e.mutableRegion();
+    e.mutableTools().RegionDragging = true;
     r.AnchorX = CellSize * CellOf(x);
     r.AnchorY = CellSize * CellOf(y);
     r.CornerAX = r.CornerBX = r.AnchorX;
     r.CornerAY = r.CornerBY = r.AnchorY;
     // The frame keeps its place and stays hidden until the next move.
-    e.view.shRect.bounds.setSize(QSize(0, 0));
+    e.mutableView().shRect.bounds.setSize(QSize(0, 0));
 }
 
 void RubberBandStep(Editor& e, double x, double y) {
-    RegionState& r = e.region;
+    RegionState& r = e.mutableRegion();
     const int px = CellSize * CellOf(x), py = CellSize * CellOf(y);
     const double ax = r.AnchorX, ay = r.AnchorY;
     if (x < ax && y < ay) {
@@ -69,8 +69,8 @@ void RubberBandStep(Editor& e, double x, double y) {
     }
     for (int* v : {&r.CornerBX, &r.CornerBY, &r.CornerAX, &r.CornerAY})
         *v = std::clamp(*v, 0, ViewLast);
-    if (!e.tools.RegionDragging) return;
-    FrameOverlay& frame = e.view.shRect;
+    if (!e.tools().RegionDragging) return;
+    FrameOverlay& frame = e.mutableView().shRect;
     const int w = std::abs(r.CornerBX - r.CornerAX), h = std::abs(r.CornerBY - r.CornerAY);
     // A band of no width or height keeps its place.
     if (w != 0 && h != 0)
@@ -82,36 +82,36 @@ void RubberBandStep(Editor& e, double x, double y) {
 }
 
 void RegionRelease(Editor& e) {
-    if (e.tools.RegionDragging) {
-        RegionState& r = e.region;
-        FrameOverlay& frame = e.view.shRect;
+    if (e.tools().RegionDragging) {
+        RegionState& r = e.mutableRegion();
+        FrameOverlay& frame = e.mutableView().shRect;
         const QRect band = frame.bounds;
         if (band.width() < 2 || band.height() < 2) {
-            e.dialogs.message(SelectHint, QStringLiteral("Tessary"), Buttons::OK);
+            e.dialogs().message(SelectHint, QStringLiteral("Tessary"), Buttons::OK);
             e.armRegion();
-            e.tools.RegionDragging = false;
+            e.mutableTools().RegionDragging = false;
             return;
         }
         e.CommitImage();
-        e.view.surface.commit();
+        e.mutableView().surface.commit();
         const QRect cells(CellOf(band.left()), CellOf(band.top()),
                           std::abs(r.CornerBX / CellSize - r.CornerAX / CellSize),
                           std::abs(r.CornerBY / CellSize - r.CornerAY / CellSize));
-        r.clipped = cutOut(e.doc.image.picture(), cells);
-        e.view.picMove = {true, band.topLeft(), cutOut(e.view.surface.picture(), band)};
+        r.clipped = cutOut(e.doc().image.picture(), cells);
+        e.mutableView().picMove = {true, band.topLeft(), cutOut(e.view().surface.picture(), band)};
         r.SelLeft = CellOf(band.left());
         r.SelRight = CellOf(band.left() + band.width()) - 1;
         r.SelTop = CellOf(band.top());
         r.SelBottom = CellOf(band.top() + band.height()) - 1;
-        e.tools.RegionArmed = false;
+        e.mutableTools().RegionArmed = false;
         frame.bounds = band.adjusted(-1, -1, 1, 1);
         e.listener().viewChanged(QRect());
     }
-    e.tools.RegionDragging = false;
+    e.mutableTools().RegionDragging = false;
 }
 
 bool onSelection(const Editor& e, QPointF at) {
-    const PictureOverlay& m = e.view.picMove;
+    const PictureOverlay& m = e.view().picMove;
     return m.visible && QRectF(m.topLeft, m.picture.size()).contains(at);
 }
 
@@ -119,7 +119,7 @@ void SelectionPress(Editor& e, int button, QPointF at) {
     if (button == 2)
         e.listener().showSelectionMenu(at);
     else
-        e.dialogs.message(PopUpHint, QStringLiteral("Tessary"), Buttons::OK);
+        e.dialogs().message(PopUpHint, QStringLiteral("Tessary"), Buttons::OK);
 }
 
 void CutSelection(Editor& e) {
@@ -154,12 +154,12 @@ void Deselect(Editor& e) {
 }
 
 void EmptyClipboard(Editor& e) {
-    e.clipboard.clear();
+    e.clipboard().clear();
 }
 
 EditMenuRules editMenuRules(Editor& e) {
-    return {e.history.canUndo(), e.history.canRedo(), hasSelection(e), e.view.shRect.visible,
-            e.clipboard.hasBitmap()};
+    return {e.history().canUndo(), e.history().canRedo(), hasSelection(e), e.view().shRect.visible,
+            e.clipboard().hasBitmap()};
 }
 
 } // namespace tessary

@@ -13,12 +13,11 @@ void drawTextLine(Surface& image, QPoint anchor, const TextEntry& entry, ColorRe
 void PlaceText(Editor& e, int button, double x, double y) {
     ImageEdit edit(e);
     const ColorRef colour = e.colourFor(button);
-    e.TextAnchorX = CellOf(x);
-    e.TextAnchorY = CellOf(y);
-    if (e.askText) {
-        if (const std::optional<TextEntry> entry = e.askText(colour))
-            drawTextLine(e.doc.image, QPoint(int(e.TextAnchorX), int(e.TextAnchorY)), *entry,
-                         colour);
+    e.setTextAnchor(CellOf(x), CellOf(y));
+    if (e.askText()) {
+        if (const std::optional<TextEntry> entry = e.askText()(colour))
+            drawTextLine(e.mutableImage(), QPoint(int(e.TextAnchorX()), int(e.TextAnchorY())),
+                         *entry, colour);
     }
 }
 

@@ -34,10 +34,10 @@ QImage transformed(const QImage& image, Transform transform) {
 void ApplyTransform(Editor& editor, Transform transform) {
     // A selection's frame and stored cells, or a floating block, belong to the image as it
     // was: the region tool starts again, as for the other whole-image commands.
-    if (editor.view.shRect.visible || editor.tools.FloatingSelection) editor.armRegion();
+    if (editor.view().shRect.visible || editor.tools().FloatingSelection) editor.armRegion();
     // Both the working image and the committed picture become the new image.
     ImageEdit edit(editor);
-    editor.doc.setPicture(transformed(editor.doc.image.image(), transform));
+    editor.setPicture(transformed(editor.doc().image.image(), transform));
 }
 
 } // namespace tessary

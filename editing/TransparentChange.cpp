@@ -20,28 +20,28 @@ int replaceColour(QImage& image, ColorRef from, ColorRef to) {
 
 void ChangeTransparentColour(Editor& editor) {
     // One wait at a time: the menu entry does nothing while a pick is pending.
-    if (editor.tools.PickTransparentMode) return;
-    const bool lineMode = editor.tools.LineMode;
-    editor.tools.LineMode = false;
-    if (editor.dialogs.message(
+    if (editor.tools().PickTransparentMode) return;
+    const bool lineMode = editor.tools().LineMode;
+    editor.mutableTools().LineMode = false;
+    if (editor.dialogs().message(
             QStringLiteral("Click On Pixel Color In Expanded View To Be Made Transparent. "),
             QStringLiteral("Change Pixel Color"), Buttons::OKCancel) != Answer::OK) {
         // Cancelled: the line tool, when it is the one that looks selected, draws again.
-        editor.tools.LineMode = lineMode;
+        editor.mutableTools().LineMode = lineMode;
         return;
     }
-    editor.tools.PickTransparentMode = true;
+    editor.mutableTools().PickTransparentMode = true;
     editor.ResetToolState();
     if (!editor.waitForTransparentPick()) return;
 
     editor.CommitImage();
     {
         ImageEdit edit(editor, ImageEdit::Snapshot::None);
-        replaceColour(editor.doc.image.image(), editor.PickedPixelColor, TransparentKey);
+        replaceColour(editor.mutableImage().image(), editor.PickedPixelColor(), TransparentKey);
     }
     editor.chooseTool(ToolButton::Paint);
-    editor.PickedPixelColor = 0;
-    editor.tools.PickTransparentMode = false;
+    editor.setPickedPixelColor(0);
+    editor.mutableTools().PickTransparentMode = false;
 }
 
 } // namespace tessary

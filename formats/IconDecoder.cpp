@@ -182,13 +182,18 @@ Result<IconImage> decodeBitmap(ByteView block, DecodeBudget& budget, IconPlanes 
 
 } // namespace
 
-int IconFile::preferredIndex() const {
+int deepestImageOfSize(const std::vector<IconImage>& images, Size size) {
     int best = -1;
     for (int i = 0; i < int(images.size()); ++i) {
-        const IconImage& candidate = images.at(i);
-        if (candidate.image.size() != Size(32, 32)) continue;
-        if (best < 0 || candidate.bitCount > images.at(best).bitCount) best = i;
+        const IconImage& candidate = images.at(std::size_t(i));
+        if (candidate.image.size() != size) continue;
+        if (best < 0 || candidate.bitCount > images.at(std::size_t(best)).bitCount) best = i;
     }
+    return best;
+}
+
+int IconFile::preferredIndex() const {
+    const int best = deepestImageOfSize(images, Size(32, 32));
     if (best >= 0) return best;
     return images.empty() ? -1 : 0;
 }

@@ -65,6 +65,11 @@ struct IconImage {
     Point hotspot; // cursors only
 };
 
+// The deepest image of exactly this size (the first of equally deep ones); -1 when none
+// is that size. Every choice of an icon's entry starts here: the one the program works
+// with, the one shown at a size, the one the command line writes as a PNG.
+int deepestImageOfSize(const std::vector<IconImage>& images, Size size);
+
 struct IconFile {
     int type = 1; // 1 icon, 2 cursor
     std::vector<IconImage> images;

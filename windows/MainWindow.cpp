@@ -48,7 +48,7 @@ class ClientArea : public QWidget {
         p.drawRect(64, 52, 331, 331);
         // The frame rebuildExpandedView draws around picReal.
         p.setBrush(Qt::NoBrush);
-        p.setPen(QColor(toQRgb(form_.editor().frameColour)));
+        p.setPen(QColor(toQRgb(form_.editor().frameColour())));
         p.drawRect(210, 5, 33, 33);
     }
     void mouseMoveEvent(QMouseEvent*) override { form_.backgroundMouseMove(); }
@@ -64,8 +64,8 @@ MainWindow::MainWindow(const DesktopServices& services, QWidget* parent)
       desktop(services.desktop), editor_(services.dialogs, services.clipboard, *this),
       file_(editor_, services.dialogs, *this, services.desktop, ComDia) {
     setObjectName(QStringLiteral("Form1"));
-    editor_.importForPaste = [this](const QImage& picture) { return importForPaste(picture); };
-    editor_.askText = [this](ColorRef colour) { return askText(colour); };
+    editor_.setImportForPaste([this](const QImage& picture) { return importForPaste(picture); });
+    editor_.setAskText([this](ColorRef colour) { return askText(colour); });
     // Creation: caption, views, palettes.
     showDocumentState();
     setAcceptDrops(true);
@@ -111,7 +111,7 @@ void MainWindow::createViews() {
     client = new ClientArea(*this);
     setCentralWidget(client);
 
-    picReal = new ImageView(editor_.doc.image, client);
+    picReal = new ImageView(editor_.mutableImage(), client);
     picReal->setGeometry(211, 6, 32, 32);
     picReal->setToolTip(QStringLiteral("Dbl Clik for 16x16 view"));
     connect(picReal, &ImageView::doubleClicked, this, &MainWindow::ShowPreview16);
@@ -119,7 +119,7 @@ void MainWindow::createViews() {
     picReal16 = new ImageView(picReal16Surface, client);
     picReal16->setGeometry(188, 6, 16, 16);
 
-    picContainer = new ExpandedView(editor_.view, client);
+    picContainer = new ExpandedView(editor_.view(), client);
     picContainer->move(69, 57);
     connect(picContainer, &ExpandedView::pressed, this,
             [this](int button, int shift, double x, double y) {
@@ -358,7 +358,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::showDocumentState() {
-    const QString& path = editor_.doc.path;
+    const QString& path = editor_.doc().path;
     const QString name = path == UntitledPath ? UntitledPath : QFileInfo(path).fileName();
     setWindowTitle(name + QStringLiteral("[*] - Tessary Version 1.1"));
     showModified();
@@ -367,8 +367,8 @@ void MainWindow::showDocumentState() {
 void MainWindow::showModified() {
     // Asked after every edit, paint strokes included: the title changes only when the
     // state does.
-    if (isWindowModified() != editor_.doc.ImageModified)
-        setWindowModified(editor_.doc.ImageModified);
+    if (isWindowModified() != editor_.doc().ImageModified)
+        setWindowModified(editor_.doc().ImageModified);
 }
 
 void MainWindow::refreshEditMenu() {
@@ -402,7 +402,7 @@ void MainWindow::ShowPreview16() {
     editor_.CommitImage();
     QImage reduced = filledImage(QSize(16, 16), RGB(192, 192, 192));
     // Each 2 x 2 block shows its top-left pixel: the preview stays crisp.
-    stretchCopy(reduced, QRect(0, 0, 16, 16), editor_.doc.image.picture(), QRect(0, 0, 32, 32));
+    stretchCopy(reduced, QRect(0, 0, 16, 16), editor_.doc().image.picture(), QRect(0, 0, 32, 32));
     picReal16Surface.setPicture(reduced);
     picReal16->update();
 }

@@ -30,7 +30,7 @@ void MainWindow::openAniViewer() {
 void MainWindow::openIconSetExport() {
     // The window follows the editor: its preview and its export take the image as it is.
     auto* window = new IconSetWindow(
-        dialogs, [this] { return alphaFromKey(editor_.doc.image.image()); }, this);
+        dialogs, [this] { return alphaFromKey(editor_.doc().image.image()); }, this);
     connect(this, &MainWindow::imageEdited, window, &IconSetWindow::currentImageChanged);
     window->show();
 }

@@ -110,7 +110,7 @@ void MainWindow::drawPalettes() {
 }
 
 void MainWindow::paletteMouseDown(Surface& palette, int button, int x, int y) {
-    if (editor_.tools.PickTransparentMode) {
+    if (editor_.tools().PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
@@ -124,7 +124,7 @@ void MainWindow::picTransparent_MouseDown(int button, int x, int y) {
 }
 
 void MainWindow::cmdMore_Press(int button) {
-    if (editor_.tools.PickTransparentMode) {
+    if (editor_.tools().PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }
@@ -134,8 +134,8 @@ void MainWindow::cmdMore_Press(int button) {
 }
 
 void MainWindow::cmdPicker_Click() {
-    if (editor_.tools.RegionMode) return;
-    if (editor_.tools.PickTransparentMode) {
+    if (editor_.tools().RegionMode) return;
+    if (editor_.tools().PickTransparentMode) {
         dialogs.message(RefusalText, QStringLiteral("Tessary"), Buttons::OK);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/PixelsQImage.h"
 #include "platform/QtConversions.h"
 #include "platform/UserPaths.h"
+#include "workflows/Conversion.h"
 #include "workflows/FileIcon.h"
 #include "workflows/StartupPath.h"
 
@@ -49,7 +50,7 @@ DocumentFile::DocumentFile(Editor& editor, Dialogs& dialogs, DocumentQuestions& 
       fileDialog_(fileDialog) {}
 
 bool DocumentFile::PromptSaveChanges() {
-    if (!editor_.doc.ImageModified) return true;
+    if (!editor_.doc().ImageModified) return true;
     switch (questions_.saveBeforeReplacing()) {
     case SaveChoice::Save:
         // A Save As cancelled or failed leaves the work unsaved: it must not be replaced.
@@ -69,7 +70,7 @@ void DocumentFile::Start(const QString& commandLine) {
 
 void DocumentFile::Ready() {
     editor_.chooseTool(ToolButton::Paint);
-    editor_.doc.ImageModified = false;
+    editor_.markSaved();
 }
 
 void DocumentFile::New() {
@@ -82,7 +83,7 @@ void DocumentFile::New() {
     editor_.refresh();
     editor_.chooseTool(ToolButton::Paint);
     editor_.RecordUndoState();
-    editor_.doc.ImageModified = false;
+    editor_.markSaved();
 }
 
 void DocumentFile::Open() {
@@ -121,19 +122,19 @@ void DocumentFile::openChosen(const QString& path) {
     editor_.setPath(path);
     editor_.chooseTool(ToolButton::Paint);
     editor_.RecordUndoState();
-    editor_.doc.ImageModified = false;
+    editor_.markSaved();
 }
 
 void DocumentFile::OpenStartupFile(const QString& commandLine) {
     const QString path = StartupPathFromCommandLine(commandLine);
-    editor_.doc.image.setEmptyPicture();
+    editor_.mutableImage().setEmptyPicture();
     editor_.setPath(path);
     const QStringList pictures = {"ico", "jpg", "gif", "bmp", "cur"};
     if (!pictures.contains(ExtensionOf(path))) {
         OpenNonImageFile(path);
         return;
     }
-    editor_.doc.image.setBackground(TransparentKey);
+    editor_.mutableImage().setBackground(TransparentKey);
     Result<Pixels> picture = loadPicture(path);
     if (!picture) {
         // The program still starts, with the empty image; the path is not that file's.
@@ -172,7 +173,7 @@ void DocumentFile::ExtractIcon() {
                                          QStringLiteral("cdExtractIndexSetting")});
     if (!chosen) return;
     const QString path = *chosen;
-    editor_.doc.ImageModified = false;
+    editor_.markSaved();
     editor_.RecordUndoState();
     editor_.ClearHistory();
     editor_.ResetToolState();
@@ -186,7 +187,7 @@ void DocumentFile::ExtractIcon() {
     }
     editor_.setPath(path);
     editor_.chooseTool(ToolButton::Paint);
-    editor_.doc.ImageModified = false;
+    editor_.markSaved();
 }
 
 void DocumentFile::placeFileIcon(const QString& path) {
@@ -194,7 +195,7 @@ void DocumentFile::placeFileIcon(const QString& path) {
     // an icon larger than the image is cut at its right and bottom edges.
     const QImage icon = FileIcon(desktop_, path);
     if (!icon.isNull()) {
-        QPainter painter(&editor_.doc.image.image());
+        QPainter painter(&editor_.mutableImage().image());
         painter.drawImage(0, 0, icon);
     }
     editor_.showImage();
@@ -212,8 +213,8 @@ void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) 
 }
 
 void DocumentFile::clearForPicture() {
-    editor_.doc.image.setEmptyPicture();
-    editor_.doc.image.setBackground(TransparentKey);
+    editor_.mutableImage().setEmptyPicture();
+    editor_.mutableImage().setBackground(TransparentKey);
 }
 
 Result<Pixels> DocumentFile::loadPicture(const QString& path) {
@@ -225,17 +226,17 @@ Result<Pixels> DocumentFile::loadPicture(const QString& path) {
 
 void DocumentFile::placePicture(const QString& path, Pixels picture) {
     if (picture.width() <= IconSize && picture.height() <= IconSize) {
-        editor_.doc.setPicture(toQImage(picture));
+        editor_.setPicture(toQImage(picture));
         return;
     }
     // A large photo is measured, not drawn: the import window shows it, and takes it over
     // so that it stays in memory once.
     fileDialog_.fileName = path;
-    editor_.doc.image.setEmptyPicture();
+    editor_.mutableImage().setEmptyPicture();
     if (const std::optional<QImage> chosen =
             questions_.importLargePicture(path, std::move(picture)))
         // The chosen picture's transparent-colour parts become the icon's transparent pixels.
-        copyImage(editor_.doc.image.image(), QPoint(0, 0), *chosen);
+        copyImage(editor_.mutableImage().image(), QPoint(0, 0), *chosen);
 }
 
 std::optional<QString> DocumentFile::chooseFileToOpen(const QString& filter,
@@ -264,7 +265,7 @@ QString DocumentFile::suggestedSaveName(const QString& path) {
 }
 
 bool DocumentFile::SaveAs() {
-    fileDialog_.fileName = suggestedSaveName(editor_.doc.path);
+    fileDialog_.fileName = suggestedSaveName(editor_.doc().path);
     fileDialog_.promptOverwrite = fileDialog_.refuseReadOnly = true;
     fileDialog_.fileMustExist = false;
     fileDialog_.filter = SaveFilter;
@@ -293,38 +294,29 @@ bool DocumentFile::SaveAs() {
         return false;
     }
     if (!saved) return false;
-    editor_.doc.ImageModified = false;
+    editor_.markSaved();
     editor_.refresh();
     return true;
 }
 
 bool DocumentFile::Save() {
-    if (!saveFormat || editor_.doc.path == UntitledPath) return SaveAs();
+    if (!saveFormat || editor_.doc().path == UntitledPath) return SaveAs();
     const SaveFormat format = *saveFormat;
-    const Pixels image = toPixels(editor_.doc.image.image());
+    const Pixels image = toPixels(editor_.doc().image.image());
     // The same bytes Save As writes in that format.
-    Bytes bytes;
-    switch (format.kind) {
-    case SaveFormat::Kind::Icon:
-        bytes = iconFileAsSaved(image, format.depth);
-        break;
-    case SaveFormat::Kind::Bitmap:
-        bytes = encodeBmp(image);
-        break;
-    case SaveFormat::Kind::Cursor: {
-        const Result<Bytes> cursor =
-            cursorFileFromTempIcon(cursorTempIcon(image, format.depth), format.hotspot);
-        if (!cursor) {
-            showError(cursor.error());
-            return false;
-        }
-        bytes = *cursor;
-        break;
+    const FileKind kind = format.kind == SaveFormat::Kind::Icon     ? FileKind::Icon
+                          : format.kind == SaveFormat::Kind::Cursor ? FileKind::Cursor
+                                                                    : FileKind::Bitmap;
+    const Result<Bytes> made = documentFileBytes(image, kind, format.depth, format.hotspot);
+    if (!made) {
+        showError(made.error());
+        return false;
     }
-    }
+    const Bytes& bytes = *made;
     if (format.kind != SaveFormat::Kind::Bitmap) SaveBitDepth = format.depth;
-    if (!writeSaved(editor_.doc.path, bytes, format.kind != SaveFormat::Kind::Bitmap)) return false;
-    editor_.doc.ImageModified = false;
+    if (!writeSaved(editor_.doc().path, bytes, format.kind != SaveFormat::Kind::Bitmap))
+        return false;
+    editor_.markSaved();
     editor_.refresh();
     return true;
 }
@@ -354,12 +346,23 @@ bool DocumentFile::saveIcon(const QString& path) {
     SaveBitDepth = *depth;
     // At 24 bits the file is written, read back and written again pixel by pixel; the
     // bytes are composed first and written once.
-    return writeSaved(path, iconFileAsSaved(toPixels(editor_.doc.image.image()), SaveBitDepth),
-                      true);
+    const Result<Bytes> bytes =
+        documentFileBytes(toPixels(editor_.doc().image.image()), FileKind::Icon, SaveBitDepth);
+    if (!bytes) {
+        showError(bytes.error());
+        return false;
+    }
+    return writeSaved(path, *bytes, true);
 }
 
 bool DocumentFile::saveBitmap(const QString& path) {
-    return writeSaved(path, encodeBmp(toPixels(editor_.doc.image.image())), false);
+    const Result<Bytes> bytes =
+        documentFileBytes(toPixels(editor_.doc().image.image()), FileKind::Bitmap, 24);
+    if (!bytes) {
+        showError(bytes.error());
+        return false;
+    }
+    return writeSaved(path, *bytes, false);
 }
 
 bool DocumentFile::saveCursor(const QString& path) {
@@ -368,7 +371,7 @@ bool DocumentFile::saveCursor(const QString& path) {
     QFile::remove(tempIcon);
     if (Status written =
             writeWholeFile(tempIcon.toStdString(),
-                           cursorTempIcon(toPixels(editor_.doc.image.image()), SaveBitDepth));
+                           cursorTempIcon(toPixels(editor_.doc().image.image()), SaveBitDepth));
         !written) {
         showError(written.error());
         return false;
@@ -397,13 +400,13 @@ bool DocumentFile::saveCursor(const QString& path) {
 }
 
 bool DocumentFile::reloadSaved(ByteView savedFile) {
-    editor_.doc.image.setBackground(TransparentKey);
+    editor_.mutableImage().setBackground(TransparentKey);
     const Result<Pixels> reloaded = reloadedImage(savedFile);
     if (!reloaded) {
         showError(reloaded.error());
         return false;
     }
-    editor_.doc.setPicture(toQImage(*reloaded));
+    editor_.setPicture(toQImage(*reloaded));
     editor_.showImage();
     return true;
 }
@@ -412,7 +415,7 @@ bool DocumentFile::reloadSaved(ByteView savedFile) {
 
 bool DocumentFile::QueryClose() {
     bool cancelled = false;
-    if (editor_.doc.ImageModified) {
+    if (editor_.doc().ImageModified) {
         switch (questions_.saveBeforeClosing()) {
         case SaveChoice::Cancel:
             cancelled = true;

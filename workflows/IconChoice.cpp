@@ -7,6 +7,8 @@
 namespace tessary {
 
 const IconImage& NearestIconImage(const IconFile& icon, int side) {
+    if (const int exact = deepestImageOfSize(icon.images, Size(side, side)); exact >= 0)
+        return icon.images[std::size_t(exact)];
     auto distance = [side](const IconImage& i) {
         return std::abs(std::max(i.image.width(), i.image.height()) - side);
     };

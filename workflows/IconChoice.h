@@ -4,8 +4,9 @@
 
 namespace tessary {
 
-// The image to show at side x side pixels: the deepest of that size, otherwise the one
-// nearest in size, the larger of two equally near. The icon has at least one image.
+// The image to show at side x side pixels: the deepest of exactly that size
+// (deepestImageOfSize), otherwise the one whose longer side is nearest, the larger of two
+// equally near, then the deeper. The icon has at least one image.
 const IconImage& NearestIconImage(const IconFile& icon, int side);
 
 } // namespace tessary

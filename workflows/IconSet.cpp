@@ -7,6 +7,7 @@
 #include "platform/ColourReduction.h"
 #include "platform/Paths.h"
 #include "platform/PngCodec.h"
+#include "workflows/FitPicture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -236,11 +237,9 @@ Status writePreparedFiles(const std::vector<PreparedFile>& files) {
 }
 
 Point hotspotAtSize(Point hotspot, Size picture, int side) {
-    const Rect place = fitted(picture, side);
-    auto scaled = [](int v, int from, int to) { return int(std::int64_t(v) * to / from); };
-    return {
-        std::clamp(place.x() + scaled(hotspot.x(), picture.width(), place.width()), 0, side - 1),
-        std::clamp(place.y() + scaled(hotspot.y(), picture.height(), place.height()), 0, side - 1)};
+    // The centre of the hotspot's pixel goes with the picture, as in every other scaling.
+    const Point placed = placedInRect(hotspot, picture, fitted(picture, side));
+    return {std::clamp(placed.x(), 0, side - 1), std::clamp(placed.y(), 0, side - 1)};
 }
 
 } // namespace tessary

@@ -114,8 +114,8 @@ inline Status writeHicolorIcons(const std::string& folder, const std::string& na
     return writePreparedFiles(hicolorFiles(folder, name, images));
 }
 
-// Where a hotspot of the picture lands at side (the pixel holding the top-left corner of
-// the original hotspot pixel, after the same fit and centring).
+// Where a hotspot of the picture lands at side: the pixel holding the centre of the
+// original hotspot pixel after the same fit and centring (placedInRect, FitPicture.h).
 Point hotspotAtSize(Point hotspot, Size picture, int side);
 
 } // namespace tessary

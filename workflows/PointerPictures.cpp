@@ -1,6 +1,7 @@
 #include "workflows/PointerPictures.h"
 
 #include "platform/AreaScale.h"
+#include "workflows/FitPicture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -144,13 +145,7 @@ Pixels scaledPointerPicture(const Pixels& picture, Size to) {
 }
 
 Point scaledHotspot(Point hotspot, Size from, Size to) {
-    auto scaled = [](int h, int f, int t) {
-        // floor((h + 1/2) * t / f) in whole numbers.
-        const std::int64_t v = (2 * std::int64_t(h) + 1) * t / (2 * std::int64_t(std::max(1, f)));
-        return int(std::clamp<std::int64_t>(v, 0, std::max(1, t) - 1));
-    };
-    return {scaled(hotspot.x(), from.width(), to.width()),
-            scaled(hotspot.y(), from.height(), to.height())};
+    return placedInRect(hotspot, from, Rect(0, 0, to.width(), to.height()));
 }
 
 } // namespace tessary

@@ -14,6 +14,7 @@ list(APPEND TESSARY_CODEC_SOURCES
   workflows/AniSteps.h workflows/AniSteps.cpp
   workflows/IconChoice.h workflows/IconChoice.cpp
   workflows/FitPicture.h workflows/FitPicture.cpp
+  workflows/Conversion.h workflows/Conversion.cpp
   workflows/ImportPreview.h workflows/ImportPreview.cpp
   workflows/PointerPictures.h workflows/PointerPictures.cpp
   workflows/XcursorConversion.h workflows/XcursorConversion.cpp

@@ -55,10 +55,10 @@ struct Window : MainWindowHarness {
     MainWindow& f;
     Window() : f(start()) {
         catchUpWithTheServer(&f);
-        f.editor().doc.setPicture(coordinateImage(32, 32));
+        f.editor().setPicture(coordinateImage(32, 32));
         f.editor().RecordUndoState();
         f.editor().rebuildExpandedView();
-        f.editor().doc.ImageModified = false;
+        f.editor().markSaved();
     }
     ~Window() {
         catchUpWithTheServer(&f);
@@ -86,7 +86,7 @@ class ClipboardWindowTest : public QObject {
         Window w;
         QVERIFY(!w.entryEnabled(EditCopy));
         editEntry(w.f, EditCopy)->trigger(); // Ctrl+C with no selection does nothing
-        QCOMPARE(w.f.editor().history.undoCount(), 2);
+        QCOMPARE(w.f.editor().history().undoCount(), 2);
         w.selectCells();
         QVERIFY(w.entryEnabled(EditCopy) && w.entryEnabled(EditDeselect));
         editEntry(w.f, EditCopy)->trigger();
@@ -96,8 +96,8 @@ class ClipboardWindowTest : public QObject {
             QImage::fromData(xclip({"-selection", "clipboard", "-t", "image/png", "-o"}), "PNG");
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
                  coordinateImage(32, 32).copy(3, 4, 5, 5));
-        QCOMPARE(w.f.editor().history.undoCount(), 3); // Copy records a snapshot
-        QVERIFY(!w.f.editor().doc.ImageModified);
+        QCOMPARE(w.f.editor().history().undoCount(), 3); // Copy records a snapshot
+        QVERIFY(!w.f.editor().doc().ImageModified);
     }
 
     void pictureFromAnotherProgramFloats() {
@@ -117,16 +117,16 @@ class ClipboardWindowTest : public QObject {
         QTRY_VERIFY(w.clipboard.hasBitmap());
         QVERIFY(w.entryEnabled(EditPaste) && w.entryEnabled(EditClear));
         editEntry(w.f, EditPaste)->trigger();
-        QVERIFY(w.f.editor().tools.FloatingSelection);
-        QCOMPARE(w.f.editor().view.surface.pixel(5, 5), RGB(0, 0, 255));
-        QCOMPARE(w.f.editor().view.surface.pixel(15, 5),
+        QVERIFY(w.f.editor().tools().FloatingSelection);
+        QCOMPARE(w.f.editor().view().surface.pixel(5, 5), RGB(0, 0, 255));
+        QCOMPARE(w.f.editor().view().surface.pixel(15, 5),
                  fromQRgb(coordinateImage(32, 32).pixel(1, 0)));
         drag(named<ExpandedView>(w.f, "picContainer"), {25, 25}, {75, 55}); // lands at cells (5,3)
         QImage expected = coordinateImage(32, 32);
         for (QPoint p : {QPoint(5, 3), QPoint(7, 3), QPoint(5, 4), QPoint(6, 4), QPoint(7, 4)})
             expected.setPixel(p, qRgb(0, 0, 255));
-        QCOMPARE(w.f.editor().doc.image.image(), expected);
-        QVERIFY(w.f.editor().doc.ImageModified);
+        QCOMPARE(w.f.editor().doc().image.image(), expected);
+        QVERIFY(w.f.editor().doc().ImageModified);
     }
 
     // Another program's PNG full of compressed text is pasted as its picture; the text,
@@ -157,7 +157,7 @@ class ClipboardWindowTest : public QObject {
         QTRY_VERIFY(QGuiApplication::clipboard()->text() == "just words");
         QVERIFY(!w.entryEnabled(EditPaste) && !w.entryEnabled(EditClear));
         editEntry(w.f, EditPaste)->trigger(); // Ctrl+V does nothing
-        QVERIFY(!w.f.editor().tools.FloatingSelection);
+        QVERIFY(!w.f.editor().tools().FloatingSelection);
     }
 
     // A picture larger than 32 x 32 goes through the import window in paste mode; closed
@@ -182,11 +182,11 @@ class ClipboardWindowTest : public QObject {
         QTimer::singleShot(0, *closeIt);
         editEntry(w.f, EditPaste)->trigger();
         QVERIFY(shown);
-        QVERIFY(w.f.editor().tools.FloatingSelection);
-        QCOMPARE(w.f.editor().view.shRect.bounds, QRect(0, 0, 404, 204));
+        QVERIFY(w.f.editor().tools().FloatingSelection);
+        QCOMPARE(w.f.editor().view().shRect.bounds, QRect(0, 0, 404, 204));
         // The frame blinks: dotted, then dash-dot.
-        const bool dotted = w.f.editor().view.shRect.dotted;
-        QTRY_VERIFY_WITH_TIMEOUT(w.f.editor().view.shRect.dotted != dotted, 2000);
+        const bool dotted = w.f.editor().view().shRect.dotted;
+        QTRY_VERIFY_WITH_TIMEOUT(w.f.editor().view().shRect.dotted != dotted, 2000);
     }
 
     // The pop-up menu's commands and the Edit menu's, headless too.
@@ -199,9 +199,10 @@ class ClipboardWindowTest : public QObject {
                  QStringLiteral("Right click for PopUp menu or use Edit on Menubar."));
         QCOMPARE(named<QMenu>(w.f, "mnuPopUp")->actions().size(), 5);
         named<QAction>(w.f, "mnuPopDelete")->trigger();
-        QCOMPARE(w.f.editor().doc.image.pixel(5, 6), TransparentKey);
-        QCOMPARE(w.f.editor().doc.image.pixel(8, 6), fromQRgb(coordinateImage(32, 32).pixel(8, 6)));
-        QVERIFY(w.f.editor().doc.ImageModified);
+        QCOMPARE(w.f.editor().doc().image.pixel(5, 6), TransparentKey);
+        QCOMPARE(w.f.editor().doc().image.pixel(8, 6),
+                 fromQRgb(coordinateImage(32, 32).pixel(8, 6)));
+        QVERIFY(w.f.editor().doc().ImageModified);
         QVERIFY(!w.entryEnabled(EditCut)); // the region tool is armed again, no frame
         QVERIFY(named<QTimer>(w.f, "Timer1")->isActive());
     }

@@ -49,16 +49,16 @@ class DrawingTest : public QObject {
                           QPointF(320, 5), QPointF(15, 27)})
             move(v, p.x(), p.y(), 1);
         release(v, 15, 27);
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red), QSet<QPoint>({{1, 2}}));
-        QCOMPARE(pixelsOf(f.editor().doc.image, TransparentKey).size(), 1023);
-        QCOMPARE(f.editor().view.surface.pixel(35, 25), TransparentKey);
-        QCOMPARE(f.editor().view.surface.pixel(45, 45), TransparentKey);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red), QSet<QPoint>({{1, 2}}));
+        QCOMPARE(pixelsOf(f.editor().doc().image, TransparentKey).size(), 1023);
+        QCOMPARE(f.editor().view().surface.pixel(35, 25), TransparentKey);
+        QCOMPARE(f.editor().view().surface.pixel(45, 45), TransparentKey);
         for (int y = 21; y <= 29; ++y)
             for (int x = 11; x <= 19; ++x)
-                QCOMPARE(f.editor().view.surface.pixel(x, y), Red);
-        QCOMPARE(f.editor().view.surface.pixel(10, 25), StandardGrid);
-        QCOMPARE(f.editor().history.undoCount(), 2); // one snapshot for the whole stroke
-        QVERIFY(f.editor().doc.ImageModified);
+                QCOMPARE(f.editor().view().surface.pixel(x, y), Red);
+        QCOMPARE(f.editor().view().surface.pixel(10, 25), StandardGrid);
+        QCOMPARE(f.editor().history().undoCount(), 2); // one snapshot for the whole stroke
+        QVERIFY(f.editor().doc().ImageModified);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible());
     }
 
@@ -69,26 +69,26 @@ class DrawingTest : public QObject {
         MainWindow& f = h.start();
         ExpandedView* v = named<ExpandedView>(f, "picContainer");
         press(v, 75, 35);
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red), QSet<QPoint>({{7, 3}}));
-        QCOMPARE(f.editor().view.surface.pixel(75, 35), Red);
-        QCOMPARE(f.editor().history.undoCount(), 1); // the snapshot comes at the release
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red), QSet<QPoint>({{7, 3}}));
+        QCOMPARE(f.editor().view().surface.pixel(75, 35), Red);
+        QCOMPARE(f.editor().history().undoCount(), 1); // the snapshot comes at the release
         release(v, 75, 35);
-        QCOMPARE(f.editor().history.undoCount(), 2);
+        QCOMPARE(f.editor().history().undoCount(), 2);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible());
         for (QPointF p : {QPointF(80, 35), QPointF(75, 35)}) {
             press(v, p.x(), p.y());
             release(v, p.x(), p.y());
         }
-        QCOMPARE(f.editor().history.undoCount(), 2);
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red).size(), 1);
+        QCOMPARE(f.editor().history().undoCount(), 2);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red).size(), 1);
         // The right button paints its own colour.
         press(v, 5, 5, 2);
         release(v, 5, 5, 2);
-        QCOMPARE(f.editor().doc.image.pixel(0, 0), Yellow);
-        QCOMPARE(f.editor().history.undoCount(), 3);
+        QCOMPARE(f.editor().doc().image.pixel(0, 0), Yellow);
+        QCOMPARE(f.editor().history().undoCount(), 3);
         f.editor().UndoStep();
-        QCOMPARE(f.editor().doc.image.pixel(0, 0), TransparentKey);
-        QCOMPARE(f.editor().doc.image.pixel(7, 3), Red);
+        QCOMPARE(f.editor().doc().image.pixel(0, 0), TransparentKey);
+        QCOMPARE(f.editor().doc().image.pixel(7, 3), Red);
     }
 
     void colourRule_data() {
@@ -110,15 +110,15 @@ class DrawingTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         for (QPoint cell : {QPoint(5, 5), QPoint(6, 5), QPoint(5, 6)})
-            f.editor().doc.image.setPixel(cell.x(), cell.y(), Black);
+            f.editor().mutableImage().setPixel(cell.x(), cell.y(), Black);
         if (eraser) named<QPushButton>(f, "cmdErase")->click();
         press(named<ExpandedView>(f, "picContainer"), 55, 55, held & 1 ? 1 : held);
         for (QPointF p : {QPointF(60, 55), QPointF(55, 60), QPointF(55, 55)})
             move(named<ExpandedView>(f, "picContainer"), p.x(), p.y(), held);
         release(named<ExpandedView>(f, "picContainer"), 55, 55, held & 1 ? 1 : held);
-        QCOMPARE(f.editor().doc.image.pixel(5, 5), expected);
-        QCOMPARE(f.editor().doc.image.pixel(6, 5), Black);
-        QCOMPARE(f.editor().doc.image.pixel(5, 6), Black);
+        QCOMPARE(f.editor().doc().image.pixel(5, 5), expected);
+        QCOMPARE(f.editor().doc().image.pixel(6, 5), Black);
+        QCOMPARE(f.editor().doc().image.pixel(5, 6), Black);
     }
 
     void lines() {
@@ -126,31 +126,31 @@ class DrawingTest : public QObject {
         MainWindow& f = h.start();
         named<QPushButton>(f, "cmdLine")->click();
         drag(named<ExpandedView>(f, "picContainer"), {45, 45}, {48, 47});
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red), QSet<QPoint>({{4, 4}}));
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red), QSet<QPoint>({{4, 4}}));
         named<QPushButton>(f, "cmdLine")->click();
         drag(named<ExpandedView>(f, "picContainer"), {5, 5}, {315, 315}, 2);
-        QVERIFY(pixelsOf(f.editor().doc.image, Yellow).contains({0, 0}));
-        QVERIFY(pixelsOf(f.editor().doc.image, Yellow).contains({31, 31}));
-        QCOMPARE(pixelsOf(f.editor().doc.image, Yellow).size(), 32);
+        QVERIFY(pixelsOf(f.editor().doc().image, Yellow).contains({0, 0}));
+        QVERIFY(pixelsOf(f.editor().doc().image, Yellow).contains({31, 31}));
+        QCOMPARE(pixelsOf(f.editor().doc().image, Yellow).size(), 32);
         // Released outside the view: only the part inside the image is drawn.
         drag(named<ExpandedView>(f, "picContainer"), {5, 205}, {-100, 205});
-        QVERIFY(pixelsOf(f.editor().doc.image, Red).contains({0, 20}));
-        QVERIFY(!f.editor().view.Line2.visible);
-        QCOMPARE(f.editor().history.undoCount(), 4);
+        QVERIFY(pixelsOf(f.editor().doc().image, Red).contains({0, 20}));
+        QVERIFY(!f.editor().view().Line2.visible);
+        QCOMPARE(f.editor().history().undoCount(), 4);
     }
 
     void rectangles() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor().doc.image.setPixel(5, 5, Black);
+        f.editor().mutableImage().setPixel(5, 5, Black);
         named<QPushButton>(f, "cmdRect")->click();
         drag(named<ExpandedView>(f, "picContainer"), {95, 35}, {12, 88});
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red), rectPoints(1, 3, 9, 8, true));
-        QCOMPARE(f.editor().doc.image.pixel(5, 5), Black);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red), rectPoints(1, 3, 9, 8, true));
+        QCOMPARE(f.editor().doc().image.pixel(5, 5), Black);
         named<QPushButton>(f, "cmdFillBox")->click();
         drag(named<ExpandedView>(f, "picContainer"), {95, 35}, {12, 88}, 2);
-        QCOMPARE(pixelsOf(f.editor().doc.image, Yellow), rectPoints(1, 3, 9, 8, false));
-        QCOMPARE(pixelsOf(f.editor().doc.image, Yellow).size(), 54);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Yellow), rectPoints(1, 3, 9, 8, false));
+        QCOMPARE(pixelsOf(f.editor().doc().image, Yellow).size(), 54);
     }
 
     void ellipses_data() {
@@ -176,10 +176,10 @@ class DrawingTest : public QObject {
         drag(named<ExpandedView>(f, "picContainer"), {155, 155}, to);
         Surface expected(32, 32, TransparentKey);
         expected.ellipse(QPointF(15, 15), rx, ry, Red, filled ? std::optional(Red) : std::nullopt);
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red), pixelsOf(expected, Red));
-        QVERIFY(f.editor().doc.image.pixel(15, 15) == (filled || ry == 0 ? Red : TransparentKey));
-        QCOMPARE(f.editor().history.undoCount(), 2);
-        QVERIFY(!f.editor().view.Shape1.visible);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red), pixelsOf(expected, Red));
+        QVERIFY(f.editor().doc().image.pixel(15, 15) == (filled || ry == 0 ? Red : TransparentKey));
+        QCOMPARE(f.editor().history().undoCount(), 2);
+        QVERIFY(!f.editor().view().Shape1.visible);
     }
 
     void narrowEllipseDrawsNothing() {
@@ -187,10 +187,10 @@ class DrawingTest : public QObject {
         MainWindow& f = h.start();
         named<QPushButton>(f, "cmdCircleDraw")->click();
         drag(named<ExpandedView>(f, "picContainer"), {155, 155}, {164, 300});
-        QCOMPARE(pixelsOf(f.editor().doc.image, TransparentKey).size(), 1024);
-        QCOMPARE(f.editor().history.undoCount(), 1);
-        QVERIFY(f.editor().doc.ImageModified);
-        QVERIFY(!f.editor().view.Shape1.visible && !f.editor().drag.EllipseDragging);
+        QCOMPARE(pixelsOf(f.editor().doc().image, TransparentKey).size(), 1024);
+        QCOMPARE(f.editor().history().undoCount(), 1);
+        QVERIFY(f.editor().doc().ImageModified);
+        QVERIFY(!f.editor().view().Shape1.visible && !f.editor().drag().EllipseDragging);
     }
 
     // The rectangle band is drawn with square corners inside its bounds.
@@ -215,29 +215,29 @@ class DrawingTest : public QObject {
     void rubberBandsLeaveTheViewAlone() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        const QImage before = f.editor().view.surface.image();
+        const QImage before = f.editor().view().surface.image();
         named<QPushButton>(f, "cmdFillBox")->click();
         press(named<ExpandedView>(f, "picContainer"), 50, 50);
         move(named<ExpandedView>(f, "picContainer"), 120, 90,
              2); // both buttons as the right one: RightColor
-        QVERIFY(f.editor().view.Shape1.visible);
-        QCOMPARE(f.editor().view.Shape1.bounds, QRectF(50, 50, 70, 40));
-        QCOMPARE(f.editor().view.Shape1.colour, QColor(255, 255, 0));
+        QVERIFY(f.editor().view().Shape1.visible);
+        QCOMPARE(f.editor().view().Shape1.bounds, QRectF(50, 50, 70, 40));
+        QCOMPARE(f.editor().view().Shape1.colour, QColor(255, 255, 0));
         move(named<ExpandedView>(f, "picContainer"), 10, 20, 1);
-        QCOMPARE(f.editor().view.Shape1.bounds, QRectF(10, 20, 40, 30));
-        QCOMPARE(f.editor().view.surface.image(), before);
+        QCOMPARE(f.editor().view().Shape1.bounds, QRectF(10, 20, 40, 30));
+        QCOMPARE(f.editor().view().surface.image(), before);
         release(named<ExpandedView>(f, "picContainer"), 10, 20);
         named<QPushButton>(f, "cmdCircleDraw")->click();
         press(named<ExpandedView>(f, "picContainer"), 100, 100);
         move(named<ExpandedView>(f, "picContainer"), 160, 130, 1);
-        QCOMPARE(f.editor().view.Shape1.bounds, QRectF(70, 85, 60, 30));
+        QCOMPARE(f.editor().view().Shape1.bounds, QRectF(70, 85, 60, 30));
         release(named<ExpandedView>(f, "picContainer"), 160, 130);
         named<QPushButton>(f, "cmdLine")->click();
-        const QImage beforeLine = f.editor().view.surface.image();
+        const QImage beforeLine = f.editor().view().surface.image();
         press(named<ExpandedView>(f, "picContainer"), 10, 10);
         move(named<ExpandedView>(f, "picContainer"), 400, -30, 1);
-        QCOMPARE(f.editor().view.Line2.to, QPointF(400, -30));
-        QCOMPARE(f.editor().view.surface.image(), beforeLine);
+        QCOMPARE(f.editor().view().Line2.to, QPointF(400, -30));
+        QCOMPARE(f.editor().view().surface.image(), beforeLine);
         release(named<ExpandedView>(f, "picContainer"), 400, -30);
     }
 
@@ -246,22 +246,22 @@ class DrawingTest : public QObject {
         MainWindow& f = h.start();
         // A diagonal wall: the fill must not leak through the corners.
         for (int i = 0; i < 32; ++i)
-            f.editor().doc.image.setPixel(i, i, Black);
+            f.editor().mutableImage().setPixel(i, i, Black);
         f.editor().RecordUndoState();
         named<QPushButton>(f, "cmdFlood")->click();
         press(named<ExpandedView>(f, "picContainer"), 205, 55); // cell (20, 5), above the diagonal
         release(named<ExpandedView>(f, "picContainer"), 205, 55);
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red).size(), 31 * 32 / 2);
-        QCOMPARE(f.editor().doc.image.pixel(5, 20), TransparentKey);
-        QCOMPARE(f.editor().history.undoCount(), 3);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.editor().doc().image.pixel(5, 20), TransparentKey);
+        QCOMPARE(f.editor().history().undoCount(), 3);
         press(named<ExpandedView>(f, "picContainer"), 205,
               55); // the same colour again: no change, one snapshot
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red).size(), 31 * 32 / 2);
-        QCOMPARE(f.editor().history.undoCount(), 4);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.editor().history().undoCount(), 4);
         press(named<ExpandedView>(f, "picContainer"), 320,
               55); // the last grid line: outside the image
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red).size(), 31 * 32 / 2);
-        QCOMPARE(f.editor().history.undoCount(), 5);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red).size(), 31 * 32 / 2);
+        QCOMPARE(f.editor().history().undoCount(), 5);
     }
 
     void colourPick() {
@@ -271,21 +271,21 @@ class DrawingTest : public QObject {
         named<QPushButton>(f, "cmdPicker")->click();
         press(named<ExpandedView>(f, "picContainer"), 30, 45); // a grid line
         QCOMPARE(f.editor().LeftColor(), StandardGrid);
-        QVERIFY(!f.editor().tools.PickColorMode && !f.editor().tools.EraserMode &&
-                f.editor().tools.PixelPaintMode);
+        QVERIFY(!f.editor().tools().PickColorMode && !f.editor().tools().EraserMode &&
+                f.editor().tools().PixelPaintMode);
         QCOMPARE(named<ExpandedView>(f, "picContainer")->cursor().pixmap().cacheKey(),
                  art::pointer(art::Pointer::Pencil).pixmap().cacheKey());
         release(named<ExpandedView>(f, "picContainer"), 30, 45);
         drag(named<ExpandedView>(f, "picContainer"), {55, 55}, {55, 55});
-        QCOMPARE(f.editor().doc.image.pixel(5, 5), StandardGrid); // paints the picked colour
+        QCOMPARE(f.editor().doc().image.pixel(5, 5), StandardGrid); // paints the picked colour
         // Picking with the rectangle tool draws nothing on the release.
         named<QPushButton>(f, "cmdRect")->click();
         named<QPushButton>(f, "cmdPicker")->click();
-        const int snapshots = int(f.editor().history.undoCount());
+        const int snapshots = int(f.editor().history().undoCount());
         drag(named<ExpandedView>(f, "picContainer"), {155, 155}, {200, 200}, 2);
         QCOMPARE(f.editor().RightColor(), TransparentKey);
-        QCOMPARE(f.editor().history.undoCount(), snapshots);
-        QCOMPARE(pixelsOf(f.editor().doc.image, StandardGrid).size(), 1);
+        QCOMPARE(f.editor().history().undoCount(), snapshots);
+        QCOMPARE(pixelsOf(f.editor().doc().image, StandardGrid).size(), 1);
     }
 
     void undoRedoSequence() {
@@ -295,12 +295,12 @@ class DrawingTest : public QObject {
         auto paint = [&](double x) { drag(v, {x, 5}, {x, 5}); };
         paint(5);  // A
         paint(15); // B
-        QCOMPARE(f.editor().history.undoCount(), 3);
+        QCOMPARE(f.editor().history().undoCount(), 3);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible() &&
                 named<QPushButton>(f, "cmdRedo")->isHidden());
         QTest::mouseClick(named<QPushButton>(f, "cmdUndo"), Qt::LeftButton);
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red), QSet<QPoint>({{0, 0}}));
-        QCOMPARE(f.editor().view.surface.pixel(15, 5), TransparentKey);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red), QSet<QPoint>({{0, 0}}));
+        QCOMPARE(f.editor().view().surface.pixel(15, 5), TransparentKey);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible() &&
                 named<QPushButton>(f, "cmdRedo")->isVisible());
         emit named<QMenu>(f, "MnuEdit")
@@ -309,19 +309,19 @@ class DrawingTest : public QObject {
         paint(25); // C: recording keeps the redo list
         QVERIFY(named<QPushButton>(f, "cmdRedo")->isVisible());
         QTest::mouseClick(named<QPushButton>(f, "cmdRedo"), Qt::LeftButton);
-        QCOMPARE(f.editor().history.undoCount(), 4);
+        QCOMPARE(f.editor().history().undoCount(), 4);
         // Redo shows B on top of C: the undo list is start, A, C, B.
-        QCOMPARE(pixelsOf(f.editor().doc.image, Red), QSet<QPoint>({{0, 0}, {1, 0}}));
-        QCOMPARE(f.editor().history.undoAt(2).pixel(2, 0), toQRgb(Red) | 0xFF000000u);
+        QCOMPARE(pixelsOf(f.editor().doc().image, Red), QSet<QPoint>({{0, 0}, {1, 0}}));
+        QCOMPARE(f.editor().history().undoAt(2).pixel(2, 0), toQRgb(Red) | 0xFF000000u);
         QVERIFY(named<QPushButton>(f, "cmdRedo")->isHidden());
-        QVERIFY(f.editor().doc.ImageModified);
+        QVERIFY(f.editor().doc().ImageModified);
         // Undo all the way: the start image, undo hidden; stepping further does nothing.
         for (int i = 0; i < 5; ++i)
             f.editor().UndoStep();
-        QCOMPARE(pixelsOf(f.editor().doc.image, TransparentKey).size(), 1024);
+        QCOMPARE(pixelsOf(f.editor().doc().image, TransparentKey).size(), 1024);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden());
-        QVERIFY(f.editor().doc.ImageModified);
-        QVERIFY(f.editor().tools.PixelPaintMode);
+        QVERIFY(f.editor().doc().ImageModified);
+        QVERIFY(f.editor().tools().PixelPaintMode);
     }
 
     void ctrlZRightAfterStartChangesNothing() {
@@ -330,12 +330,12 @@ class DrawingTest : public QObject {
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::keyClick(named<ExpandedView>(f, "picContainer"), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f.editor().history.undoCount(), 1);
-        QCOMPARE(f.editor().history.redoCount(), 0);
+        QCOMPARE(f.editor().history().undoCount(), 1);
+        QCOMPARE(f.editor().history().redoCount(), 0);
         drag(named<ExpandedView>(f, "picContainer"), {5, 5}, {5, 5});
         QTest::keyClick(named<ExpandedView>(f, "picContainer"), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f.editor().doc.image.pixel(0, 0), TransparentKey);
-        QCOMPARE(f.editor().history.redoCount(), 1);
+        QCOMPARE(f.editor().doc().image.pixel(0, 0), TransparentKey);
+        QCOMPARE(f.editor().history().redoCount(), 1);
     }
 };
 

@@ -45,10 +45,11 @@ class EditorTest : public QObject {
         EditorHarness h;
         Editor& e = h.editor;
         // Leftovers of another tool that the reset must clear.
-        e.tools.FloatingSelection = e.tools.LineMode = e.tools.SelectionDragging = true;
-        e.view.shRect.visible = true;
+        e.mutableTools().FloatingSelection = e.mutableTools().LineMode =
+            e.mutableTools().SelectionDragging = true;
+        e.mutableView().shRect.visible = true;
         e.chooseTool(button);
-        const ToolFlags& t = e.tools;
+        const ToolFlags& t = e.tools();
         QString raised;
         const std::pair<bool, char> letters[] = {
             {t.PixelPaintMode, 'P'},    {t.EraserMode, 'E'},     {t.LineMode, 'L'},
@@ -60,13 +61,13 @@ class EditorTest : public QObject {
         for (auto [on, letter] : letters)
             if (on) raised += QLatin1Char(letter);
         QCOMPARE(raised, flags);
-        QVERIFY(!e.view.shRect.visible);
+        QVERIFY(!e.view().shRect.visible);
         QCOMPARE(h.listener.pointers.last(), pointer);
         QCOMPARE(h.listener.chosen.last(), button);
         if (oval || filled) {
-            QCOMPARE(e.view.Shape1.oval, oval);
-            QCOMPARE(e.view.Shape1.filled, filled);
-            QCOMPARE(e.fillStylePicReal, filled ? FillStyle::Solid : FillStyle::Transparent);
+            QCOMPARE(e.view().Shape1.oval, oval);
+            QCOMPARE(e.view().Shape1.filled, filled);
+            QCOMPARE(e.fillStylePicReal(), filled ? FillStyle::Solid : FillStyle::Transparent);
         }
     }
 
@@ -76,7 +77,7 @@ class EditorTest : public QObject {
         for (bool eraser : {false, true}) {
             EditorHarness h;
             Editor& e = h.editor;
-            e.doc.setPicture(filledImage(QSize(32, 32), Black));
+            e.setPicture(filledImage(QSize(32, 32), Black));
             e.rebuildExpandedView();
             e.chooseTool(eraser ? ToolButton::Erase : ToolButton::Paint);
             const ColorRef ink = eraser ? TransparentKey : e.LeftColor();
@@ -87,22 +88,22 @@ class EditorTest : public QObject {
             e.MouseMove(1, 0, 125, 95); // cell (12,9)
             e.MouseUp(1, 0, 125, 95);
             for (QPoint p : {QPoint(1, 2), QPoint(12, 9)}) {
-                QCOMPARE(e.doc.image.pixel(p.x(), p.y()), ink);
-                QCOMPARE(e.view.surface.pixel(10 * p.x() + 5, 10 * p.y() + 5), ink);
+                QCOMPARE(e.doc().image.pixel(p.x(), p.y()), ink);
+                QCOMPARE(e.view().surface.pixel(10 * p.x() + 5, 10 * p.y() + 5), ink);
             }
             for (QPoint p : {QPoint(4, 7), QPoint(5, 7), QPoint(9, 8), QPoint(9, 9)})
-                QCOMPARE(e.doc.image.pixel(p.x(), p.y()), Black);
-            QCOMPARE(e.view.surface.pixel(50, 75), StandardGrid);
-            QCOMPARE(e.history.undoCount(), 2);
+                QCOMPARE(e.doc().image.pixel(p.x(), p.y()), Black);
+            QCOMPARE(e.view().surface.pixel(50, 75), StandardGrid);
+            QCOMPARE(e.history().undoCount(), 2);
             QVERIFY(h.listener.canUndo && !h.listener.canRedo);
-            QVERIFY(e.doc.ImageModified);
+            QVERIFY(e.doc().ImageModified);
         }
     }
 
     void movesReportReadoutsAndThePointer() {
         EditorHarness h;
         Editor& e = h.editor;
-        e.doc.image.setPixel(2, 3, RGB(0, 0, 255));
+        e.mutableImage().setPixel(2, 3, RGB(0, 0, 255));
         e.rebuildExpandedView();
         e.chooseTool(ToolButton::Flood); // the flood pointer, until the pointer moves
         e.MouseMove(0, 0, 25, 35);
@@ -113,8 +114,8 @@ class EditorTest : public QObject {
         QCOMPARE(h.listener.position, QStringLiteral("Mouse (X,Y) is 0,41"));
         QCOMPARE(h.listener.readoutColour, NoColor);
         // A floating block under the pointer shows the hand.
-        e.tools.FloatingSelection = true;
-        e.view.shRect.bounds = QRect(20, 20, 30, 30);
+        e.mutableTools().FloatingSelection = true;
+        e.mutableView().shRect.bounds = QRect(20, 20, 30, 30);
         e.MouseMove(0, 0, 35, 35);
         QCOMPARE(h.listener.pointers.last(), ViewPointer::Hand);
         e.MouseMove(0, 0, 20, 35); // on the frame's edge: not strictly inside
@@ -127,18 +128,18 @@ class EditorTest : public QObject {
         e.chooseTool(ToolButton::FilledBox);
         e.MouseDown(2, 0, 95, 35);
         e.MouseMove(2, 0, 12, 88);
-        QVERIFY(e.view.Shape1.visible);
-        QCOMPARE(e.view.Shape1.bounds, QRectF(12, 35, 83, 53));
-        QCOMPARE(e.view.surface.pixel(45, 45), TransparentKey); // the preview floats above
+        QVERIFY(e.view().Shape1.visible);
+        QCOMPARE(e.view().Shape1.bounds, QRectF(12, 35, 83, 53));
+        QCOMPARE(e.view().surface.pixel(45, 45), TransparentKey); // the preview floats above
         e.MouseUp(2, 0, 12, 88);
-        QVERIFY(!e.view.Shape1.visible);
+        QVERIFY(!e.view().Shape1.visible);
         int filled = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                filled += e.doc.image.pixel(x, y) == e.RightColor();
+                filled += e.doc().image.pixel(x, y) == e.RightColor();
         QCOMPARE(filled, 9 * 6); // columns 1..9, rows 3..8
-        QCOMPARE(e.view.surface.pixel(55, 55), e.RightColor());
-        QCOMPARE(e.history.undoCount(), 2);
+        QCOMPARE(e.view().surface.pixel(55, 55), e.RightColor());
+        QCOMPARE(e.history().undoCount(), 2);
     }
 
     void undoAndRedoReportTheButtons() {
@@ -147,11 +148,11 @@ class EditorTest : public QObject {
         h.click(0, 0);
         e.UndoStep();
         QVERIFY(!h.listener.canUndo && h.listener.canRedo);
-        QCOMPARE(e.doc.image.pixel(0, 0), TransparentKey);
-        QCOMPARE(e.view.surface.pixel(5, 5), TransparentKey);
+        QCOMPARE(e.doc().image.pixel(0, 0), TransparentKey);
+        QCOMPARE(e.view().surface.pixel(5, 5), TransparentKey);
         e.RedoStep();
         QVERIFY(h.listener.canUndo && !h.listener.canRedo);
-        QCOMPARE(e.view.surface.pixel(5, 5), e.LeftColor());
+        QCOMPARE(e.view().surface.pixel(5, 5), e.LeftColor());
         e.ClearHistory();
         QVERIFY(!h.listener.canUndo && !h.listener.canRedo);
     }
@@ -176,8 +177,8 @@ class EditorTest : public QObject {
         Editor& e = h.editor;
         h.click(3, 3);
         if (edit == "redo") e.UndoStep();
-        e.doc.ImageModified = false;
-        const qsizetype before = e.history.undoCount();
+        e.markSaved();
+        const qsizetype before = e.history().undoCount();
         const int rebuilds = h.listener.rebuilds, refreshes = h.listener.refreshes;
         if (edit == "fill") {
             e.chooseTool(ToolButton::Flood);
@@ -194,12 +195,12 @@ class EditorTest : public QObject {
         } else if (edit == "redo") {
             e.RedoStep();
         }
-        QCOMPARE(e.doc.ImageModified, marks);
-        QCOMPARE(e.history.undoCount() - before, snapshots);
+        QCOMPARE(e.doc().ImageModified, marks);
+        QCOMPARE(e.history().undoCount() - before, snapshots);
         QVERIFY(h.listener.rebuilds > rebuilds);
         QVERIFY(h.listener.refreshes > refreshes);
         // What the view shows is the committed image.
-        QCOMPARE(e.doc.image.picture(), e.doc.image.image());
+        QCOMPARE(e.doc().image.picture(), e.doc().image.image());
     }
 };
 

@@ -17,7 +17,7 @@ constexpr QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255);
 
 struct Selecting : EditorHarness {
     Selecting() {
-        editor.doc.setPicture(coordinateImage(32, 32));
+        editor.setPicture(coordinateImage(32, 32));
         editor.RecordUndoState();
         editor.armRegion();
     }
@@ -28,7 +28,7 @@ struct Selecting : EditorHarness {
         editor.MouseUp(1, 0, to.x(), to.y());
     }
     QRect selection() const {
-        const RegionState& r = editor.region;
+        const RegionState& r = editor.region();
         return QRect(QPoint(r.SelLeft, r.SelTop), QPoint(r.SelRight, r.SelBottom));
     }
 };
@@ -65,18 +65,18 @@ class SelectionTest : public QObject {
         Selecting s;
         Editor& e = s.editor;
         e.MouseDown(1, 0, from.x(), from.y());
-        QVERIFY(!e.view.shRect.visible); // hidden until the first move
+        QVERIFY(!e.view().shRect.visible); // hidden until the first move
         e.MouseMove(1, 0, to.x(), to.y());
-        QVERIFY(e.view.shRect.visible);
-        QCOMPARE(e.view.shRect.bounds, dragging);
+        QVERIFY(e.view().shRect.visible);
+        QCOMPARE(e.view().shRect.bounds, dragging);
         e.MouseUp(1, 0, to.x(), to.y());
         QCOMPARE(s.selection(), cells);
-        QCOMPARE(e.view.shRect.bounds, dragging.adjusted(-1, -1, 1, 1));
-        QVERIFY(e.view.picMove.visible);
-        QCOMPARE(e.view.picMove.topLeft, dragging.topLeft());
-        QCOMPARE(e.view.picMove.picture, e.view.surface.image().copy(dragging));
-        QCOMPARE(e.region.clipped, coordinateImage(32, 32).copy(cells));
-        QVERIFY(!e.tools.RegionArmed && e.tools.RegionMode);
+        QCOMPARE(e.view().shRect.bounds, dragging.adjusted(-1, -1, 1, 1));
+        QVERIFY(e.view().picMove.visible);
+        QCOMPARE(e.view().picMove.topLeft, dragging.topLeft());
+        QCOMPARE(e.view().picMove.picture, e.view().surface.image().copy(dragging));
+        QCOMPARE(e.region().clipped, coordinateImage(32, 32).copy(cells));
+        QVERIFY(!e.tools().RegionArmed && e.tools().RegionMode);
         QVERIFY(s.listener.blinking);
         QVERIFY(s.dialogs.shown.isEmpty());
     }
@@ -90,26 +90,26 @@ class SelectionTest : public QObject {
                  QStringList{"Select Area using Click and Drag. After Area is selected, right "
                              "click in selection for clipboard functions or use Edit Menu."});
         QCOMPARE(s.dialogs.shown[0].title, QStringLiteral("Tessary"));
-        QVERIFY(e.tools.RegionMode && e.tools.RegionArmed && !e.tools.RegionDragging);
-        QVERIFY(!e.view.picMove.visible);
-        QCOMPARE(e.history.undoCount(), 2);
+        QVERIFY(e.tools().RegionMode && e.tools().RegionArmed && !e.tools().RegionDragging);
+        QVERIFY(!e.view().picMove.visible);
+        QCOMPARE(e.history().undoCount(), 2);
     }
 
     void pressesOnAndOffTheSelection() {
         Selecting s;
         Editor& e = s.editor;
         s.band({35, 45}, {75, 85});
-        const QRect frame = e.view.shRect.bounds;
-        const QImage image = e.doc.image.image();
+        const QRect frame = e.view().shRect.bounds;
+        const QImage image = e.doc().image.image();
         s.band({200, 200}, {250, 250}); // outside: nothing happens
-        QCOMPARE(e.view.shRect.bounds, frame);
-        QCOMPARE(e.doc.image.image(), image);
+        QCOMPARE(e.view().shRect.bounds, frame);
+        QCOMPARE(e.doc().image.image(), image);
         e.MouseDown(2, 0, 50, 60); // right on the selection: the pop-up menu
         QCOMPARE(s.listener.menus, QList<QPointF>{QPointF(50, 60)});
         e.MouseDown(1, 0, 50, 60);
         QCOMPARE(s.dialogs.texts(),
                  QStringList{"Right click for PopUp menu or use Edit on Menubar."});
-        QCOMPARE(e.view.shRect.bounds, frame);
+        QCOMPARE(e.view().shRect.bounds, frame);
     }
 
     // Cut, Copy and Delete: the clipboard, the image, the flag and the history.
@@ -117,9 +117,9 @@ class SelectionTest : public QObject {
         for (const char* command : {"cut", "copy", "delete"}) {
             Selecting s;
             Editor& e = s.editor;
-            e.doc.ImageModified = false;
+            e.markSaved();
             s.band({35, 45}, {75, 85});
-            const qsizetype snapshots = e.history.undoCount();
+            const qsizetype snapshots = e.history().undoCount();
             const QString name = QString::fromLatin1(command);
             if (name == "cut") CutSelection(e);
             if (name == "copy") CopySelection(e);
@@ -131,15 +131,15 @@ class SelectionTest : public QObject {
                     for (int x = 3; x <= 7; ++x)
                         expected.setPixel(x, y, toQRgb(TransparentKey));
             }
-            QCOMPARE(e.doc.image.image(), expected);
-            QCOMPARE(e.view.surface.pixel(35, 45), fromQRgb(expected.pixel(3, 4)));
+            QCOMPARE(e.doc().image.image(), expected);
+            QCOMPARE(e.view().surface.pixel(35, 45), fromQRgb(expected.pixel(3, 4)));
             QCOMPARE(s.clipboard.picture,
                      name == "delete" ? QImage() : coordinateImage(32, 32).copy(3, 4, 5, 5));
-            QCOMPARE(e.history.undoCount(), snapshots + 1); // Copy too, with nothing changed
-            QCOMPARE(e.doc.ImageModified, name != "copy");
+            QCOMPARE(e.history().undoCount(), snapshots + 1); // Copy too, with nothing changed
+            QCOMPARE(e.doc().ImageModified, name != "copy");
             // Back to the armed region tool.
-            QVERIFY(e.tools.RegionMode && e.tools.RegionArmed);
-            QVERIFY(!e.view.shRect.visible && !e.view.picMove.visible);
+            QVERIFY(e.tools().RegionMode && e.tools().RegionArmed);
+            QVERIFY(!e.view().shRect.visible && !e.view().picMove.visible);
         }
     }
 
@@ -165,17 +165,17 @@ class SelectionTest : public QObject {
         s.band({35, 45}, {75, 85});
         CopySelection(e);
         PasteSelection(e);
-        QVERIFY(e.tools.FloatingSelection && e.view.shRect.visible);
+        QVERIFY(e.tools().FloatingSelection && e.view().shRect.visible);
         const EditMenuRules rules = tessary::editMenuRules(e);
         QVERIFY(!rules.selection && rules.frame);
-        e.doc.ImageModified = false;
-        const qsizetype snapshots = e.history.undoCount();
+        e.markSaved();
+        const qsizetype snapshots = e.history().undoCount();
         CutSelection(e);
         DeleteSelection(e);
         CopySelection(e);
-        QCOMPARE(e.doc.image.image(), coordinateImage(32, 32));
-        QCOMPARE(e.history.undoCount(), snapshots);
-        QVERIFY(!e.doc.ImageModified && e.tools.FloatingSelection);
+        QCOMPARE(e.doc().image.image(), coordinateImage(32, 32));
+        QCOMPARE(e.history().undoCount(), snapshots);
+        QVERIFY(!e.doc().ImageModified && e.tools().FloatingSelection);
     }
 
     // Copy, then Paste: the block floats at the top left, its key pixels see-through.
@@ -185,16 +185,16 @@ class SelectionTest : public QObject {
         QImage block = filledImage(QSize(3, 2), fromQRgb(Blue));
         block.setPixel(1, 0, toQRgb(TransparentKey));
         s.clipboard.picture = block;
-        e.doc.ImageModified = false;
+        e.markSaved();
         PasteSelection(e);
-        QVERIFY(e.doc.ImageModified && e.tools.FloatingSelection);
-        QCOMPARE(e.view.shRect.bounds, QRect(0, 0, 34, 24));
-        QVERIFY(e.view.shRect.visible && s.listener.blinking);
+        QVERIFY(e.doc().ImageModified && e.tools().FloatingSelection);
+        QCOMPARE(e.view().shRect.bounds, QRect(0, 0, 34, 24));
+        QVERIFY(e.view().shRect.visible && s.listener.blinking);
         // The view: blue squares (grid lines included), the key cell shows the image.
-        QCOMPARE(e.view.surface.pixel(0, 0), fromQRgb(Blue));
-        QCOMPARE(e.view.surface.pixel(25, 15), fromQRgb(Blue));
-        QCOMPARE(e.view.surface.pixel(15, 5), fromQRgb(coordinateImage(32, 32).pixel(1, 0)));
-        QCOMPARE(e.doc.image.image(), coordinateImage(32, 32)); // nothing in the image yet
+        QCOMPARE(e.view().surface.pixel(0, 0), fromQRgb(Blue));
+        QCOMPARE(e.view().surface.pixel(25, 15), fromQRgb(Blue));
+        QCOMPARE(e.view().surface.pixel(15, 5), fromQRgb(coordinateImage(32, 32).pixel(1, 0)));
+        QCOMPARE(e.doc().image.image(), coordinateImage(32, 32)); // nothing in the image yet
 
         // Press and release without moving: committed where it floats.
         e.MouseDown(1, 0, 12, 12);
@@ -202,10 +202,10 @@ class SelectionTest : public QObject {
         QImage expected = coordinateImage(32, 32);
         for (QPoint p : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 1), QPoint(1, 1), QPoint(2, 1)})
             expected.setPixel(p, Blue);
-        QCOMPARE(e.doc.image.image(), expected);
-        QVERIFY(!e.tools.FloatingSelection && !e.tools.SelectionDragging);
-        QVERIFY(e.tools.RegionMode && e.tools.RegionArmed);
-        QCOMPARE(e.history.undoCount(), 3);
+        QCOMPARE(e.doc().image.image(), expected);
+        QVERIFY(!e.tools().FloatingSelection && !e.tools().SelectionDragging);
+        QVERIFY(e.tools().RegionMode && e.tools().RegionArmed);
+        QCOMPARE(e.history().undoCount(), 3);
     }
 
     // Another program's picture with transparency: its see-through pixels stay
@@ -224,7 +224,7 @@ class SelectionTest : public QObject {
         QImage expected = coordinateImage(32, 32);
         expected.setPixel(1, 0, qRgb(200, 10, 10));
         expected.setPixel(2, 0, qRgb(0, 0, 255));
-        QCOMPARE(e.doc.image.image(), expected);
+        QCOMPARE(e.doc().image.image(), expected);
     }
 
     // Dragging by whole cells: where the block lands.
@@ -250,11 +250,11 @@ class SelectionTest : public QObject {
         e.MouseDown(1, 0, from.x(), from.y());
         e.MouseMove(1, 0, to.x(), to.y());
         if (from != to) {
-            QVERIFY(!e.view.shRect.visible && !s.listener.blinking); // hidden once dragged
+            QVERIFY(!e.view().shRect.visible && !s.listener.blinking); // hidden once dragged
             // The block's first cell that lies in the view.
             const QPoint shown(std::max(cell.x(), 0), std::max(cell.y(), 0));
-            QCOMPARE(e.view.surface.pixel(10 * shown.x() + 5, 10 * shown.y() + 5), fromQRgb(Red));
-            QCOMPARE(e.view.surface.pixel(155, 155),
+            QCOMPARE(e.view().surface.pixel(10 * shown.x() + 5, 10 * shown.y() + 5), fromQRgb(Red));
+            QCOMPARE(e.view().surface.pixel(155, 155),
                      fromQRgb(coordinateImage(32, 32).pixel(15, 15)));
         }
         e.MouseUp(1, 0, to.x(), to.y());
@@ -262,7 +262,7 @@ class SelectionTest : public QObject {
         for (int y = std::max(0, cell.y()); y < cell.y() + 2 && y < 32; ++y)
             for (int x = std::max(0, cell.x()); x < cell.x() + 2 && x < 32; ++x)
                 expected.setPixel(x, y, Red);
-        QCOMPARE(e.doc.image.image(), expected);
+        QCOMPARE(e.doc().image.image(), expected);
     }
 
     void largeBitmapGoesThroughTheImportWindow() {
@@ -272,23 +272,23 @@ class SelectionTest : public QObject {
             s.clipboard.picture = filledImage(size, fromQRgb(Red));
             QList<QSize> imports;
             bool waited = true, pressIgnored = true;
-            e.importForPaste = [&](const QImage& picture) {
+            e.setImportForPaste([&](const QImage& picture) {
                 imports << picture.size();
-                waited = waited && e.region.pasteWaitsForImport;
+                waited = waited && e.region().pasteWaitsForImport;
                 e.MouseDown(1, 0, 100, 100); // presses wait meanwhile
-                pressIgnored = pressIgnored && !e.tools.SelectionDragging;
+                pressIgnored = pressIgnored && !e.tools().SelectionDragging;
                 return std::optional(filledImage(QSize(20, 10), fromQRgb(Blue))); // the area
-            };
+            });
             PasteSelection(e);
             QVERIFY(waited && pressIgnored);
             if (size == QSize(40, 20)) {
                 QCOMPARE(imports, QList<QSize>{QSize(40, 20)});
-                QCOMPARE(e.view.shRect.bounds, QRect(0, 0, 204, 104));
+                QCOMPARE(e.view().shRect.bounds, QRect(0, 0, 204, 104));
             } else {
                 QVERIFY(imports.isEmpty());
-                QCOMPARE(e.view.shRect.bounds, QRect(0, 0, 324, 324));
+                QCOMPARE(e.view().shRect.bounds, QRect(0, 0, 324, 324));
             }
-            QVERIFY(e.tools.FloatingSelection);
+            QVERIFY(e.tools().FloatingSelection);
         }
     }
 
@@ -298,9 +298,9 @@ class SelectionTest : public QObject {
         s.clipboard.picture = filledImage(QSize(2, 2), fromQRgb(Red));
         PasteSelection(e);
         e.chooseTool(ToolButton::Paint);
-        QVERIFY(!e.tools.FloatingSelection && !e.view.shRect.visible);
-        QCOMPARE(e.view.surface.pixel(5, 5), fromQRgb(coordinateImage(32, 32).pixel(0, 0)));
-        QCOMPARE(e.doc.image.image(), coordinateImage(32, 32));
+        QVERIFY(!e.tools().FloatingSelection && !e.view().shRect.visible);
+        QCOMPARE(e.view().surface.pixel(5, 5), fromQRgb(coordinateImage(32, 32).pixel(0, 0)));
+        QCOMPARE(e.doc().image.image(), coordinateImage(32, 32));
     }
 
     void blockPicturesTable() {

@@ -61,39 +61,39 @@ class TextToolTest : public QObject {
         QFETCH(QPoint, corner);
         EditorHarness h;
         Editor& e = h.editor;
-        e.doc.setPicture(background());
+        e.setPicture(background());
         e.chooseTool(ToolButton::Text);
         const FontSpec font = DrawTextDialog::defaultFont();
         QList<ColorRef> asked;
-        e.askText = [&](ColorRef colour) -> std::optional<TextEntry> {
+        e.setAskText([&](ColorRef colour) -> std::optional<TextEntry> {
             asked << colour;
             return TextEntry{QStringLiteral("Text"), font};
-        };
-        const qsizetype snapshots = e.history.undoCount();
+        });
+        const qsizetype snapshots = e.history().undoCount();
         e.MouseDown(button, 0, at.x(), at.y());
         const ColorRef colour = button == 1 ? e.LeftColor() : e.RightColor();
         QCOMPARE(asked, QList<ColorRef>{colour});
         const QImage expected = expectedWithText(corner, "Text", font, colour);
         QVERIFY(differingPixels(expected, background()) > 5); // the text shows
-        QCOMPARE(e.doc.image.image(), expected);
-        QCOMPARE(e.history.undoCount(), snapshots + 1);
-        QVERIFY(e.doc.ImageModified && e.tools.TextMode);
-        QCOMPARE(e.view.surface.pixel(10 * corner.x() + 25, 10 * corner.y() + 45),
+        QCOMPARE(e.doc().image.image(), expected);
+        QCOMPARE(e.history().undoCount(), snapshots + 1);
+        QVERIFY(e.doc().ImageModified && e.tools().TextMode);
+        QCOMPARE(e.view().surface.pixel(10 * corner.x() + 25, 10 * corner.y() + 45),
                  fromQRgb(expected.pixel(corner.x() + 2, corner.y() + 4)));
     }
 
     void cancelStillRecords() {
         EditorHarness h;
         Editor& e = h.editor;
-        e.doc.setPicture(background());
-        e.doc.ImageModified = false;
+        e.setPicture(background());
+        e.markSaved();
         e.chooseTool(ToolButton::Text);
-        e.askText = [](ColorRef) { return std::nullopt; };
-        const qsizetype snapshots = e.history.undoCount();
+        e.setAskText([](ColorRef) { return std::nullopt; });
+        const qsizetype snapshots = e.history().undoCount();
         e.MouseDown(1, 0, 105, 125);
-        QCOMPARE(e.doc.image.image(), background());
-        QCOMPARE(e.history.undoCount(), snapshots + 1);
-        QVERIFY(e.doc.ImageModified);
+        QCOMPARE(e.doc().image.image(), background());
+        QCOMPARE(e.history().undoCount(), snapshots + 1);
+        QVERIFY(e.doc().ImageModified);
     }
 
     // The real dialog: its layout, OK, a font chosen through the font dialog (its colour
@@ -102,7 +102,7 @@ class TextToolTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         named<QPushButton>(f, "cmdText")->click();
-        f.editor().doc.ImageModified = false;
+        f.editor().markSaved();
         whenModal<DrawTextDialog>([](DrawTextDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Draw Text"));
             QCOMPARE(d.height(), 108);
@@ -120,7 +120,7 @@ class TextToolTest : public QObject {
         Surface reference(32, 32, TransparentKey);
         reference.text(QPoint(9, 10), "Hi", font, f.editor().LeftColor());
         QVERIFY(reference.image() != filledImage(QSize(32, 32), TransparentKey));
-        QCOMPARE(f.editor().doc.image.image(), reference.image());
+        QCOMPARE(f.editor().doc().image.image(), reference.image());
 
         // A bold 12-point font from the font dialog, with a colour that is not used.
         FontSpec bold{font.name, 12, true, false, false, false};
@@ -130,14 +130,14 @@ class TextToolTest : public QObject {
             d.cmdFont->click();
             d.cmdOK->click();
         });
-        f.editor().doc.ImageModified = false;
+        f.editor().markSaved();
         f.New();
         named<QPushButton>(f, "cmdText")->click();
         press(named<ExpandedView>(f, "picContainer"), 55, 75, 2);
         release(named<ExpandedView>(f, "picContainer"), 55, 75, 2);
         Surface boldReference(32, 32, TransparentKey);
         boldReference.text(QPoint(4, 5), "Hi", bold, f.editor().RightColor());
-        QCOMPARE(f.editor().doc.image.image(), boldReference.image());
+        QCOMPARE(f.editor().doc().image.image(), boldReference.image());
 
         // The close box discards the dialog: the next one starts from "Text".
         whenModal<DrawTextDialog>([](DrawTextDialog& d) { d.reject(); });

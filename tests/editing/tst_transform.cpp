@@ -117,39 +117,39 @@ class TransformTest : public QObject {
         for (bool modifiedBefore : {false, true}) {
             EditorHarness h;
             Editor& e = h.editor;
-            e.doc.setPicture(imageWith({0, 0}));
+            e.setPicture(imageWith({0, 0}));
             e.RecordUndoState();
             e.chooseTool(ToolButton::Paint);
-            const QImage before = e.doc.image.image();
-            const qsizetype snapshots = e.history.undoCount();
-            e.doc.ImageModified = modifiedBefore;
+            const QImage before = e.doc().image.image();
+            const qsizetype snapshots = e.history().undoCount();
+            modifiedBefore ? e.markModified() : e.markSaved();
             if (framed) {
-                e.tools.FloatingSelection = true;
-                e.view.shRect = {true, QRect(10, 10, 31, 21), true};
+                e.mutableTools().FloatingSelection = true;
+                e.mutableView().shRect = {true, QRect(10, 10, 31, 21), true};
             }
             ApplyTransform(e, transform);
 
             const QImage expected = transformed(before, transform);
-            QCOMPARE(e.doc.image.image(), expected);
-            QCOMPARE(e.doc.image.picture(), expected); // committed as well
-            QCOMPARE(e.history.undoCount(), snapshots + 1);
-            QVERIFY(e.doc.ImageModified);
+            QCOMPARE(e.doc().image.image(), expected);
+            QCOMPARE(e.doc().image.picture(), expected); // committed as well
+            QCOMPARE(e.history().undoCount(), snapshots + 1);
+            QVERIFY(e.doc().ImageModified);
             // The view shows the moved pixel in its cell.
             const QPoint cell =
                 transform == Transform::FlipHorizontal || transform == Transform::RotateRight
                     ? QPoint(31, 0)
                     : QPoint(0, 31);
-            QCOMPARE(e.view.surface.pixel(10 * cell.x() + 5, 10 * cell.y() + 5), RGB(255, 0, 0));
-            QCOMPARE(e.view.surface.pixel(5, 5), TransparentKey);
+            QCOMPARE(e.view().surface.pixel(10 * cell.x() + 5, 10 * cell.y() + 5), RGB(255, 0, 0));
+            QCOMPARE(e.view().surface.pixel(5, 5), TransparentKey);
             if (framed) {
-                QVERIFY(!e.tools.FloatingSelection && !e.view.shRect.visible);
-                QVERIFY(e.tools.RegionMode && e.tools.RegionArmed);
+                QVERIFY(!e.tools().FloatingSelection && !e.view().shRect.visible);
+                QVERIFY(e.tools().RegionMode && e.tools().RegionArmed);
             } else {
-                QVERIFY(e.tools.PixelPaintMode && !e.tools.RegionMode);
+                QVERIFY(e.tools().PixelPaintMode && !e.tools().RegionMode);
             }
 
             e.UndoStep();
-            QCOMPARE(e.doc.image.image(), before);
+            QCOMPARE(e.doc().image.image(), before);
         }
     }
 
@@ -158,7 +158,7 @@ class TransformTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         const qsizetype messages = h.dialogs.shown.size();
-        f.editor().doc.setPicture(imageWith({5, 2}));
+        f.editor().setPicture(imageWith({5, 2}));
         f.editor().RecordUndoState();
         const QList<std::pair<QAction*, QPoint>> steps = {
             {named<QAction>(f, "mnuRotateRight"), {29, 5}},
@@ -169,9 +169,9 @@ class TransformTest : public QObject {
         for (auto [entry, expected] : steps) {
             QVERIFY(entry->isEnabled());
             entry->trigger();
-            QCOMPARE(f.editor().doc.image.image(), imageWith(expected));
+            QCOMPARE(f.editor().doc().image.image(), imageWith(expected));
         }
-        QCOMPARE(f.editor().history.undoCount(), 2 + 4);
+        QCOMPARE(f.editor().history().undoCount(), 2 + 4);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isVisible());
         QCOMPARE(h.dialogs.shown.size(), messages);
     }

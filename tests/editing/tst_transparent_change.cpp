@@ -62,24 +62,24 @@ class TransparentChangeTest : public QObject {
         Editor& e = h.editor;
         QImage picture = testPicture();
         picture.setPixel(9, 9, toQRgb(StandardGrid)); // only this pixel has the grid colour
-        e.doc.setPicture(picture);
+        e.setPicture(picture);
         e.RecordUndoState();
         e.rebuildExpandedView();
-        e.doc.ImageModified = false;
-        const qsizetype snapshots = e.history.undoCount();
+        e.markSaved();
+        const qsizetype snapshots = e.history().undoCount();
         h.dialogs.answer(Answer::OK);
         runWithPresses(e, {[&] { e.MouseDown(1, 0, at.x(), at.y()); }});
 
         QImage expected = picture;
         for (QPoint p : changed)
             expected.setPixel(p, toQRgb(TransparentKey));
-        QCOMPARE(e.doc.image.image(), expected);
-        QCOMPARE(e.doc.image.picture(), expected);
-        QCOMPARE(e.view.surface.pixel(15, 15), fromQRgb(expected.pixel(1, 1)));
-        QCOMPARE(e.history.undoCount(), snapshots); // no snapshot of its own
-        QVERIFY(e.doc.ImageModified);
-        QVERIFY(e.tools.PixelPaintMode && !e.tools.PickTransparentMode);
-        QCOMPARE(e.PickedPixelColor, 0);
+        QCOMPARE(e.doc().image.image(), expected);
+        QCOMPARE(e.doc().image.picture(), expected);
+        QCOMPARE(e.view().surface.pixel(15, 15), fromQRgb(expected.pixel(1, 1)));
+        QCOMPARE(e.history().undoCount(), snapshots); // no snapshot of its own
+        QVERIFY(e.doc().ImageModified);
+        QVERIFY(e.tools().PixelPaintMode && !e.tools().PickTransparentMode);
+        QCOMPARE(e.PickedPixelColor(), 0);
         QCOMPARE(h.listener.chosen.last(), ToolButton::Paint);
         QCOMPARE(h.dialogs.shown.size(), 1);
         QCOMPARE(h.dialogs.shown[0].text,
@@ -93,44 +93,44 @@ class TransparentChangeTest : public QObject {
         EditorHarness h;
         Editor& e = h.editor;
         e.chooseTool(ToolButton::Line);
-        e.doc.setPicture(testPicture());
+        e.setPicture(testPicture());
         h.dialogs.answer(Answer::Cancel);
         ChangeTransparentColour(e);
-        QCOMPARE(e.doc.image.image(), testPicture());
-        QVERIFY(e.tools.LineMode && !e.tools.PickTransparentMode);
+        QCOMPARE(e.doc().image.image(), testPicture());
+        QVERIFY(e.tools().LineMode && !e.tools().PickTransparentMode);
         QCOMPARE(e.chosenTool(), ToolButton::Line);
         e.MouseDown(1, 0, 15, 15);
         e.MouseUp(1, 0, 95, 15);
-        QVERIFY(e.doc.image.image() != testPicture());
-        QCOMPARE(e.doc.image.pixel(5, 1), e.colourFor(1));
+        QVERIFY(e.doc().image.image() != testPicture());
+        QCOMPARE(e.doc().image.pixel(5, 1), e.colourFor(1));
     }
 
     // During the wait the press dispatch decides who gets a press.
     void lineToolTakesThePressAndTheCaptureWaits() {
         EditorHarness h;
         Editor& e = h.editor;
-        e.doc.setPicture(testPicture());
+        e.setPicture(testPicture());
         e.rebuildExpandedView();
         h.dialogs.answer(Answer::OK);
         runWithPresses(e, {
                               [&] {
                                   e.chooseTool(ToolButton::Line);
                                   e.MouseDown(2, 0, 205, 205); // starts a line, no capture
-                                  QVERIFY(e.tools.PickTransparentMode);
+                                  QVERIFY(e.tools().PickTransparentMode);
                                   e.MouseUp(2, 0, 225, 205);
                                   e.chooseTool(ToolButton::Paint);
                               },
                               [&] { e.MouseDown(1, 0, 15, 15); }, // captures red
                           });
-        QCOMPARE(e.doc.image.pixel(1, 1), TransparentKey);
-        QCOMPARE(e.doc.image.pixel(7, 3), TransparentKey);
-        QCOMPARE(e.doc.image.pixel(20, 20), e.RightColor()); // the line was drawn
+        QCOMPARE(e.doc().image.pixel(1, 1), TransparentKey);
+        QCOMPARE(e.doc().image.pixel(7, 3), TransparentKey);
+        QCOMPARE(e.doc().image.pixel(20, 20), e.RightColor()); // the line was drawn
     }
 
     void floodActsAndTheSamePressCaptures() {
         EditorHarness h;
         Editor& e = h.editor;
-        e.doc.setPicture(testPicture());
+        e.setPicture(testPicture());
         e.rebuildExpandedView();
         h.dialogs.answer(Answer::OK);
         runWithPresses(e, {[&] {
@@ -139,59 +139,59 @@ class TransparentChangeTest : public QObject {
                        }});
         // The flood painted (4,4) with LeftColor (red); the capture then read the rebuilt
         // view: red, so every red pixel, the flooded one included, became transparent.
-        QCOMPARE(e.doc.image.pixel(4, 4), TransparentKey);
-        QCOMPARE(e.doc.image.pixel(1, 1), TransparentKey);
-        QCOMPARE(e.doc.image.pixel(2, 1), NearRed);
+        QCOMPARE(e.doc().image.pixel(4, 4), TransparentKey);
+        QCOMPARE(e.doc().image.pixel(1, 1), TransparentKey);
+        QCOMPARE(e.doc().image.pixel(2, 1), NearRed);
     }
 
     void undoAfterTheChangeGoesPastIt() {
         EditorHarness h;
         Editor& e = h.editor;
-        const QImage start = e.doc.image.image();
+        const QImage start = e.doc().image.image();
         h.click(1, 1); // A: red at (1,1)
-        const QImage afterA = e.doc.image.image();
+        const QImage afterA = e.doc().image.image();
         QVERIFY(afterA != start);
         h.click(2, 2); // B
         h.dialogs.answer(Answer::OK);
         runWithPresses(e, {[&] { e.MouseDown(1, 0, 15, 15); }});
-        QCOMPARE(e.doc.image.pixel(1, 1), TransparentKey);
+        QCOMPARE(e.doc().image.pixel(1, 1), TransparentKey);
         e.UndoStep(); // back to before B, not merely before the change
-        QCOMPARE(e.doc.image.image(), afterA);
+        QCOMPARE(e.doc().image.image(), afterA);
         e.UndoStep();
-        QCOMPARE(e.doc.image.image(), start);
+        QCOMPARE(e.doc().image.image(), start);
     }
 
     void abandonedWaitChangesNothing() {
         EditorHarness h;
         Editor& e = h.editor;
-        e.doc.setPicture(testPicture());
+        e.setPicture(testPicture());
         h.dialogs.answer(Answer::OK);
         runWithPresses(e, {[&] { e.abandonWaits(); }});
-        QCOMPARE(e.doc.image.image(), testPicture());
-        QVERIFY(!e.tools.PickTransparentMode);
-        QVERIFY(!e.tools.PixelPaintMode); // the tool reset of the command stays
+        QCOMPARE(e.doc().image.image(), testPicture());
+        QVERIFY(!e.tools().PickTransparentMode);
+        QVERIFY(!e.tools().PixelPaintMode); // the tool reset of the command stays
     }
 
     // The real window: the menu entry, the picker's refusal during the wait, a real press.
     void fromTheMenu() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor().doc.setPicture(testPicture());
+        f.editor().setPicture(testPicture());
         f.editor().rebuildExpandedView();
         named<QPushButton>(f, "cmdLine")->click();
         h.dialogs.answer(Answer::OK);
         QTimer::singleShot(10, [&] {
-            QVERIFY(f.editor().tools.PickTransparentMode);
+            QVERIFY(f.editor().tools().PickTransparentMode);
             named<QPushButton>(f, "cmdPicker")->click(); // refused while waiting
-            QVERIFY(!f.editor().tools.PickColorMode);
+            QVERIFY(!f.editor().tools().PickColorMode);
             press(named<ExpandedView>(f, "picContainer"), 75, 35); // cell (7,3): red
             release(named<ExpandedView>(f, "picContainer"), 75, 35);
         });
         named<QAction>(f, "mnuChgPix")->trigger();
-        QCOMPARE(f.editor().doc.image.pixel(7, 3), TransparentKey);
-        QCOMPARE(f.editor().doc.image.pixel(1, 1), TransparentKey);
-        QCOMPARE(f.editor().doc.image.pixel(2, 1), NearRed);
-        QVERIFY(f.editor().tools.PixelPaintMode);
+        QCOMPARE(f.editor().doc().image.pixel(7, 3), TransparentKey);
+        QCOMPARE(f.editor().doc().image.pixel(1, 1), TransparentKey);
+        QCOMPARE(f.editor().doc().image.pixel(2, 1), NearRed);
+        QVERIFY(f.editor().tools().PixelPaintMode);
         QCOMPARE(named<QWidget>(f, "shSel")->pos(),
                  named<QPushButton>(f, "cmdPaint")->pos() - QPoint(2, 2));
         QCOMPARE(h.dialogs.texts().mid(1), // after the start-up notice
@@ -202,14 +202,14 @@ class TransparentChangeTest : public QObject {
     void closingDuringTheWaitEndsIt() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor().doc.setPicture(testPicture());
-        f.editor().doc.ImageModified = false;
+        f.editor().setPicture(testPicture());
+        f.editor().markSaved();
         h.dialogs.answer(Answer::OK);
         QTimer::singleShot(10, [&] { f.close(); });
         named<QAction>(f, "mnuChgPix")
             ->trigger(); // returns: the wait does not hold the closing window
         QVERIFY(f.closedByUser());
-        QCOMPARE(f.editor().doc.image.image(), testPicture());
+        QCOMPARE(f.editor().doc().image.image(), testPicture());
     }
 };
 

@@ -89,16 +89,13 @@ void CliTest::convertWritesWhatSaveAsWrites_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("expected");
+    // Every kind and depth is checked in-process (tests/workflows/tst_conversion.cpp);
+    // here one file of each kind, through the options that choose them.
     const QImage doc = documentImageFrom(inputPicture());
-    for (int bits : {1, 4, 8, 24})
-        QTest::addRow("icon %d bits", bits)
-            << "out.ico" << QStringList{"--bits", QString::number(bits)}
-            << toQByteArray(iconFileAsSaved(doc, bits));
+    QTest::newRow("icon 8 bits") << "out.ico" << QStringList{"--bits", "8"}
+                                 << toQByteArray(iconFileAsSaved(doc, 8));
     QTest::newRow("icon, default 24 bits")
         << "OUT.ICO" << QStringList{} << toQByteArray(iconFileAsSaved(doc, 24));
-    QTest::newRow("colour cursor, default hotspot")
-        << "out.cur" << QStringList{}
-        << toQByteArray(cursorFileFromTempIcon(cursorTempIcon(doc, 24), {}).value());
     QTest::newRow("b/w cursor at 31,2")
         << "out.cur" << QStringList{"--bits=1", "--hotspot", "31,2"}
         << toQByteArray(cursorFileFromTempIcon(cursorTempIcon(doc, 1), {31, 2}).value());
@@ -504,10 +501,10 @@ void CliTest::convertOneAniFrame() {
         QPoint hotspot;
         QRgb colour;
     };
+    // Frames, hotspots and fits are checked in-process (tests/workflows/tst_conversion.cpp);
+    // here one cursor and one icon of a frame, as the options choose them.
     const QList<Case> cases = {
-        {{"--frame", "1"}, folder + "/first.cur", 2, {3, 4}, qRgb(255, 0, 0)},
         {{"--frame=2"}, folder + "/second.cur", 2, {9, 7}, qRgb(0, 0, 255)},
-        {{"--frame", "2", "--hotspot", "1,2"}, folder + "/moved.cur", 2, {1, 2}, qRgb(0, 0, 255)},
         {{"--frame", "1", "--bits", "24"}, folder + "/first.ico", 1, {}, qRgb(255, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -530,27 +527,22 @@ void CliTest::convertOneAniFrame() {
     QVERIFY2(missing.err.contains("there is no frame 3: the animated cursor has 2 frames"),
              missing.err.constData());
     QVERIFY(!QFile::exists(folder + "/third.ico"));
-    // A frame larger than 32 x 32 (icoutils makes it): its hotspot goes where the fit
-    // puts its pixel.
-    QImage wide(64, 32, QImage::Format_RGB32);
-    wide.fill(qRgb(255, 0, 0));
-    QVERIFY(wide.save(folder + "/wide.png"));
-    QCOMPARE(QProcess::execute("icotool", {"-c", "--cursor", "--hotspot-x=40", "--hotspot-y=10",
-                                           "-o", folder + "/wide.cur", folder + "/wide.png"}),
+    // A frame larger than 32 x 32 (icoutils makes it): its hotspot goes with the centre of
+    // its pixel. 48 x 48 to 32 x 32: x floor(1.5 * 32 / 48) = 1, y floor(46.5 * 32 / 48) =
+    // 31 (the corner of the pixel, which the command line followed before, gave 0,30).
+    QImage square(48, 48, QImage::Format_RGB32);
+    square.fill(qRgb(255, 0, 0));
+    QVERIFY(square.save(folder + "/square.png"));
+    QCOMPARE(QProcess::execute("icotool", {"-c", "--cursor", "--hotspot-x=1", "--hotspot-y=46",
+                                           "-o", folder + "/square.cur", folder + "/square.png"}),
              0);
-    const QString wideAni =
-        test::writeScratchFile("wide.ani", aniFile({fileContents(folder + "/wide.cur")}, 1));
-    const struct {
-        const char* fit;
-        QPoint hotspot;                                       // 40,10 of 64 x 32
-    } fits[] = {{"fill", {20, 10}}, {"aspect", {20, 8 + 5}}}; // aspect: 32 x 16 from y 8
-    for (const auto& f : fits) {
-        const Run r =
-            runCli({"convert", wideAni, folder + "/wide-out.cur", "--frame", "1", "--fit", f.fit});
-        QVERIFY2(r.exitCode == 0, r.err.constData());
-        QCOMPARE(QPoint(decodeIcon(fileContents(folder + "/wide-out.cur"))->preferred().hotspot),
-                 f.hotspot);
-    }
+    const QString squareAni =
+        test::writeScratchFile("square.ani", aniFile({fileContents(folder + "/square.cur")}, 1));
+    const Run fitted = runCli(
+        {"convert", squareAni, folder + "/square-out.cur", "--frame", "1", "--fit", "aspect"});
+    QVERIFY2(fitted.exitCode == 0, fitted.err.constData());
+    QCOMPARE(QPoint(decodeIcon(fileContents(folder + "/square-out.cur"))->preferred().hotspot),
+             QPoint(1, 31));
     const QString plain =
         test::writeScratchFile("plain.cur", CursorFromIcon(WriteIconFile(red, 24), {0, 0}));
     const Run notAni = runCli({"convert", plain, folder + "/x.ico", "--frame", "1"});

@@ -41,8 +41,7 @@ struct MainWindowHarness {
         return *form;
     }
     ~MainWindowHarness() {
-        if (form)
-            form->editor().doc.ImageModified = false; // no closing question when the test ends
+        if (form) form->editor().markSaved(); // no closing question when the test ends
     }
 };
 

@@ -31,8 +31,8 @@ class ExtractTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         h.dialogs.shown.clear(); // the start-up notice
-        f.editor().doc.image.setPixel(31, 31, Black);
-        f.editor().doc.ImageModified = true;
+        f.editor().mutableImage().setPixel(31, 31, Black);
+        f.editor().markModified();
         named<QPushButton>(f, "cmdLine")->click();
         const QString path =
             writeScratchFile("blue.ico", WriteIconFile(solidImage(32, 32, RGB(0, 0, 255)), 24));
@@ -42,7 +42,7 @@ class ExtractTest : public QObject {
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
         QCOMPARE(h.dialogs.texts(), QStringList{"Save Current Edited Icon?"});
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Save As"));
-        QCOMPARE(f.editor().doc.image.pixel(0, 0), RGB(0, 0, 255));
+        QCOMPARE(f.editor().doc().image.pixel(0, 0), RGB(0, 0, 255));
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden());
         QCOMPARE(named<QWidget>(f, "shSel")->pos(),

@@ -42,11 +42,11 @@ class FileMenuTest : public QObject {
         QTimer::singleShot(0, *poll);
         named<QAction>(f, "mnuOpen")->trigger();
         QVERIFY(sawWindow);
-        QCOMPARE(f.editor().doc.image.pixel(0, 0), RGB(0, 0, 255));
-        QCOMPARE(f.editor().doc.image.pixel(31, 31), RGB(0, 0, 255));
+        QCOMPARE(f.editor().doc().image.pixel(0, 0), RGB(0, 0, 255));
+        QCOMPARE(f.editor().doc().image.pixel(31, 31), RGB(0, 0, 255));
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), path);
-        QCOMPARE(f.editor().history.undoCount(), 1);
-        QVERIFY(!f.editor().doc.ImageModified);
+        QCOMPARE(f.editor().history().undoCount(), 1);
+        QVERIFY(!f.editor().doc().ImageModified);
     }
 };
 

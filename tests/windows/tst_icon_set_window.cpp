@@ -121,7 +121,9 @@ class IconSetWindowTest : public QObject {
         const Result<IconFile> cursor = decodeIcon(fileContents(path));
         QVERIFY(cursor.ok());
         QCOMPARE(cursor->type, 2);
-        QCOMPARE(cursor->images[0].hotspot, QPoint(62, 32));
+        // At 64 the hotspot's pixel is the block 62..63 x 32..33, and its centre,
+        // (31.5, 16.5) x 2, falls on 63,33.
+        QCOMPARE(cursor->images[0].hotspot, QPoint(63, 33));
         QCOMPARE(cursor->images[1].hotspot, QPoint(31, 16));
     }
 

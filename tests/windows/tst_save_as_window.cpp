@@ -26,10 +26,10 @@ namespace {
 
 // A window with a small drawing: a red and an orange pixel, the rest transparent.
 void drawSample(MainWindow& f) {
-    f.editor().doc.image.setPixel(0, 0, RGB(255, 0, 0));
-    f.editor().doc.image.setPixel(1, 0, RGB(250, 130, 10));
+    f.editor().mutableImage().setPixel(0, 0, RGB(255, 0, 0));
+    f.editor().mutableImage().setPixel(1, 0, RGB(250, 130, 10));
     f.editor().RecordUndoState();
-    f.editor().doc.ImageModified = true;
+    f.editor().markModified();
 }
 
 void chooseDepth(int depth) {
@@ -148,7 +148,7 @@ class SaveAsWindowTest : public QObject {
         f.SaveAs();
         QVERIFY(QFile::exists(folder + "/x.cur"));
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
-        QVERIFY(f.editor().doc.ImageModified);
+        QVERIFY(f.editor().doc().ImageModified);
         // Closing the hotspot dialog without a click goes on: the cursor is missing.
         h.dialogs.chooseFile(folder + "/y.cur", 3);
         h.dialogs.answer(Answer::No);
@@ -156,19 +156,19 @@ class SaveAsWindowTest : public QObject {
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
         QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(f.editor().doc.ImageModified);
+        QVERIFY(f.editor().doc().ImageModified);
         // The same over an existing file: that file is not this image and stays as it was.
         const QString old = writeScratchFile("old.cur", fileContents(folder + "/x.cur"));
         h.dialogs.chooseFile(old, 3);
         h.dialogs.answer(Answer::No);
         whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) { d.close(); });
         const QByteArray before = fileContents(old);
-        f.editor().doc.image.setPixel(9, 9, RGB(0, 0, 255));
+        f.editor().mutableImage().setPixel(9, 9, RGB(0, 0, 255));
         f.SaveAs();
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 53"));
         QCOMPARE(fileContents(old), before);
-        QCOMPARE(f.editor().doc.image.pixel(9, 9), RGB(0, 0, 255));
-        QVERIFY(f.editor().doc.ImageModified);
+        QCOMPARE(f.editor().doc().image.pixel(9, 9), RGB(0, 0, 255));
+        QVERIFY(f.editor().doc().ImageModified);
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
         QVERIFY(h.dialogs.unexpected.isEmpty());
         QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("3"));
@@ -190,7 +190,7 @@ class SaveAsWindowTest : public QObject {
         f.SaveAs();
         QVERIFY(!QFile::exists(folder + "/e.cur"));
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
-        QVERIFY(f.editor().doc.ImageModified);
+        QVERIFY(f.editor().doc().ImageModified);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 

@@ -29,25 +29,25 @@ class StartupTest : public QObject {
         QCOMPARE(h.dialogs.shown.first().buttons, Buttons::OK);
         QVERIFY(h.desktop.openedUrls.isEmpty()); // the support page setting is empty
 
-        QVERIFY(allPixels(f.editor().doc.image, QRect(0, 0, 32, 32), TransparentKey));
-        const Surface& view = f.editor().view.surface;
+        QVERIFY(allPixels(f.editor().doc().image, QRect(0, 0, 32, 32), TransparentKey));
+        const Surface& view = f.editor().view().surface;
         for (int i = 0; i <= 320; i += 10) {
             QCOMPARE(view.pixel(i, 5), StandardGrid);
             QCOMPARE(view.pixel(5, i), StandardGrid);
         }
         QVERIFY(allPixels(view, QRect(1, 1, 9, 9), TransparentKey));
         QVERIFY(allPixels(view, QRect(311, 311, 9, 9), TransparentKey));
-        QCOMPARE(f.editor().frameColour, Black);
+        QCOMPARE(f.editor().frameColour(), Black);
 
-        QCOMPARE(f.editor().history.undoCount(), 1);
+        QCOMPARE(f.editor().history().undoCount(), 1);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden() &&
                 named<QPushButton>(f, "cmdRedo")->isHidden());
-        QVERIFY(f.editor().tools.PixelPaintMode);
-        QVERIFY(!f.editor().tools.EraserMode && !f.editor().tools.LineMode &&
-                !f.editor().tools.RegionMode);
+        QVERIFY(f.editor().tools().PixelPaintMode);
+        QVERIFY(!f.editor().tools().EraserMode && !f.editor().tools().LineMode &&
+                !f.editor().tools().RegionMode);
         QCOMPARE(named<QWidget>(f, "shSel")->pos(), QPoint(1, 58));
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
-        QVERIFY(!f.editor().doc.ImageModified);
+        QVERIFY(!f.editor().doc().ImageModified);
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
@@ -118,23 +118,23 @@ class StartupTest : public QObject {
     void newAsksToSaveAndStartsOver() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor().doc.image.setPixel(4, 4, Black);
+        f.editor().mutableImage().setPixel(4, 4, Black);
         f.editor().RecordUndoState();
-        f.editor().doc.ImageModified = true;
+        f.editor().markModified();
         named<QPushButton>(f, "cmdErase")->click();
         h.dialogs.answer(Answer::No);
         named<QAction>(f, "mnuNew")->trigger();
         QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Save Current Edited Icon?"));
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Save As"));
         QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNoCancel);
-        QCOMPARE(f.editor().doc.image.pixel(4, 4), TransparentKey);
-        QCOMPARE(f.editor().view.surface.pixel(45, 45), TransparentKey);
+        QCOMPARE(f.editor().doc().image.pixel(4, 4), TransparentKey);
+        QCOMPARE(f.editor().view().surface.pixel(45, 45), TransparentKey);
         QCOMPARE(named<QLabel>(f, "lblPath")->text(), QStringLiteral("Untitled"));
-        QCOMPARE(f.editor().history.undoCount(), 1);
+        QCOMPARE(f.editor().history().undoCount(), 1);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden() &&
                 named<QPushButton>(f, "cmdRedo")->isHidden());
-        QVERIFY(f.editor().tools.PixelPaintMode && !f.editor().tools.EraserMode);
-        QVERIFY(!f.editor().doc.ImageModified);
+        QVERIFY(f.editor().tools().PixelPaintMode && !f.editor().tools().EraserMode);
+        QVERIFY(!f.editor().doc().ImageModified);
         emit named<QMenu>(f, "MnuEdit")->aboutToShow();
         QVERIFY(!editEntry(f, 0)->isEnabled() && !editEntry(f, 1)->isEnabled());
         QVERIFY(h.dialogs.unexpected.isEmpty());
@@ -154,16 +154,16 @@ class StartupTest : public QObject {
     void cancelInTheClosingQuestionKeepsRunning() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor().doc.image.setPixel(1, 1, Black);
-        f.editor().doc.ImageModified = true;
+        f.editor().mutableImage().setPixel(1, 1, Black);
+        f.editor().markModified();
         h.dialogs.answer(Answer::Cancel);
         QVERIFY(!f.close());
         QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Do you wish to save current image?"));
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("File Not Saved"));
         QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNoCancel);
         QVERIFY(f.isVisible());
-        QCOMPARE(f.editor().doc.image.pixel(1, 1), Black);
-        QVERIFY(f.editor().doc.ImageModified);
+        QCOMPARE(f.editor().doc().image.pixel(1, 1), Black);
+        QVERIFY(f.editor().doc().ImageModified);
         // Exit with Cancel as well.
         h.dialogs.answer(Answer::Cancel);
         named<QAction>(f, "mnuExit")->trigger();

@@ -79,13 +79,13 @@ class ToolsPaletteTest : public QObject {
             {"cmdText", named<QPushButton>(f, "cmdText")},
             {"cmdRegion", named<QPushButton>(f, "cmdRegion")}};
         QPushButton* b = buttons.at(button);
-        f.editor().tools.PickColorMode = true; // lives across tool changes
+        f.editor().mutableTools().PickColorMode = true; // lives across tool changes
         QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(raised(f.editor().tools), flags);
+        QCOMPARE(raised(f.editor().tools()), flags);
         QCOMPARE(named<QWidget>(f, "shSel")->pos(), highlight);
         QCOMPARE(b->size(), QSize(22, 22));
         QCOMPARE(b->toolTip(), tooltip);
-        QVERIFY(f.editor().tools.PickColorMode);
+        QVERIFY(f.editor().tools().PickColorMode);
         QCOMPARE(named<QTimer>(f, "Timer1")->isActive(), button == "cmdRegion");
     }
 
@@ -93,31 +93,31 @@ class ToolsPaletteTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         named<QPushButton>(f, "cmdFillCircleDraw")->click();
-        QVERIFY(f.editor().view.Shape1.oval && f.editor().view.Shape1.filled);
-        QCOMPARE(f.editor().fillStylePicReal, FillStyle::Solid);
+        QVERIFY(f.editor().view().Shape1.oval && f.editor().view().Shape1.filled);
+        QCOMPARE(f.editor().fillStylePicReal(), FillStyle::Solid);
         named<QPushButton>(f, "cmdRect")->click();
-        QVERIFY(!f.editor().view.Shape1.oval && !f.editor().view.Shape1.filled);
-        QCOMPARE(f.editor().fillStylePicReal, FillStyle::Transparent);
+        QVERIFY(!f.editor().view().Shape1.oval && !f.editor().view().Shape1.filled);
+        QCOMPARE(f.editor().fillStylePicReal(), FillStyle::Transparent);
     }
 
     void imageButtonRunsOnlyOnReleaseInside() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor().doc.image.setPixel(0, 0, Black);
+        f.editor().mutableImage().setPixel(0, 0, Black);
         ImageButton* newButton = named<ImageButton>(f, "imgNewButton");
         move(newButton, 5, 5);
         QCOMPARE(newButton->look(), art::ImageLook::Hover);
         press(newButton, 5, 5);
         QCOMPARE(newButton->look(), art::ImageLook::Pressed);
         release(newButton, 35, 5); // 30 pixels to the right: nothing
-        QCOMPARE(f.editor().doc.image.pixel(0, 0), Black);
+        QCOMPARE(f.editor().doc().image.pixel(0, 0), Black);
         QCOMPARE(newButton->look(), art::ImageLook::Pressed);
         move(named<QWidget>(f, "client"), 620, 300);
         QCOMPARE(newButton->look(), art::ImageLook::Normal);
         move(newButton, 5, 5);
         press(newButton, 5, 5);
         release(newButton, 20, 20);
-        QCOMPARE(f.editor().doc.image.pixel(0, 0), TransparentKey);
+        QCOMPARE(f.editor().doc().image.pixel(0, 0), TransparentKey);
         // Hovering over one button returns the others to normal.
         move(named<ImageButton>(f, "imgOpenButton"), 3, 3);
         move(named<ImageButton>(f, "imgSaveButton"), 3, 3);
@@ -148,7 +148,7 @@ class ToolsPaletteTest : public QObject {
         QCOMPARE(f.editor().LeftColor(), colour);
         press(palette, at.x(), at.y(), 2);
         QCOMPARE(f.editor().RightColor(), colour);
-        QVERIFY(f.editor().tools.EraserMode); // the palettes leave the eraser on
+        QVERIFY(f.editor().tools().EraserMode); // the palettes leave the eraser on
         move(palette, at.x(), at.y());
         QCOMPARE(named<QLabel>(f, "lblRGB")->text(), colorReadout(colour));
     }
@@ -171,7 +171,7 @@ class ToolsPaletteTest : public QObject {
         press(named<QPushButton>(f, "cmdMore"), 5, 5, 2); // any button opens it, on the press
         QCOMPARE(f.editor().RightColor(), NearTransparentKey);
         QVERIFY(h.dialogs.colourDialogs.last().customColorsOpen);
-        QVERIFY(f.editor().tools.PixelPaintMode && !f.editor().tools.EraserMode);
+        QVERIFY(f.editor().tools().PixelPaintMode && !f.editor().tools().EraserMode);
         h.dialogs.cancelColor();
         press(named<QPushButton>(f, "cmdMore"), 5, 5, 1);
         QCOMPARE(f.editor().LeftColor(), RGB(255, 0, 0));
@@ -185,9 +185,9 @@ class ToolsPaletteTest : public QObject {
         MainWindow& f = h.start();
         named<QPushButton>(f, "cmdRegion")->click();
         named<QPushButton>(f, "cmdPicker")->click();
-        QVERIFY(!f.editor().tools.PickColorMode); // nothing while selecting
+        QVERIFY(!f.editor().tools().PickColorMode); // nothing while selecting
         named<QPushButton>(f, "cmdPaint")->click();
-        f.editor().tools.PickTransparentMode = true;
+        f.editor().mutableTools().PickTransparentMode = true;
         named<QPushButton>(f, "cmdPicker")->click();
         press(named<ImageView>(f, "pic16ColorView"), 10, 10);
         h.dialogs.chooseColor(Black); // must not be used
@@ -196,11 +196,11 @@ class ToolsPaletteTest : public QObject {
             h.dialogs.texts(),
             QStringList({"软件由Quillmere赞助支持", "Click on pixel in Expanded View",
                          "Click on pixel in Expanded View", "Click on pixel in Expanded View"}));
-        QVERIFY(!f.editor().tools.PickColorMode);
+        QVERIFY(!f.editor().tools().PickColorMode);
         QCOMPARE(f.editor().LeftColor(), RGB(255, 0, 0));
         press(named<ImageView>(f, "picTransparent"), 3, 3, 2); // still works while the pick waits
         QCOMPARE(f.editor().RightColor(), TransparentKey);
-        f.editor().tools.PickTransparentMode = false;
+        f.editor().mutableTools().PickTransparentMode = false;
     }
 };
 

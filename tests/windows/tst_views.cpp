@@ -45,15 +45,15 @@ class ViewsTest : public QObject {
         QFETCH(ColorRef, frame);
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor().doc.image.setPixel(0, 0, RGB(1, 2, 3));
-        f.editor().view.surface.setPixel(0, 0, probe);
+        f.editor().mutableImage().setPixel(0, 0, RGB(1, 2, 3));
+        f.editor().mutableView().surface.setPixel(0, 0, probe);
         f.editor().rebuildExpandedView();
-        QCOMPARE(f.editor().view.surface.pixel(0, 150), grid);
-        QCOMPARE(f.editor().view.surface.pixel(320, 320), grid);
-        QCOMPARE(f.editor().view.surface.pixel(5, 5), RGB(1, 2, 3));
-        QCOMPARE(f.editor().frameColour, frame);
+        QCOMPARE(f.editor().view().surface.pixel(0, 150), grid);
+        QCOMPARE(f.editor().view().surface.pixel(320, 320), grid);
+        QCOMPARE(f.editor().view().surface.pixel(5, 5), RGB(1, 2, 3));
+        QCOMPARE(f.editor().frameColour(), frame);
         f.editor().rebuildExpandedView(); // the next call keeps the scheme
-        QCOMPARE(f.editor().view.surface.pixel(150, 0), grid);
+        QCOMPARE(f.editor().view().surface.pixel(150, 0), grid);
     }
 
     // An edit repaints the two views that show the image and nothing else: the palettes,
@@ -85,11 +85,11 @@ class ViewsTest : public QObject {
     void previewIsAStillCopyBlankedByTools() {
         MainWindowHarness h;
         MainWindow& f = h.start();
-        f.editor().doc.image.filledBox({0, 0}, {1, 1}, RGB(255, 0, 0));
+        f.editor().mutableImage().filledBox({0, 0}, {1, 1}, RGB(255, 0, 0));
         QTest::mouseDClick(named<ImageView>(f, "picReal"), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(named<ImageView>(f, "picReal16")->surface().pixel(0, 0), RGB(255, 0, 0));
         QCOMPARE(named<ImageView>(f, "picReal16")->surface().pixel(1, 1), TransparentKey);
-        f.editor().doc.image.setPixel(31, 31, Black); // later edits do not reach the preview
+        f.editor().mutableImage().setPixel(31, 31, Black); // later edits do not reach the preview
         QCOMPARE(named<ImageView>(f, "picReal16")->surface().pixel(15, 15), TransparentKey);
         named<QPushButton>(f, "cmdLine")->click();
         QCOMPARE(named<ImageView>(f, "picReal16")->surface().pixel(0, 0), RGB(192, 192, 192));

@@ -181,29 +181,29 @@ class WindowUsabilityTest : public QObject {
 
         // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
         paintTwoCells(f);
-        QCOMPARE(e.doc.image.pixel(5, 5), e.LeftColor());
+        QCOMPARE(e.doc().image.pixel(5, 5), e.LeftColor());
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(e.doc.image.pixel(5, 5), TransparentKey);
+        QCOMPARE(e.doc().image.pixel(5, 5), TransparentKey);
         QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(e.doc.image.pixel(5, 5), e.LeftColor());
+        QCOMPARE(e.doc().image.pixel(5, 5), e.LeftColor());
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(e.doc.image.pixel(5, 5), e.LeftColor());
+        QCOMPARE(e.doc().image.pixel(5, 5), e.LeftColor());
 
         // Escape deselects: the selection's frame goes and the region tool is armed again.
         named<QPushButton>(f, "cmdRegion")->click();
         drag(named(f, "picContainer"), {15, 15}, {45, 45});
-        QVERIFY(e.view.shRect.visible && !e.tools.RegionArmed);
+        QVERIFY(e.view().shRect.visible && !e.tools().RegionArmed);
         QTest::keyClick(&f, Qt::Key_Escape);
-        QVERIFY(!e.view.shRect.visible);
-        QVERIFY(e.tools.RegionMode && e.tools.RegionArmed);
+        QVERIFY(!e.view().shRect.visible);
+        QVERIFY(e.tools().RegionMode && e.tools().RegionArmed);
 
         // Ctrl+N asks first, then starts over.
         h.dialogs.answer(Answer::No);
         QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Save Current Edited Icon?"));
-        QCOMPARE(e.doc.image.pixel(5, 5), TransparentKey);
-        QCOMPARE(e.history.undoCount(), 1);
+        QCOMPARE(e.doc().image.pixel(5, 5), TransparentKey);
+        QCOMPARE(e.history().undoCount(), 1);
 
         // Ctrl+O shows the open dialog, Ctrl+S (nothing saved yet) and Ctrl+Shift+S the
         // save dialog.
@@ -222,7 +222,7 @@ class WindowUsabilityTest : public QObject {
         }
 
         // Ctrl+Q runs the closing steps: the question, whose Cancel keeps the window.
-        e.doc.ImageModified = true;
+        e.markModified();
         h.dialogs.answer(Answer::Cancel);
         QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Do you wish to save current image?"));
@@ -243,8 +243,8 @@ class WindowUsabilityTest : public QObject {
         whenModal<QMessageBox>([](QMessageBox& notice) { notice.accept(); });
         QVERIFY(f.Load(QString()));
         paintTwoCells(f);
-        const QImage drawn = f.editor().doc.image.image().copy();
-        const qsizetype steps = f.editor().history.undoCount();
+        const QImage drawn = f.editor().doc().image.image().copy();
+        const qsizetype steps = f.editor().history().undoCount();
         QString asked;
         whenModal<QMessageBox>([&](QMessageBox& question) {
             asked = question.text();
@@ -252,10 +252,10 @@ class WindowUsabilityTest : public QObject {
         });
         named<QAction>(f, "mnuNew")->trigger();
         QCOMPARE(asked, QStringLiteral("Save Current Edited Icon?"));
-        QCOMPARE(f.editor().doc.image.image(), drawn);
-        QCOMPARE(f.editor().history.undoCount(), steps);
-        QVERIFY(f.editor().doc.ImageModified);
-        f.editor().doc.ImageModified = false; // no closing question at the end
+        QCOMPARE(f.editor().doc().image.image(), drawn);
+        QCOMPARE(f.editor().history().undoCount(), steps);
+        QVERIFY(f.editor().doc().ImageModified);
+        f.editor().markSaved(); // no closing question at the end
     }
 
     // Yes, then a cancelled Save As: Open goes no further.
@@ -263,15 +263,15 @@ class WindowUsabilityTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         paintTwoCells(f);
-        const QImage drawn = f.editor().doc.image.image().copy();
-        const qsizetype steps = f.editor().history.undoCount();
+        const QImage drawn = f.editor().doc().image.image().copy();
+        const qsizetype steps = f.editor().history().undoCount();
         h.dialogs.answer(Answer::Yes);
         h.dialogs.cancelFile();
         named<QAction>(f, "mnuOpen")->trigger();
         QCOMPARE(h.dialogs.fileDialogs.size(), 1); // Save As's; no open dialog followed
         QCOMPARE(h.dialogs.shown.last().buttons, Buttons::YesNoCancel);
-        QCOMPARE(f.editor().doc.image.image(), drawn);
-        QCOMPARE(f.editor().history.undoCount(), steps);
+        QCOMPARE(f.editor().doc().image.image(), drawn);
+        QCOMPARE(f.editor().history().undoCount(), steps);
         QVERIFY(h.dialogs.allUsed() && h.dialogs.unexpected.isEmpty());
     }
 
@@ -315,9 +315,9 @@ class WindowUsabilityTest : public QObject {
         paintTwoCells(f);
         h.dialogs.answer(Answer::No);
         dropOn(&f, {path});
-        QTRY_COMPARE(f.editor().doc.path, path);
+        QTRY_COMPARE(f.editor().doc().path, path);
         QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("Save Current Edited Icon?"));
-        QCOMPARE(f.editor().doc.image.pixel(5, 5), RGB(0, 0, 255));
+        QCOMPARE(f.editor().doc().image.pixel(5, 5), RGB(0, 0, 255));
         QCOMPARE(f.windowTitle(), QStringLiteral("dropped.ico[*] - Tessary Version 1.1"));
 
         const QString a = writeScratchFile(

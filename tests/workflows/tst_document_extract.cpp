@@ -24,9 +24,9 @@ QImage bluePicture() {
 
 // Draws over the document and marks it edited, with a drawing tool chosen.
 void editSomething(Editor& editor) {
-    editor.doc.image.setPixel(31, 31, Black);
+    editor.mutableImage().setPixel(31, 31, Black);
     editor.RecordUndoState();
-    editor.doc.ImageModified = true;
+    editor.markModified();
     editor.chooseTool(ToolButton::Line);
 }
 
@@ -72,17 +72,17 @@ class DocumentExtractTest : public QObject {
         QCOMPARE(h.desktop.iconRequests.isEmpty(), !askedTheDesktop);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                QCOMPARE(h.editor.doc.image.pixel(x, y),
+                QCOMPARE(h.editor.doc().image.pixel(x, y),
                          x == 1 && y == 1 ? TransparentKey : RGB(0, 0, 255));
         QCOMPARE(h.listener.path, path);
-        QCOMPARE(h.editor.history.undoCount(), 1);
+        QCOMPARE(h.editor.history().undoCount(), 1);
         QVERIFY(!h.listener.canUndo);
-        QVERIFY(h.editor.tools.PixelPaintMode && !h.editor.tools.LineMode);
-        QVERIFY(!h.editor.doc.ImageModified);
+        QVERIFY(h.editor.tools().PixelPaintMode && !h.editor.tools().LineMode);
+        QVERIFY(!h.editor.doc().ImageModified);
         QCOMPARE(ReadDialogSetting("cdExtractDirSetting"), folderOf(path));
         QCOMPARE(ReadDialogSetting("cdExtractIndexSetting"), QStringLiteral("1"));
         // Save As suggests a name from the extracted file's path.
-        QCOMPARE(DocumentFile::suggestedSaveName(h.editor.doc.path),
+        QCOMPARE(DocumentFile::suggestedSaveName(h.editor.doc().path),
                  DocumentFile::suggestedSaveName(path));
     }
 
@@ -110,9 +110,9 @@ class DocumentExtractTest : public QObject {
         h.file.ExtractIcon();
         QVERIFY(h.dialogs.shown.isEmpty());
         const ColorRef expected = icon.isNull() ? TransparentKey : RGB(0, 128, 0);
-        QCOMPARE(keyPixels(h.editor.doc.image.image()), icon.isNull() ? 32 * 32 : 0);
-        QCOMPARE(h.editor.doc.image.pixel(31, 31), expected);
-        QCOMPARE(h.editor.doc.image.image().size(), QSize(32, 32));
+        QCOMPARE(keyPixels(h.editor.doc().image.image()), icon.isNull() ? 32 * 32 : 0);
+        QCOMPARE(h.editor.doc().image.pixel(31, 31), expected);
+        QCOMPARE(h.editor.doc().image.image().size(), QSize(32, 32));
         QCOMPARE(h.listener.path, path);
     }
 };

@@ -71,8 +71,8 @@ class DocumentOpenTest : public QObject {
         QFETCH(QSize, size);
         QFETCH(bool, transparentPixel);
         DocumentHarness h;
-        h.editor.doc.image.setPixel(31, 31, Black);
-        h.editor.doc.ImageModified = true;
+        h.editor.mutableImage().setPixel(31, 31, Black);
+        h.editor.markModified();
         h.editor.chooseTool(ToolButton::Line);
         h.dialogs.chooseFile(path, 2);
         h.file.Open();
@@ -85,14 +85,14 @@ class DocumentOpenTest : public QObject {
             for (int x = 0; x < 32; ++x) {
                 const bool inside = x < size.width() && y < size.height();
                 const bool key = !inside || (transparentPixel && x == 1 && y == 1);
-                QCOMPARE(h.editor.doc.image.pixel(x, y), key ? TransparentKey : RGB(0, 0, 255));
+                QCOMPARE(h.editor.doc().image.pixel(x, y), key ? TransparentKey : RGB(0, 0, 255));
             }
-        QCOMPARE(h.editor.doc.path, path);
+        QCOMPARE(h.editor.doc().path, path);
         QCOMPARE(h.listener.path, path);
-        QCOMPARE(h.editor.history.undoCount(), 1);
+        QCOMPARE(h.editor.history().undoCount(), 1);
         QVERIFY(!h.listener.canUndo);
-        QVERIFY(h.editor.tools.PixelPaintMode && !h.editor.tools.LineMode);
-        QVERIFY(!h.editor.doc.ImageModified);
+        QVERIFY(h.editor.tools().PixelPaintMode && !h.editor.tools().LineMode);
+        QVERIFY(!h.editor.doc().ImageModified);
         QCOMPARE(ReadDialogSetting("cdOpenDirSetting"), folderOf(path));
         QCOMPARE(ReadDialogSetting("cdOpenIndexSetting"), QStringLiteral("2"));
         QCOMPARE(h.fileDialog.fileName, path);
@@ -119,14 +119,14 @@ class DocumentOpenTest : public QObject {
         h.file.Open();
         QCOMPARE(imported, QStringList{path});
         QCOMPARE(seen, size);
-        QCOMPARE(h.editor.history.undoCount(), 1);
+        QCOMPARE(h.editor.history().undoCount(), 1);
     }
 
     void importedAreaBecomesTheImage() {
         const QString path =
             writeScratchFile("photo.bmp", encodeBmp(solidImage(64, 40, RGB(255, 0, 0))));
         DocumentHarness h;
-        h.editor.doc.image.setPixel(3, 3, Black);
+        h.editor.mutableImage().setPixel(3, 3, Black);
         h.dialogs.chooseFile(path, 2);
         QSize seen;
         h.questions.import = [&](const QString& p, const Pixels& picture) {
@@ -138,43 +138,43 @@ class DocumentOpenTest : public QObject {
         };
         h.file.Open();
         QCOMPARE(seen, QSize(64, 40));
-        QCOMPARE(h.editor.doc.image.pixel(0, 0), RGB(0, 0, 255));
-        QCOMPARE(h.editor.doc.image.pixel(31, 31), RGB(0, 0, 255));
-        QCOMPARE(h.editor.doc.image.pixel(4, 4), TransparentKey);
-        QCOMPARE(h.editor.doc.path, path);
+        QCOMPARE(h.editor.doc().image.pixel(0, 0), RGB(0, 0, 255));
+        QCOMPARE(h.editor.doc().image.pixel(31, 31), RGB(0, 0, 255));
+        QCOMPARE(h.editor.doc().image.pixel(4, 4), TransparentKey);
+        QCOMPARE(h.editor.doc().path, path);
         QCOMPARE(h.listener.path, path);
-        QCOMPARE(h.editor.history.undoCount(), 1);
-        QVERIFY(!h.editor.doc.ImageModified);
+        QCOMPARE(h.editor.history().undoCount(), 1);
+        QVERIFY(!h.editor.doc().ImageModified);
     }
 
     void importClosedWithoutAnAreaLeavesAnEmptyImage() {
         const QString path =
             writeScratchFile("photo.bmp", encodeBmp(solidImage(40, 40, RGB(255, 0, 0))));
         DocumentHarness h;
-        h.editor.doc.image.setPixel(3, 3, Black);
+        h.editor.mutableImage().setPixel(3, 3, Black);
         h.dialogs.chooseFile(path, 2);
         h.file.Open();
         QCOMPARE(h.questions.asked, QStringList{"importLargePicture"});
-        QCOMPARE(h.editor.doc.image.pixel(3, 3), TransparentKey);
-        QCOMPARE(h.editor.doc.path, path);
+        QCOMPARE(h.editor.doc().image.pixel(3, 3), TransparentKey);
+        QCOMPARE(h.editor.doc().path, path);
     }
 
     void rejectedFileLeavesAnEmptyImage() {
         const QString path =
             writeScratchFile("broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 junk", 10));
         DocumentHarness h;
-        h.editor.doc.image.setPixel(3, 3, Black);
+        h.editor.mutableImage().setPixel(3, 3, Black);
         h.editor.RecordUndoState();
-        h.editor.doc.ImageModified = true;
+        h.editor.markModified();
         h.dialogs.chooseFile(path, 2);
         h.file.Open();
-        QVERIFY(h.editor.doc.ImageModified); // unchanged by the failure
+        QVERIFY(h.editor.doc().ImageModified); // unchanged by the failure
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # 481 - "));
         QVERIFY(!h.dialogs.shown.last().busy);
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Tessary"));
-        QCOMPARE(h.editor.doc.image.pixel(3, 3), TransparentKey);
-        QCOMPARE(h.editor.doc.path, QStringLiteral("Untitled"));
-        QCOMPARE(h.editor.history.undoCount(), 0);
+        QCOMPARE(h.editor.doc().image.pixel(3, 3), TransparentKey);
+        QCOMPARE(h.editor.doc().path, QStringLiteral("Untitled"));
+        QCOMPARE(h.editor.history().undoCount(), 0);
     }
 
     void settingsNeedBothKeys() {

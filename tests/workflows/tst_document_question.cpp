@@ -18,11 +18,11 @@ enum class Command { New, Open, Extract, Drop };
 
 // The drawing at stake: two snapshots (undo is possible), unsaved, the line tool chosen.
 void drawSomething(Editor& editor) {
-    editor.doc.image.setPixel(31, 31, Black);
+    editor.mutableImage().setPixel(31, 31, Black);
     editor.RecordUndoState();
-    editor.doc.image.setPixel(30, 31, Black);
+    editor.mutableImage().setPixel(30, 31, Black);
     editor.RecordUndoState();
-    editor.doc.ImageModified = true;
+    editor.markModified();
     editor.chooseTool(ToolButton::Line);
 }
 
@@ -76,8 +76,8 @@ class DocumentQuestionTest : public QObject {
         DocumentHarness h;
         drawSomething(h.editor);
         h.editor.setPath(QStringLiteral("/pictures/drawing.ico"));
-        const QImage before = h.editor.doc.image.image().copy();
-        const qsizetype snapshots = h.editor.history.undoCount();
+        const QImage before = h.editor.doc().image.image().copy();
+        const qsizetype snapshots = h.editor.history().undoCount();
 
         if (answer == "cancel") {
             h.questions.onReplacing = SaveChoice::Cancel;
@@ -97,13 +97,13 @@ class DocumentQuestionTest : public QObject {
         QCOMPARE(h.questions.asked.first(), QStringLiteral("saveBeforeReplacing"));
         if (answer == "yes, Save As failed")
             QVERIFY(h.dialogs.shown.last().text.startsWith("Error # "));
-        QCOMPARE(h.editor.doc.image.image(), before);
-        QCOMPARE(h.editor.history.undoCount(), snapshots);
-        QCOMPARE(h.editor.history.undoAt(snapshots - 1), before);
+        QCOMPARE(h.editor.doc().image.image(), before);
+        QCOMPARE(h.editor.history().undoCount(), snapshots);
+        QCOMPARE(h.editor.history().undoAt(snapshots - 1), before);
         QVERIFY(h.listener.canUndo);
-        QVERIFY(h.editor.doc.ImageModified);
-        QCOMPARE(h.editor.doc.path, QStringLiteral("/pictures/drawing.ico"));
-        QVERIFY(h.editor.tools.LineMode);
+        QVERIFY(h.editor.doc().ImageModified);
+        QCOMPARE(h.editor.doc().path, QStringLiteral("/pictures/drawing.ico"));
+        QVERIFY(h.editor.tools().LineMode);
     }
 
     // The answers that let the command go on: No, and Yes with the drawing saved first.
@@ -129,10 +129,10 @@ class DocumentQuestionTest : public QObject {
             QVERIFY(file);
             QCOMPARE(file->preferred().image.pixel(31, 31) & 0xFFFFFFu, 0u); // black, as drawn
         }
-        QCOMPARE(h.editor.doc.image.pixel(31, 31), RGB(0, 0, 255));
-        QCOMPARE(h.editor.doc.path, dropped);
-        QCOMPARE(h.editor.history.undoCount(), 1);
-        QVERIFY(!h.editor.doc.ImageModified);
+        QCOMPARE(h.editor.doc().image.pixel(31, 31), RGB(0, 0, 255));
+        QCOMPARE(h.editor.doc().path, dropped);
+        QCOMPARE(h.editor.history().undoCount(), 1);
+        QVERIFY(!h.editor.doc().ImageModified);
     }
 
     // Closing: Yes whose Save As is cancelled keeps the window open.
@@ -142,7 +142,7 @@ class DocumentQuestionTest : public QObject {
         h.questions.onClosing = SaveChoice::Save;
         h.dialogs.cancelFile();
         QVERIFY(!h.file.QueryClose());
-        QVERIFY(h.editor.doc.ImageModified);
+        QVERIFY(h.editor.doc().ImageModified);
         QVERIFY(h.dialogs.allUsed());
     }
 };

@@ -24,10 +24,10 @@ namespace {
 
 // A small drawing: a red and an orange pixel, the rest transparent.
 void drawSample(Editor& editor) {
-    editor.doc.image.setPixel(0, 0, RGB(255, 0, 0));
-    editor.doc.image.setPixel(1, 0, RGB(250, 130, 10));
+    editor.mutableImage().setPixel(0, 0, RGB(255, 0, 0));
+    editor.mutableImage().setPixel(1, 0, RGB(250, 130, 10));
     editor.RecordUndoState();
-    editor.doc.ImageModified = true;
+    editor.markModified();
 }
 
 // The hotspot dialog as OK after a click on the pixel: the cursor written at its path.
@@ -77,17 +77,17 @@ class DocumentSaveTest : public QObject {
         const QByteArray bytes = fileContents(path);
         QCOMPARE(bytes.size(), size);
         QCOMPARE(bytes.left(4), QByteArray("\0\0\1\0", 4));
-        QCOMPARE(h.editor.doc.path, path);
+        QCOMPARE(h.editor.doc().path, path);
         QCOMPARE(h.listener.path, path);
         QCOMPARE(h.file.SaveBitDepth, depth);
-        QVERIFY(!h.editor.doc.ImageModified);
+        QVERIFY(!h.editor.doc().ImageModified);
         // The editor shows what the file holds.
-        QCOMPARE(h.editor.doc.image.pixel(1, 0), orangeShownAs);
-        QCOMPARE(h.editor.doc.image.pixel(5, 5), TransparentKey);
-        QCOMPARE(h.editor.view.surface.pixel(15, 5), orangeShownAs);
+        QCOMPARE(h.editor.doc().image.pixel(1, 0), orangeShownAs);
+        QCOMPARE(h.editor.doc().image.pixel(5, 5), TransparentKey);
+        QCOMPARE(h.editor.view().surface.pixel(15, 5), orangeShownAs);
         QCOMPARE(ReadDialogSetting("cdSaveAsDirSetting"), folderOf(path));
         QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("1"));
-        QCOMPARE(h.editor.history.undoCount(), 2); // a save records nothing
+        QCOMPARE(h.editor.history().undoCount(), 2); // a save records nothing
         // The save dialog as it was shown: the suggested name and the three kinds.
         const CommonDialog& shown = h.dialogs.fileDialogs.last();
         QCOMPARE(shown.fileName, QStringLiteral("Created"));
@@ -104,8 +104,8 @@ class DocumentSaveTest : public QObject {
         h.questions.depth = std::nullopt;
         QVERIFY(!h.file.SaveAs());
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(h.editor.doc.path, QStringLiteral("Untitled"));
-        QVERIFY(h.editor.doc.ImageModified);
+        QCOMPARE(h.editor.doc().path, QStringLiteral("Untitled"));
+        QVERIFY(h.editor.doc().ImageModified);
         QVERIFY(h.dialogs.shown.isEmpty());
     }
 
@@ -120,9 +120,9 @@ class DocumentSaveTest : public QObject {
         QCOMPARE(written.size(), QSize(32, 32));
         QCOMPARE(QColor(written.pixel(1, 0)), QColor(250, 130, 10));
         QCOMPARE(QColor(written.pixel(9, 9)), QColor(197, 197, 197));
-        QCOMPARE(h.editor.doc.image.pixel(1, 0), RGB(250, 130, 10));
-        QCOMPARE(h.editor.doc.path, path);
-        QVERIFY(!h.editor.doc.ImageModified);
+        QCOMPARE(h.editor.doc().image.pixel(1, 0), RGB(250, 130, 10));
+        QCOMPARE(h.editor.doc().path, path);
+        QVERIFY(!h.editor.doc().ImageModified);
     }
 
     void cursors_data() {
@@ -156,11 +156,11 @@ class DocumentSaveTest : public QObject {
         // Only the type and the hotspot differ from the temporary icon.
         const QByteArray temp = fileContents(TempIconPath());
         QCOMPARE(temp.mid(22), cursor.mid(22));
-        QCOMPARE(h.editor.doc.image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
-        QCOMPARE(h.editor.doc.image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
-        QCOMPARE(h.editor.doc.path, path);
+        QCOMPARE(h.editor.doc().image.pixel(1, 0), colour ? RGB(250, 130, 10) : White);
+        QCOMPARE(h.editor.doc().image.pixel(0, 0), colour ? RGB(255, 0, 0) : Black);
+        QCOMPARE(h.editor.doc().path, path);
         QCOMPARE(h.file.SaveBitDepth, colour ? 24 : 1);
-        QVERIFY(!h.editor.doc.ImageModified);
+        QVERIFY(!h.editor.doc().ImageModified);
     }
 
     // How the hotspot dialog ended decides what the save did; an existing file at the
@@ -185,9 +185,9 @@ class DocumentSaveTest : public QObject {
         };
         QVERIFY(!h.file.SaveAs());
         QCOMPARE(fileContents(old), QByteArray("an older cursor"));
-        QCOMPARE(h.editor.doc.path, QStringLiteral("Untitled"));
-        QVERIFY(h.editor.doc.ImageModified);
-        QCOMPARE(h.editor.doc.image.pixel(1, 0), RGB(250, 130, 10));
+        QCOMPARE(h.editor.doc().path, QStringLiteral("Untitled"));
+        QVERIFY(h.editor.doc().ImageModified);
+        QCOMPARE(h.editor.doc().image.pixel(1, 0), RGB(250, 130, 10));
         if (message.isEmpty()) {
             QVERIFY(h.dialogs.shown.isEmpty());
         } else {
@@ -214,10 +214,10 @@ class DocumentSaveTest : public QObject {
         QVERIFY2(h.dialogs.shown.last().text.startsWith("Error # "),
                  qPrintable(h.dialogs.shown.last().text));
         QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(h.editor.doc.ImageModified);
-        QCOMPARE(h.editor.doc.image.pixel(1, 0), RGB(250, 130, 10));
+        QVERIFY(h.editor.doc().ImageModified);
+        QCOMPARE(h.editor.doc().image.pixel(1, 0), RGB(250, 130, 10));
         // The document is not the file that was not written.
-        QCOMPARE(h.editor.doc.path, QStringLiteral("Untitled"));
+        QCOMPARE(h.editor.doc().path, QStringLiteral("Untitled"));
         // A folder in the way of the file name.
         QDir().mkpath(folder + "/taken.ico");
         h.dialogs.chooseFile(folder + "/taken.ico", 2);

@@ -36,18 +36,18 @@ QString scratch(const QString& name) {
 
 // A picture with a transparent pixel and one pixel that a save's reload must keep.
 void drawPicture(Editor& editor) {
-    editor.doc.image.image().fill(toQRgb(White));
-    editor.doc.image.setPixel(0, 0, TransparentKey);
-    editor.doc.image.setPixel(7, 7, RGB(0, 0, 255));
+    editor.mutableImage().image().fill(toQRgb(White));
+    editor.mutableImage().setPixel(0, 0, TransparentKey);
+    editor.mutableImage().setPixel(7, 7, RGB(0, 0, 255));
     editor.RecordUndoState();
-    editor.doc.ImageModified = true;
+    editor.markModified();
 }
 
 // A later edit that Save must write.
 void editAgain(Editor& editor) {
-    editor.doc.image.setPixel(9, 9, Black);
+    editor.mutableImage().setPixel(9, 9, Black);
     editor.RecordUndoState();
-    editor.doc.ImageModified = true;
+    editor.markModified();
 }
 
 } // namespace
@@ -112,8 +112,8 @@ class DocumentSaveInPlaceTest : public QObject {
         QVERIFY(h.questions.asked.isEmpty());
         QCOMPARE(h.dialogs.fileDialogs.size(), dialogsBefore);
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.shown.isEmpty());
-        QVERIFY(!h.editor.doc.ImageModified);
-        QCOMPARE(h.editor.doc.path, path);
+        QVERIFY(!h.editor.doc().ImageModified);
+        QCOMPARE(h.editor.doc().path, path);
 
         const QByteArray second = fileContents(path);
         QVERIFY(second != first); // the new pixel is in it
@@ -194,7 +194,7 @@ class DocumentSaveInPlaceTest : public QObject {
             path = writeScratchFile("not-ours-" + QString::number(qHash(file)), file);
             h.dialogs.chooseFile(path, 2);
             h.file.Open();
-            QCOMPARE(h.editor.doc.path, path);
+            QCOMPARE(h.editor.doc().path, path);
         }
         editAgain(h.editor);
         h.dialogs.cancelFile();
@@ -202,7 +202,7 @@ class DocumentSaveInPlaceTest : public QObject {
         QCOMPARE(h.dialogs.fileDialogs.last().filter,
                  QStringLiteral("Icons (*.ico)|*.ico|Bitmaps (*.bmp)|*.bmp|Cursors (*.cur)|*.cur"));
         QVERIFY(h.dialogs.allUsed() && h.dialogs.unexpected.isEmpty());
-        QVERIFY(h.editor.doc.ImageModified);
+        QVERIFY(h.editor.doc().ImageModified);
         if (!path.isEmpty()) QCOMPARE(fileContents(path), file);
     }
 };

@@ -33,14 +33,14 @@ class DocumentStartupTest : public QObject {
         DocumentHarness h;
         h.file.OpenStartupFile(prefix + path);
         QCOMPARE(h.listener.path, path);
-        QCOMPARE(h.editor.doc.image.pixel(0, 0), RGB(0, 0, 255));
-        QCOMPARE(h.editor.doc.image.pixel(15, 15), RGB(255, 0, 0));
-        QVERIFY(allPixels(h.editor.doc.image, QRect(16, 0, 16, 32), TransparentKey));
-        QVERIFY(allPixels(h.editor.doc.image, QRect(0, 16, 16, 16), TransparentKey));
-        QCOMPARE(h.editor.view.surface.pixel(155, 155), RGB(255, 0, 0));
-        QCOMPARE(h.editor.history.undoCount(), 1);
-        QVERIFY(!h.editor.doc.ImageModified);
-        QVERIFY(h.editor.tools.PixelPaintMode);
+        QCOMPARE(h.editor.doc().image.pixel(0, 0), RGB(0, 0, 255));
+        QCOMPARE(h.editor.doc().image.pixel(15, 15), RGB(255, 0, 0));
+        QVERIFY(allPixels(h.editor.doc().image, QRect(16, 0, 16, 32), TransparentKey));
+        QVERIFY(allPixels(h.editor.doc().image, QRect(0, 16, 16, 16), TransparentKey));
+        QCOMPARE(h.editor.view().surface.pixel(155, 155), RGB(255, 0, 0));
+        QCOMPARE(h.editor.history().undoCount(), 1);
+        QVERIFY(!h.editor.doc().ImageModified);
+        QVERIFY(h.editor.tools().PixelPaintMode);
         QVERIFY(h.dialogs.shown.isEmpty());
     }
 
@@ -50,8 +50,8 @@ class DocumentStartupTest : public QObject {
         const QString path = writeScratchFile("green.ico", WriteIconFile(picture, 24));
         DocumentHarness h;
         h.file.OpenStartupFile(path);
-        QCOMPARE(h.editor.doc.image.pixel(0, 0), RGB(0, 128, 0));
-        QCOMPARE(h.editor.doc.image.pixel(3, 4), TransparentKey);
+        QCOMPARE(h.editor.doc().image.pixel(0, 0), RGB(0, 128, 0));
+        QCOMPARE(h.editor.doc().image.pixel(3, 4), TransparentKey);
     }
 
     void largePictureGoesToTheImport_data() {
@@ -81,12 +81,12 @@ class DocumentStartupTest : public QObject {
         QVERIFY(!busyDuringImport); // the import is used with the normal pointer
         if (large) {
             QCOMPARE(h.fileDialog.fileName, path);
-            QCOMPARE(h.editor.doc.image.pixel(1, 1), Black);
-            QCOMPARE(h.editor.doc.image.pixel(0, 0), TransparentKey);
+            QCOMPARE(h.editor.doc().image.pixel(1, 1), Black);
+            QCOMPARE(h.editor.doc().image.pixel(0, 0), TransparentKey);
         } else {
-            QCOMPARE(h.editor.doc.image.pixel(31, 31), White);
+            QCOMPARE(h.editor.doc().image.pixel(31, 31), White);
         }
-        QCOMPARE(h.editor.history.undoCount(), 1);
+        QCOMPARE(h.editor.history().undoCount(), 1);
     }
 
     void otherExtensionShowsTheFileIcon() {
@@ -97,11 +97,11 @@ class DocumentStartupTest : public QObject {
         h.desktop.icon.setPixel(2, 2, qRgba(255, 0, 0, 255));
         h.file.OpenStartupFile(path);
         QCOMPARE(h.desktop.iconRequests, QStringList{path});
-        QCOMPARE(h.editor.doc.image.pixel(2, 2), RGB(255, 0, 0));
-        QCOMPARE(h.editor.doc.image.pixel(3, 3), TransparentKey);
+        QCOMPARE(h.editor.doc().image.pixel(2, 2), RGB(255, 0, 0));
+        QCOMPARE(h.editor.doc().image.pixel(3, 3), TransparentKey);
         QCOMPARE(h.listener.path, path);
         // The icon is the history's one snapshot, as after any other start-up file.
-        QCOMPARE(h.editor.history.undoCount(), 1);
+        QCOMPARE(h.editor.history().undoCount(), 1);
         QVERIFY(!h.listener.canUndo);
     }
 
@@ -130,26 +130,26 @@ class DocumentStartupTest : public QObject {
                  qPrintable(h.dialogs.shown.last().text));
         QCOMPARE(h.dialogs.shown.last().title, QStringLiteral("Tessary"));
         QVERIFY(!h.dialogs.shown.last().busy);
-        QVERIFY(allPixels(h.editor.doc.image, QRect(0, 0, 32, 32), TransparentKey));
+        QVERIFY(allPixels(h.editor.doc().image, QRect(0, 0, 32, 32), TransparentKey));
         QCOMPARE(h.listener.path, QStringLiteral("Untitled"));
-        QVERIFY(h.editor.tools.PixelPaintMode);
+        QVERIFY(h.editor.tools().PixelPaintMode);
     }
 
     void newAnsweredNoStartsOverOnTheStandardGrid() {
         DocumentHarness h;
-        h.editor.doc.image.setPixel(4, 4, Black);
-        h.editor.doc.ImageModified = true;
-        h.editor.view.surface.setPixel(0, 0, LightGrid);
+        h.editor.mutableImage().setPixel(4, 4, Black);
+        h.editor.markModified();
+        h.editor.mutableView().surface.setPixel(0, 0, LightGrid);
         h.editor.rebuildExpandedView();
-        QCOMPARE(h.editor.frameColour, White);
+        QCOMPARE(h.editor.frameColour(), White);
         h.questions.onReplacing = SaveChoice::DontSave;
         h.file.New();
         QCOMPARE(h.questions.asked, QStringList{"saveBeforeReplacing"});
-        QCOMPARE(h.editor.doc.image.pixel(4, 4), TransparentKey);
-        QVERIFY(!h.editor.doc.ImageModified);
+        QCOMPARE(h.editor.doc().image.pixel(4, 4), TransparentKey);
+        QVERIFY(!h.editor.doc().ImageModified);
         // New also brings back the standard grid.
-        QCOMPARE(h.editor.view.surface.pixel(0, 100), StandardGrid);
-        QCOMPARE(h.editor.frameColour, Black);
+        QCOMPARE(h.editor.view().surface.pixel(0, 100), StandardGrid);
+        QCOMPARE(h.editor.frameColour(), Black);
         QVERIFY(h.dialogs.unexpected.isEmpty() && h.dialogs.allUsed());
     }
 };
