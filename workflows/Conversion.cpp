@@ -11,13 +11,13 @@
 #include "workflows/ImportPreview.h"
 #include "workflows/WindowsCursor.h"
 
-
 namespace tessary {
 
 namespace {
 
 AppError depthRefused(int depth) {
-    return {ErrorNumber::InvalidArgument, "Invalid argument (no such depth: " + number(depth) + ")"};
+    return {ErrorNumber::InvalidArgument,
+            "Invalid argument (no such depth: " + number(depth) + ")"};
 }
 
 // A picture of at most 32 x 32 is taken as it is; a larger one is brought down as the

@@ -21,8 +21,7 @@ enum class FileKind { Icon, Cursor, Bitmap, AnimatedCursor };
 // alpha, the transparent colour transparent); a cursor at 1 or 24 (the hotspot dialog's
 // file) or 32 (with alpha), with the hotspot; a 24-bit bitmap (depth not looked at). An
 // invalid argument error for another depth, or for an animated cursor.
-Result<Bytes> documentFileBytes(const Pixels& image, FileKind kind, int depth,
-                                Point hotspot = {});
+Result<Bytes> documentFileBytes(const Pixels& image, FileKind kind, int depth, Point hotspot = {});
 
 // What a conversion makes, and how.
 struct Conversion {
