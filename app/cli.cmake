@@ -1,7 +1,8 @@
 # tessary-cli: converts pictures to icons, cursors and bitmaps for scripts and batch work.
-add_executable(tessary-cli app/cli_main.cpp app/CliSupport.h app/CliSupport.cpp app/CliOptions.h app/CliOptions.cpp
-  app/CliCommands.h
-  app/cli_pointer.cpp app/cli_theme_desktop.cpp app/cli_icon_set.cpp app/cli_thumbnail.cpp)
+add_executable(tessary-cli app/cli_main.cpp app/CliCommands.h
+  app/CliSupport.h app/CliSupport.cpp app/CliOptions.h app/CliOptions.cpp
+  app/cli_convert.cpp app/cli_info_ani.cpp app/cli_pointer.cpp app/cli_theme_desktop.cpp
+  app/cli_icon_set.cpp app/cli_thumbnail.cpp)
 # It links the codecs alone, and no Qt library, so that it starts in a few milliseconds.
 set_target_properties(tessary-cli PROPERTIES AUTOMOC OFF AUTORCC OFF)
 target_link_libraries(tessary-cli PRIVATE tessary_codecs)
