@@ -114,6 +114,15 @@ ssize_t readUpTo(int fd, Byte* to, std::size_t count) {
     return ssize_t(got);
 }
 
+// Removes the file a write made at name, and only that one: when something else has taken
+// the name since (a link, another file), it stays. unlink never follows a link.
+// made is what fstat said of the file right after the write created it.
+void removeMade(const std::string& name, const struct stat& made) {
+    struct stat now {};
+    if (::lstat(name.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
+        ::unlink(name.c_str());
+}
+
 // A file that is not there yet has nothing to protect: it is written in place, created
 // only if still absent, and removed again if the write fails. This skips the wait for the
 // disk that replacing a file needs (a batch of a thousand new icons would spend most of
@@ -124,10 +133,12 @@ std::optional<Status> writeNewFile(const std::string& path, const Bytes& bytes) 
         if (errno == EEXIST) return std::nullopt;
         return Status(fromErrno(errno));
     }
+    struct stat made {};
+    ::fstat(fd, &made);
     int failure = writeAll(fd, bytes);
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure != 0) {
-        ::unlink(path.c_str());
+        removeMade(path, made);
         return Status(fromErrno(failure));
     }
     return success();
@@ -192,10 +203,12 @@ Status replaceFile(const std::string& path, const Bytes& bytes) {
         return ::access(folderOf(path).c_str(), W_OK) != 0 ? permissionDenied() : accessError();
     }
     if (exists) ::fchmod(fd, existing.st_mode & 0777);
+    struct stat made {};
+    ::fstat(fd, &made);
 
     auto abandon = [&](AppError error) {
         ::close(fd);
-        ::unlink(temporary.c_str());
+        removeMade(temporary, made);
         return Status(error);
     };
     if (const int failure = writeAll(fd, bytes)) {
@@ -215,11 +228,11 @@ Status replaceFile(const std::string& path, const Bytes& bytes) {
     }
     if (::close(fd) != 0) {
         const int failure = errno;
-        ::unlink(temporary.c_str());
+        removeMade(temporary, made);
         return Status(failure == ENOSPC || failure == EDQUOT ? diskFull() : deviceError());
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+        removeMade(temporary, made);
         return accessError();
     }
     return success();

@@ -30,6 +30,7 @@ class FileIOTest : public QObject {
     void writeKeepsReadOnlyFile();
     void writeRefusesProtectedFolder();
     void writePastFileSizeLimitIsDiskFull();
+    void failedWriteThroughLinkRemovesOnlyItsOwn();
 };
 
 void FileIOTest::readsWholeFile() {
@@ -175,6 +176,37 @@ void FileIOTest::writePastFileSizeLimitIsDiskFull() {
     QVERIFY(!writeFresh.ok());
     QCOMPARE(toQString(writeFresh.error().message()), QString("Error # 61 - Disk full"));
     QVERIFY(!QFileInfo::exists(fresh));
+}
+
+// A name that is a link to a file elsewhere: the write goes to the linked file through a
+// temporary file beside it, and when it fails, the temporary is removed and nothing else:
+// the link stays a link to the same file, which keeps its bytes.
+void FileIOTest::failedWriteThroughLinkRemovesOnlyItsOwn() {
+    const QString elsewhere = scratchFolder() + "/elsewhere";
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + "/kept.ico";
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    file.close();
+    const QString link = scratchFolder() + "/link.ico";
+    QVERIFY(QFile::link(target, link));
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const auto write = writeWholeFile(link.toStdString(), toBytes(QByteArray(3262, 'n')));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!write.ok());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(fileContents(target), QByteArray("old"));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"kept.ico"});
 }
 
 TESSARY_TEST(FileIOTest)
