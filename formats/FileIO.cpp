@@ -213,9 +213,8 @@ Status replaceFile(const std::string& path, const Bytes& bytes) {
     };
     if (const int failure = writeAll(fd, bytes)) {
         // A write stopped by the file-size limit or a quota is a full disk to the user.
-        return abandon(failure == EFBIG || failure == ENOSPC || failure == EDQUOT
-                           ? diskFull()
-                           : deviceError());
+        return abandon(failure == EFBIG || failure == ENOSPC || failure == EDQUOT ? diskFull()
+                                                                                  : deviceError());
     }
     // The bytes reach the disk before the name moves to them, so that a crash leaves the
     // old file or the new one. A file system that cannot sync has nothing to wait for; one
@@ -251,7 +250,7 @@ Result<Bytes> readWholeFile(const std::string& path, std::int64_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == EACCES || ::access(path.c_str(), R_OK) != 0 ? permissionDenied()
-                                                                     : accessError();
+                                                                    : accessError();
     // The size measured, and one byte more to see whether the file grew since; only then
     // is the rest read, a block at a time up to one byte more than allowed. (Asking for
     // the whole allowance at once would reserve that much memory for every file.)
