@@ -2,12 +2,15 @@
 
 #include "platform/FileAccess.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QShortcut>
 
 namespace tessary {
 
@@ -33,6 +36,34 @@ class KindIconProvider : public QFileIconProvider {
   private:
     QIcon folder_, file_, drive_;
 };
+
+// A file dialog only chooses a name; it never deletes or renames. Qt's own dialog deletes
+// the selection (recursively, on the window's thread) on the Delete key or its context
+// menu's "Delete", and renames in place on F2 or "Rename"; those are taken away here, and
+// "New Folder" stays where a folder may be wanted (saving). The platform's native dialogs
+// carry their own Delete and Rename, so Qt's dialog is always the one used.
+void keepFilesAsTheyAre(QFileDialog& fd, bool save) {
+    fd.setOption(QFileDialog::DontUseNativeDialog); // builds the widgets found below
+    for (QAction* action : fd.findChildren<QAction*>()) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("qt_delete_action") ||
+            name == QLatin1String("qt_rename_action")) {
+            action->disconnect();
+            action->setVisible(false);
+        }
+    }
+    for (QShortcut* shortcut : fd.findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(QKeySequence::Delete) ||
+            shortcut->key() == QKeySequence(Qt::Key_Delete)) {
+            shortcut->disconnect();
+            shortcut->setEnabled(false);
+        }
+    }
+    for (QAbstractItemView* view : fd.findChildren<QAbstractItemView*>())
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Opening needs no new folder, so its model refuses every change outright.
+    if (!save) fd.setOption(QFileDialog::ReadOnly);
+}
 
 } // namespace
 
@@ -99,6 +130,7 @@ QStringList QtDialogs::nameFilters(const QString& filter) {
 Status QtDialogs::showFile(CommonDialog& dialog, bool save) {
     KindIconProvider icons; // outlives the dialog, which does not own it
     QFileDialog fd(parent_);
+    keepFilesAsTheyAre(fd, save);
     fd.setIconProvider(&icons);
     fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     fd.setFileMode(save

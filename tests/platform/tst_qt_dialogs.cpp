@@ -5,9 +5,11 @@
 #include "support/MainWindowHarness.h"
 #include "support/TestRegistry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,6 +86,81 @@ class QtDialogsTest : public QObject {
         QCOMPARE(selectedFilter, QStringLiteral("Cursors (*.cur)"));
         QCOMPARE(d.filterIndex, 3);
         QCOMPARE(d.fileName, QDir(startFolder).filePath("smile")); // no extension added
+    }
+
+    // No file dialog deletes or renames: the Delete key (with every question it asks
+    // answered Yes) and F2 with a new name leave a selected file and folder as they were,
+    // in the list and in the detail view of the open and the save dialog.
+    void fileDialogsNeverDeleteOrRename_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+    void fileDialogsNeverDeleteOrRename() {
+        QFETCH(bool, save);
+        const QString folder = test::scratchFolder();
+        QVERIFY(QDir(folder).mkpath("keep folder/inside"));
+        const QString file = test::writeScratchFile(
+            QStringLiteral("keep-%1.ico").arg(save ? "save" : "open"), QByteArray("icon"));
+        QVERIFY(QFile::copy(file, folder + "/keep.ico"));
+        const QStringList names = {"keep.ico", "keep folder"};
+
+        // Every question the dialog asks meanwhile is answered Yes.
+        bool dialogOpen = true;
+        int questions = 0;
+        std::function<void()> answerYes = [&] {
+            if (!dialogOpen) return;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++questions;
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+                else
+                    box->accept();
+            }
+            QTimer::singleShot(5, answerYes);
+        };
+        QTimer::singleShot(0, answerYes);
+
+        QtDialogs dialogs;
+        CommonDialog d;
+        d.filter = "Icons (*.ico)|*.ico";
+        d.initDir = folder;
+        test::whenModal<QFileDialog>([&](QFileDialog& fd) {
+            auto* model = fd.findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            const QModelIndex root = model->index(folder);
+            QVERIFY(QTest::qWaitFor([&] { return model->rowCount(root) >= 2; }, 5000));
+            for (const auto mode : {QFileDialog::List, QFileDialog::Detail}) {
+                fd.setViewMode(mode);
+                auto* view = fd.findChild<QAbstractItemView*>(
+                    mode == QFileDialog::List ? "listView" : "treeView");
+                QVERIFY(view && view->isVisible());
+                for (const QString& name : names) {
+                    const QModelIndex item = model->index(folder + "/" + name);
+                    view->setCurrentIndex(item);
+                    view->selectionModel()->select(item, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+                    view->setFocus();
+                    QTest::keyClick(view, Qt::Key_Delete);
+                    QTest::qWait(20);
+                    QTest::keyClick(view, Qt::Key_F2);
+                    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                        editor && editor != fd.findChild<QLineEdit*>("fileNameEdit")) {
+                        editor->selectAll();
+                        QTest::keyClicks(editor, "renamed");
+                        QTest::keyClick(editor, Qt::Key_Return);
+                    }
+                    QTest::qWait(20);
+                }
+            }
+            fd.reject();
+        });
+        QCOMPARE((save ? dialogs.showSave(d) : dialogs.showOpen(d)).error().number, 32755);
+        dialogOpen = false;
+        QVERIFY(QFileInfo::exists(folder + "/keep.ico"));
+        QVERIFY(QFileInfo::exists(folder + "/keep folder/inside"));
+        QVERIFY(!QFileInfo::exists(folder + "/renamed"));
+        QCOMPARE(questions, 0);
     }
 
     void colourDialog() {
