@@ -5,6 +5,7 @@
 #include "platform/PixelOps.h"
 #include "platform/PixelsQImage.h"
 #include "platform/QtConversions.h"
+#include "platform/Settings.h"
 #include "platform/UserPaths.h"
 #include "workflows/Conversion.h"
 #include "workflows/FileIcon.h"
@@ -264,6 +265,21 @@ QString DocumentFile::suggestedSaveName(const QString& path) {
     return path.mid(slash + 1, dot - slash - 1).toLower();
 }
 
+DocumentFile::SaveTarget DocumentFile::saveTargetFor(const QString& typed, int filterIndex) {
+    static const QString extensions[] = {QStringLiteral("ico"), QStringLiteral("bmp"),
+                                         QStringLiteral("cur")};
+    const QString name = typed.mid(typed.lastIndexOf('/') + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0) {
+        if (filterIndex < 1 || filterIndex > 3) return {typed, filterIndex};
+        return {typed + '.' + extensions[filterIndex - 1], filterIndex};
+    }
+    const QString extension = name.mid(dot + 1).toLower();
+    for (int i = 0; i < 3; ++i)
+        if (extension == extensions[i]) return {typed, i + 1};
+    return {typed, filterIndex};
+}
+
 bool DocumentFile::SaveAs() {
     fileDialog_.fileName = suggestedSaveName(editor_.doc().path);
     fileDialog_.promptOverwrite = fileDialog_.refuseReadOnly = true;
@@ -276,9 +292,24 @@ bool DocumentFile::SaveAs() {
         if (!chosen.error().cancelled()) showError(chosen.error());
         return false;
     }
-    const QString path = fileDialog_.fileName;
+    const SaveTarget target = saveTargetFor(fileDialog_.fileName, fileDialog_.filterIndex);
+    const QString path = target.path;
+    // The dialog asked about replacing the name as typed; a name that got its extension here
+    // is asked about now.
+    if (path != fileDialog_.fileName && QFileInfo::exists(path) &&
+        dialogs_.message(QObject::tr("%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(path).fileName()),
+                         QObject::tr("Confirm Save As"), Buttons::YesNo,
+                         MsgIcon::Exclamation) != Answer::Yes)
+        return false;
+    fileDialog_.fileName = path;
+    if (target.filterIndex != fileDialog_.filterIndex) {
+        // The type list follows the name, now and the next time it opens.
+        fileDialog_.filterIndex = target.filterIndex;
+        WriteDialogSetting(QStringLiteral("cdSaveAsIndexSetting"),
+                           QString::number(target.filterIndex));
+    }
 
-    // The filter alone decides the kind; the extension typed is not looked at.
     bool saved = false;
     switch (fileDialog_.filterIndex) {
     case 1:

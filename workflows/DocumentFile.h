@@ -57,6 +57,15 @@ class DocumentFile {
     void placeFileIcon(const QString& path);
     // The file name Save As suggests for a path: "Created" when it has no dot.
     static QString suggestedSaveName(const QString& path);
+    // What a name typed in Save As saves as. Its extension decides when it names one of
+    // the three kinds (.ico, .bmp, .cur, in any case), whatever the type list shows; a
+    // name without an extension is the type list's kind and gets its extension; any
+    // other extension is kept and the type list decides.
+    struct SaveTarget {
+        QString path;
+        int filterIndex; // 1 icon, 2 bitmap, 3 cursor
+    };
+    static SaveTarget saveTargetFor(const QString& typed, int filterIndex);
 
     // The bit depth of the last icon or cursor saved.
     int SaveBitDepth = 24;

@@ -68,8 +68,9 @@ class DocumentSaveTest : public QObject {
         QFETCH(ColorRef, orangeShownAs);
         DocumentHarness h;
         drawSample(h.editor);
-        const QString path = scratchFolder() + "/sample.bmp"; // the filter decides the kind
-        h.dialogs.chooseFile(path, 1);
+        // A name without an extension is the type list's kind and gets its extension.
+        const QString path = scratchFolder() + "/sample-" + QString::number(depth) + ".ico";
+        h.dialogs.chooseFile(path.chopped(4), 1);
         h.questions.depth = depth;
         QVERIFY(h.file.SaveAs());
         QCOMPARE(h.questions.asked, QStringList{"iconDepth"});
@@ -112,10 +113,11 @@ class DocumentSaveTest : public QObject {
     void bitmapKeepsTheImageAsItIs() {
         DocumentHarness h;
         drawSample(h.editor);
-        const QString path = scratchFolder() + "/sample.ico";
-        h.dialogs.chooseFile(path, 2);
+        const QString path = scratchFolder() + "/sample.BMP";
+        h.dialogs.chooseFile(path, 1); // the name decides, whatever the type list says
         QVERIFY(h.file.SaveAs());
         QVERIFY(h.questions.asked.isEmpty());
+        QCOMPARE(ReadDialogSetting("cdSaveAsIndexSetting"), QStringLiteral("2"));
         const QImage written = QImage::fromData(fileContents(path), "BMP");
         QCOMPARE(written.size(), QSize(32, 32));
         QCOMPARE(QColor(written.pixel(1, 0)), QColor(250, 130, 10));
@@ -243,6 +245,44 @@ class DocumentSaveTest : public QObject {
         h.file.SaveAs();
         QCOMPARE(h.dialogs.fileDialogs.last().initDir, QStringLiteral("/somewhere/"));
         QCOMPARE(h.dialogs.fileDialogs.last().filterIndex, 3);
+    }
+
+    // The extension typed decides the kind; a name without one gets the type list's.
+    void saveTarget_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("icon typed, cursors listed") << "/a/idle.ico" << 3 << "/a/idle.ico" << 1;
+        QTest::newRow("cursor in capitals") << "/a/Arrow.CUR" << 1 << "/a/Arrow.CUR" << 3;
+        QTest::newRow("bitmap typed") << "/a/b.bmp" << 1 << "/a/b.bmp" << 2;
+        QTest::newRow("no extension, icons") << "/a/noext" << 1 << "/a/noext.ico" << 1;
+        QTest::newRow("no extension, cursors") << "/a/noext" << 3 << "/a/noext.cur" << 3;
+        QTest::newRow("dot in a folder only") << "/a.b/noext" << 2 << "/a.b/noext.bmp" << 2;
+        QTest::newRow("hidden name") << "/a/.face" << 1 << "/a/.face.ico" << 1;
+        QTest::newRow("another extension") << "/a/logo.png" << 1 << "/a/logo.png" << 1;
+    }
+    void saveTarget() {
+        QFETCH(QString, typed);
+        QFETCH(int, listed);
+        const DocumentFile::SaveTarget target = DocumentFile::saveTargetFor(typed, listed);
+        QTEST(target.path, "path");
+        QTEST(target.filterIndex, "kind");
+    }
+
+    // A name that got its extension here is asked about before an existing file of that
+    // name is replaced; No keeps it.
+    void addedExtensionAsksBeforeReplacing() {
+        DocumentHarness h;
+        drawSample(h.editor);
+        const QString path = writeScratchFile("kept.bmp", QByteArray("keep me"));
+        h.dialogs.chooseFile(path.chopped(4), 2);
+        h.dialogs.answer(Answer::No);
+        QVERIFY(!h.file.SaveAs());
+        QCOMPARE(fileContents(path), QByteArray("keep me"));
+        QCOMPARE(h.dialogs.shown.size(), 1);
+        QVERIFY(h.dialogs.shown.first().text.contains("kept.bmp"));
+        QVERIFY(h.editor.doc().ImageModified);
     }
 
     void suggestedName_data() {

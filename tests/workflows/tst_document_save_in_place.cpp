@@ -89,7 +89,10 @@ class DocumentSaveInPlaceTest : public QObject {
         QFETCH(QString, icotool);
         DocumentHarness h;
         drawPicture(h.editor);
-        const QString path = scratch(QStringLiteral("in-place-%1-%2").arg(filterIndex).arg(depth));
+        const QString path = scratch(QStringLiteral("in-place-%1-%2.%3")
+                                         .arg(filterIndex)
+                                         .arg(depth)
+                                         .arg(QStringList{"ico", "bmp", "cur"}[filterIndex - 1]));
         h.dialogs.chooseFile(path, filterIndex);
         h.questions.depth = depth;
         h.questions.colourCursor = depth == 24;
