@@ -2,6 +2,9 @@
 
 #include "platform/Settings.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace tessary {
 
 Status showRememberedFileDialog(Dialogs& dialogs, CommonDialog& dialog, FileDialogKind kind,
@@ -19,6 +22,24 @@ Status showRememberedFileDialog(Dialogs& dialogs, CommonDialog& dialog, FileDial
     WriteDialogSetting(keys.folder, folderOf(dialog.fileName));
     if (remembersIndex) WriteDialogSetting(keys.filterIndex, QString::number(dialog.filterIndex));
     return chosen;
+}
+
+QString extensionOf(const QString& path) {
+    const QString name = path.mid(path.lastIndexOf('/') + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot <= 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+QString withDefaultExtension(const QString& path, const QString& extension) {
+    return extensionOf(path).isEmpty() ? path + '.' + extension : path;
+}
+
+bool mayReplaceCompletedName(Dialogs& dialogs, const QString& path, const QString& title) {
+    if (!QFileInfo::exists(path)) return true;
+    const QString text = QCoreApplication::translate("Dialogs", "%1 already exists.\nDo you want "
+                                                                "to replace it?")
+                             .arg(QFileInfo(path).fileName());
+    return dialogs.message(text, title, Buttons::YesNo, MsgIcon::Exclamation) == Answer::Yes;
 }
 
 } // namespace tessary

@@ -19,4 +19,14 @@ struct DialogSettingKeys {
 Status showRememberedFileDialog(Dialogs& dialogs, CommonDialog& dialog, FileDialogKind kind,
                                 const DialogSettingKeys& keys);
 
+// A saved file's name typed without an extension gets the kind's: "/a/noext" ->
+// "/a/noext.ico". A dot in a folder's name or at the start of the file's name is none.
+QString withDefaultExtension(const QString& path, const QString& extension);
+// The extension of a path's file name, in lower case; empty when it has none.
+QString extensionOf(const QString& path);
+
+// The save dialog asked about replacing the name as typed; a name the program completed
+// is asked about here. True when nothing is at path or the answer is Yes.
+bool mayReplaceCompletedName(Dialogs& dialogs, const QString& path, const QString& title);
+
 } // namespace tessary

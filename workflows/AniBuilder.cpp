@@ -57,15 +57,20 @@ std::optional<QString> CreateAni(Dialogs& dialogs, CommonDialog& saveDialog,
                         MsgIcon::Exclamation);
         return std::nullopt;
     }
-    saveDialog.fileName = QStringLiteral("My Ani");
+    saveDialog.fileName = QStringLiteral("My Ani.ani");
     saveDialog.filter = QStringLiteral("Animated Cursors (*.ani)|*.ani");
     saveDialog.promptOverwrite = true;
     saveDialog.refuseReadOnly = true;
     const Status chosen = showRememberedFileDialog(dialogs, saveDialog, FileDialogKind::Save,
                                                    {QStringLiteral("cdAniDirSetting"), {}});
     Status written = chosen;
-    if (chosen)
+    if (chosen) {
+        const QString path = withDefaultExtension(saveDialog.fileName, QStringLiteral("ani"));
+        if (path != saveDialog.fileName && !mayReplaceCompletedName(dialogs, path, AniBuilderTitle))
+            return std::nullopt;
+        saveDialog.fileName = path;
         written = writeAniFile(saveDialog.fileName, framePaths, aniRateForInterval(interval));
+    }
     if (!written) {
         if (!written.error().cancelled())
             dialogs.message(toQString(written.error().description), AniBuilderTitle, Buttons::OK,

@@ -268,15 +268,11 @@ QString DocumentFile::suggestedSaveName(const QString& path) {
 DocumentFile::SaveTarget DocumentFile::saveTargetFor(const QString& typed, int filterIndex) {
     static const QString extensions[] = {QStringLiteral("ico"), QStringLiteral("bmp"),
                                          QStringLiteral("cur")};
-    const QString name = typed.mid(typed.lastIndexOf('/') + 1);
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0) {
-        if (filterIndex < 1 || filterIndex > 3) return {typed, filterIndex};
-        return {typed + '.' + extensions[filterIndex - 1], filterIndex};
-    }
-    const QString extension = name.mid(dot + 1).toLower();
+    const QString extension = extensionOf(typed);
     for (int i = 0; i < 3; ++i)
         if (extension == extensions[i]) return {typed, i + 1};
+    if (extension.isEmpty() && filterIndex >= 1 && filterIndex <= 3)
+        return {withDefaultExtension(typed, extensions[filterIndex - 1]), filterIndex};
     return {typed, filterIndex};
 }
 
@@ -294,13 +290,8 @@ bool DocumentFile::SaveAs() {
     }
     const SaveTarget target = saveTargetFor(fileDialog_.fileName, fileDialog_.filterIndex);
     const QString path = target.path;
-    // The dialog asked about replacing the name as typed; a name that got its extension here
-    // is asked about now.
-    if (path != fileDialog_.fileName && QFileInfo::exists(path) &&
-        dialogs_.message(QObject::tr("%1 already exists.\nDo you want to replace it?")
-                             .arg(QFileInfo(path).fileName()),
-                         QObject::tr("Confirm Save As"), Buttons::YesNo,
-                         MsgIcon::Exclamation) != Answer::Yes)
+    if (path != fileDialog_.fileName &&
+        !mayReplaceCompletedName(dialogs_, path, QStringLiteral("Save As")))
         return false;
     fileDialog_.fileName = path;
     if (target.filterIndex != fileDialog_.filterIndex) {

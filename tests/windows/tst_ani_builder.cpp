@@ -200,12 +200,12 @@ class AniBuilderTest : public QObject {
         b.add("Blue.CUR");
         b.add("red.cur");
         b.window->txtInterval->setText(QStringLiteral("  2 5ms"));
-        const QString target = folder.file("spin"); // no extension is added
-        b.dialogs.chooseFile(target);
+        const QString target = folder.file("spin.ani");
+        b.dialogs.chooseFile(folder.file("spin")); // a name without an extension gets .ani
         b.window->cmdCreate->click();
 
         const CommonDialog& shown = b.dialogs.fileDialogs.last();
-        QCOMPARE(shown.fileName, QStringLiteral("My Ani"));
+        QCOMPARE(shown.fileName, QStringLiteral("My Ani.ani"));
         QCOMPARE(shown.initDir, folder.path + '/');
         QCOMPARE(shown.filter, QStringLiteral("Animated Cursors (*.ani)|*.ani"));
         QVERIFY(shown.promptOverwrite);
