@@ -3,11 +3,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-# `make monkey MINUTES=10 SANITIZE=1 SEED=42`: the random-input test of the real window,
-# built with ASan and UBSan in its own folder when SANITIZE=1.
+# `make monkey MINUTES=10 SANITIZE=1 SEED=42 LANG=en_US.UTF-8`: the random-input test of
+# the real window, built with ASan and UBSan in its own folder when SANITIZE=1. LANG given
+# here is the program's language (else the seed chooses Chinese or English).
 MINUTES ?= 1
 SEED ?=
 SANITIZE ?= 0
+MONKEY_LANG_ARG = $(if $(filter command line,$(origin LANG)),MONKEY_LANG=$(LANG))
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
@@ -52,14 +54,14 @@ monkey:
 	@scripts/setup.sh test
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
-	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target tessary tessary-wmf xping
-	@tests/monkey/run.sh $(SANITIZE_BUILD) $(MINUTES) $(SEED)
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target tessary tessary-cli tessary-wmf xping
+	@$(MONKEY_LANG_ARG) tests/monkey/run.sh $(SANITIZE_BUILD) $(MINUTES) $(SEED)
 else
 monkey:
 	@scripts/setup.sh test
 	@$(CONFIGURE_TEST)
-	@cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-wmf xping
-	@tests/monkey/run.sh $(BUILD) $(MINUTES) $(SEED)
+	@cmake --build $(BUILD) -j $(JOBS) --target tessary tessary-cli tessary-wmf xping
+	@$(MONKEY_LANG_ARG) tests/monkey/run.sh $(BUILD) $(MINUTES) $(SEED)
 endif
 
 install: build
