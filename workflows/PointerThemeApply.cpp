@@ -113,12 +113,13 @@ template <class Change> bool changeState(const UserDesktop& desktop, Change chan
     return writeStateFile(stateFile(desktop), state.text()) && state.wellFormed();
 }
 
-// Remembers a place's earlier value before Tessary changes it. A record kept from an
-// earlier apply stays only while the place still holds what that apply left there;
-// otherwise what is there now is the user's own and is remembered in its place. False
-// when it cannot be written down (then nothing is changed, for it could not be undone).
 enum class Remembered { Not, Now, Already };
 
+// Remembers a place's earlier value before Tessary changes it. A record kept from an
+// earlier apply stays (Already) only while the place still holds what that apply left
+// there; otherwise what is there now is the user's own and is remembered in its place
+// (Now). Not when it cannot be written down: then nothing is changed, for it could not be
+// undone.
 Remembered remember(const UserDesktop& desktop, const std::string& id,
                     const PointerSettingValue& now) {
     const std::optional<Record> kept = recordOf(readState(desktop), id);
