@@ -32,7 +32,7 @@ QT_QPA_PLATFORM=offscreen "$cli" convert "$work/red.png" "$work/red.ico" >/dev/n
 # The centre pixel of a PNG, as ImageMagick reads it, and its size.
 probe() { convert "$1" -alpha off -format '%wx%h %[pixel:p{15,15}]' info:; }
 
-if unshare -m true 2>/dev/null; then
+if unshare -m sh -c 'mount --make-rprivate / && mount --bind "$1" /usr/local' sh "$work/stage/usr/local" 2>/dev/null; then
   echo "thumbnails: through GNOME's thumbnail factory, /usr/local being the staged install"
   for f in red.ani:srgb\(255,0,0\) pointer:srgb\(0,0,255\) red.ico:srgb\(255,0,0\); do
     file=${f%%:*} colour=${f#*:}
