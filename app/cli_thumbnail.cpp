@@ -61,9 +61,10 @@ void limitThumbnailer(const std::string& in) {
     lowerLimit(RLIMIT_AS, ThumbnailAddressSpace);
 }
 
-// What a file manager shows for an icon or cursor file: an icon's or cursor's image
-// nearest to the size, an animated cursor's first frame, a Linux pointer's largest
-// picture. A cursor's screen-inverting pixels are shown as the pointer themes show them.
+// What a file manager shows for an icon or cursor file: an icon's or cursor's image of the
+// size or the nearest larger one (brought down after), an animated cursor's first frame, a Linux
+// pointer's largest picture. A cursor's screen-inverting pixels are shown as the pointer themes
+// show them.
 Result<Pixels> thumbnailPicture(ByteView bytes, int size) {
     DecodeBudget budget;
     if (isXcursor(bytes)) {
@@ -81,7 +82,7 @@ Result<Pixels> thumbnailPicture(ByteView bytes, int size) {
     }
     const auto icon = decodeIcon(bytes, budget, IconPlanes::PictureOnly);
     if (!icon.ok()) return icon.error();
-    const IconImage& entry = NearestIconImage(icon.value(), size);
+    const IconImage& entry = LargerIconImage(icon.value(), size);
     return icon->type == 2 ? visiblePointerPicture(entry) : entry.image;
 }
 

@@ -20,9 +20,21 @@ set(desktop_entry ${CMAKE_BINARY_DIR}/desktop-entry/${TESSARY_APP_ID}.desktop)
 install(CODE "
   set(TESSARY_ENTRY_TEMPLATE \"${CMAKE_SOURCE_DIR}/desktop/${TESSARY_APP_ID}.desktop.in\")
   set(TESSARY_ENTRY \"${desktop_entry}\")
-  set(TESSARY_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
+  set(TESSARY_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(TESSARY_PROGRAM tessary)")
 install(SCRIPT desktop/write_desktop_entry.cmake)
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The thumbnailer of icons, cursors, animated cursors and Linux pointers, for every user.
+# GNOME's thumbnail factory runs it in a sandbox that sees only /usr, so it names the
+# installed tessary-cli by its full path (written at install time, as the desktop entry).
+set(thumbnailer_entry ${CMAKE_BINARY_DIR}/desktop-entry/tessary.thumbnailer)
+install(CODE "
+  set(TESSARY_ENTRY_TEMPLATE \"${CMAKE_SOURCE_DIR}/desktop/tessary.thumbnailer.in\")
+  set(TESSARY_ENTRY \"${thumbnailer_entry}\")
+  set(TESSARY_PROGRAM tessary-cli)")
+install(SCRIPT desktop/write_desktop_entry.cmake)
+install(FILES ${thumbnailer_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 install(FILES desktop/${TESSARY_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES desktop/${TESSARY_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

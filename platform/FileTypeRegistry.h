@@ -27,8 +27,9 @@ class FileTypeRegistry {
     virtual ~FileTypeRegistry() = default;
     // Makes the opener the user's default for its type.
     virtual Status registerOpener(const FileTypeOpener& opener) = 0;
-    // Makes the thumbnailer draw the pictures of its types.
-    virtual Status registerThumbnailer(const FileThumbnailer& thumbnailer) = 0;
+    // Makes the thumbnailer draw the pictures of its types, where the desktop can run it and
+    // no working thumbnailer draws them already; what was done and why, for the user.
+    virtual Result<QString> registerThumbnailer(const FileThumbnailer& thumbnailer) = 0;
 };
 
 } // namespace tessary

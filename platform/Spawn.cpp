@@ -23,7 +23,7 @@ std::string executableAt(const std::string& path) {
 } // namespace
 
 int spawnProgram(pid_t& pid, const std::string& program, const Strings& args,
-                 const posix_spawn_file_actions_t* actions, char* const* envp) {
+                 const posix_spawn_file_actions_t* actions, char* const* envp, bool ownGroup) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none, defaults;
@@ -32,7 +32,12 @@ int spawnProgram(pid_t& pid, const std::string& program, const Strings& args,
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (ownGroup) {
+        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes, flags);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

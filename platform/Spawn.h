@@ -13,9 +13,12 @@ namespace tessary {
 
 // Starts program with args after its own name, its descriptors set up by actions. It
 // starts with no signal blocked and a broken pipe ending it, whatever this program does
-// with them. envp null: this process's environment. 0 with pid set, or the error number.
+// with them. envp null: this process's environment. ownGroup: it leads a process group of
+// its own (its id is pid), so that it and whatever it starts can be ended together with
+// kill(-pid, ...). 0 with pid set, or the error number.
 int spawnProgram(pid_t& pid, const std::string& program, const Strings& args,
-                 const posix_spawn_file_actions_t* actions, char* const* envp = nullptr);
+                 const posix_spawn_file_actions_t* actions, char* const* envp = nullptr,
+                 bool ownGroup = false);
 
 // The first file of that name this user may run in one of the folders (as a shell finds
 // it in PATH; a relative folder is taken from the current one), as a clean absolute path;

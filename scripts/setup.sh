@@ -32,8 +32,9 @@ test_packages=(
   wine wine64 gcc-mingw-w64-x86-64
   # What the install test checks an installed Tessary with.
   xdg-utils desktop-file-utils libglib2.0-bin appstream file man-db
-  # The sandbox the random-input test runs the program in.
-  bubblewrap
+  # GNOME's own thumbnail factory, and bubblewrap: the sandbox GNOME runs thumbnailers in
+  # and the random-input test runs the program in.
+  gir1.2-gnomedesktop-3.0 bubblewrap
 )
 bench_packages=(hyperfine libbenchmark-dev)
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -4,6 +4,7 @@
 #include "workflows/IcoAssociation.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 namespace tessary {
 
@@ -16,8 +17,13 @@ void MainWindow::askAssociateIcoFiles() {
     if (dialogs.message(QStringLiteral("This option will associate Window Icon (.ico) files with "
                                        "this program so that double clicking any ico file will "
                                        "open it in this program. Is that what you want to do?"),
-                        QStringLiteral("Associate icon files"), Buttons::YesNo) == Answer::Yes)
-        AssociateIcoFiles(services_.fileTypes, QCoreApplication::applicationDirPath());
+                        QStringLiteral("Associate icon files"), Buttons::YesNo) == Answer::Yes) {
+        // The window reports nothing; what was done, and why, goes to a terminal the
+        // program was started from.
+        const QString said =
+            AssociateIcoFiles(services_.fileTypes, QCoreApplication::applicationDirPath());
+        std::fprintf(stderr, "%s\n", said.toLocal8Bit().constData());
+    }
 }
 
 } // namespace tessary

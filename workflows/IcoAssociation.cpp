@@ -28,9 +28,19 @@ FileThumbnailer IconThumbnailer(const QString& programFolder) {
              QStringLiteral("%s")}};
 }
 
-void AssociateIcoFiles(FileTypeRegistry& registry, const QString& programFolder) {
-    registry.registerOpener(IcoFileOpener(programFolder));
-    registry.registerThumbnailer(IconThumbnailer(programFolder));
+QString AssociateIcoFiles(FileTypeRegistry& registry, const QString& programFolder) {
+    const FileTypeOpener opener = IcoFileOpener(programFolder);
+    const Status opens = registry.registerOpener(opener);
+    const Result<QString> draws = registry.registerThumbnailer(IconThumbnailer(programFolder));
+    const QString first =
+        opens
+            ? QStringLiteral("%1 now opens %2 files.").arg(opener.command.first(), opener.mimeType)
+            : QStringLiteral("%1 files are not opened with Tessary: %2")
+                  .arg(opener.mimeType, QString::fromStdString(opens.error().message()));
+    return first + '\n' +
+           (draws ? *draws
+                  : QStringLiteral("No thumbnailer was written: %1")
+                        .arg(QString::fromStdString(draws.error().message())));
 }
 
 } // namespace tessary

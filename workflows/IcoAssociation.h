@@ -13,8 +13,8 @@ QString ProgramInFolder(const QString& folder, const QString& fileName);
 FileTypeOpener IcoFileOpener(const QString& programFolder);
 FileThumbnailer IconThumbnailer(const QString& programFolder);
 
-// Registers the opener, then the thumbnailer; one that fails does not stop the other, and
-// nothing is reported.
-void AssociateIcoFiles(FileTypeRegistry& registry, const QString& programFolder);
+// Registers the opener, then the thumbnailer; one that fails does not stop the other.
+// What was done with each and why, a line each (the window shows none of it).
+QString AssociateIcoFiles(FileTypeRegistry& registry, const QString& programFolder);
 
 } // namespace tessary

@@ -25,4 +25,17 @@ const IconImage& NearestIconImage(const IconFile& icon, int side) {
     return icon.images[best];
 }
 
+const IconImage& LargerIconImage(const IconFile& icon, int side) {
+    if (deepestImageOfSize(icon.images, Size(side, side)) >= 0) return NearestIconImage(icon, side);
+    auto longer = [](const IconImage& i) { return std::max(i.image.width(), i.image.height()); };
+    const IconImage* best = nullptr;
+    for (const IconImage& candidate : icon.images) {
+        if (longer(candidate) <= side) continue;
+        if (!best || longer(candidate) < longer(*best) ||
+            (longer(candidate) == longer(*best) && candidate.bitCount > best->bitCount))
+            best = &candidate;
+    }
+    return best ? *best : NearestIconImage(icon, side);
+}
+
 } // namespace tessary

@@ -1,9 +1,13 @@
 #include "workflows/PointerSettings.h"
 
 #include "formats/FileIO.h"
+#include "platform/FileAccess.h"
+#include "platform/Paths.h"
+#include "platform/Utf8.h"
 
 #include <cstdint>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessary {
 
@@ -142,7 +146,65 @@ class XfconfSetting : public PointerSetting {
     const UserDesktop& desktop_;
 };
 
+// The X resource database's pointer theme, read and merged through xrdb. The resource is
+// merged from a file of the state folder, taken as it is (-nocpp: no preprocessor).
+class XResourceSetting : public PointerSetting {
+  public:
+    explicit XResourceSetting(const UserDesktop& desktop) : desktop_(desktop) {}
+    std::string id() const override { return "xresource"; }
+    std::string title() const override {
+        return "The X resource Xcursor.theme (xrdb; libXcursor takes it before ~/.icons/default)";
+    }
+    std::optional<PointerSettingValue> read(std::string* failure) const override {
+        const ToolRun run = runDesktopTool(desktop_, "xrdb", {"-query"});
+        if (!run.succeeded()) {
+            *failure = "xrdb -query: " + run.failure();
+            return std::nullopt;
+        }
+        PointerSettingValue found;
+        for (const std::string& line : split(run.out, '\n'))
+            if (startsWith(line, Resource + ":"))
+                found = {true, std::string(trimmed(line.substr(Resource.size() + 1)))};
+        return found;
+    }
+    std::string write(const PointerSettingValue& value) const override {
+        // Only a resource that was there is ever set, so there is none to take away.
+        if (!value.present) return "xrdb: there was no Xcursor.theme to go back to";
+        std::string line = Resource + ": ";
+        for (const char c : value.value)
+            line += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        line += '\n';
+        const std::string file = desktop_.tessaryStateFolder() + "/xcursor-theme.xrdb";
+        if (!makeFolders(desktop_.tessaryStateFolder()) || isLink(file) ||
+            !writeWholeFile(file, Bytes(line.begin(), line.end())).ok())
+            return "xrdb: " + file + " could not be written";
+        const ToolRun run = runDesktopTool(desktop_, "xrdb", {"-nocpp", "-merge", file});
+        ::unlink(file.c_str());
+        return run.succeeded() ? std::string() : "xrdb -merge: " + run.failure();
+    }
+
+  private:
+    const std::string Resource = "Xcursor.theme";
+    const UserDesktop& desktop_;
+};
+
 } // namespace
+
+std::unique_ptr<PointerSetting> xResourceSetting(const UserDesktop& desktop) {
+    return std::make_unique<XResourceSetting>(desktop);
+}
+
+bool isPlausibleThemeName(const std::string& value) {
+    if (value.size() > 128) return false;
+    for (const char32_t c : codePoints(value)) {
+        const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f);
+        const bool direction = (c >= 0x200e && c <= 0x200f) || (c >= 0x202a && c <= 0x202e) ||
+                               (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+        if (control || direction || c == ReplacementCharacter || c == '/' || c == '\\')
+            return false;
+    }
+    return true;
+}
 
 PointerDesktop pointerDesktopOf(const std::string& currentDesktop) {
     for (const std::string& raw : split(currentDesktop, ':', true)) {
@@ -181,6 +243,7 @@ std::unique_ptr<PointerSetting> pointerSettingOf(const UserDesktop& desktop, Poi
 
 std::unique_ptr<PointerSetting> pointerSettingWithId(const UserDesktop& desktop,
                                                      const std::string& id) {
+    if (id == "xresource") return xResourceSetting(desktop);
     for (PointerDesktop kind : {PointerDesktop::Gnome, PointerDesktop::Cinnamon,
                                 PointerDesktop::Mate, PointerDesktop::Kde, PointerDesktop::Xfce}) {
         std::unique_ptr<PointerSetting> setting = pointerSettingOf(desktop, kind);

@@ -38,11 +38,21 @@ class PointerSetting {
     virtual std::string write(const PointerSettingValue& value) const = 0;
 };
 
+// The X resource Xcursor.theme (xrdb -query, set with xrdb -merge): libXcursor takes it
+// before ~/.icons/default, so a pointer theme named by the default theme's file alone does
+// not show while it names another.
+std::unique_ptr<PointerSetting> xResourceSetting(const UserDesktop& desktop);
+
 // The setting of a desktop (none for Other), or of an id read back from what was
 // remembered (none for an unknown id).
 std::unique_ptr<PointerSetting> pointerSettingOf(const UserDesktop& desktop, PointerDesktop kind);
 std::unique_ptr<PointerSetting> pointerSettingWithId(const UserDesktop& desktop,
                                                      const std::string& id);
+
+// Whether a value a tool printed can be a theme's name: at most 128 bytes of UTF-8 with no
+// control or direction character, no replaced byte, no '/' or '\\'. Anything else is not
+// remembered and never written back.
+bool isPlausibleThemeName(const std::string& value);
 
 // The text of a GVariant string as gsettings prints one ('Adwaita', "it's"); nothing when
 // the text is no such string.

@@ -129,9 +129,12 @@ bool waitForExit(pid_t pid, int notifier, Capture* pipes, std::size_t pipeCount,
     }
 }
 
-// Ends a tool that ran out of time: killed, and waited for a moment; one that does not go
-// even then is left to a thread of its own to collect, so that no zombie stays behind.
+// Ends a tool that ran out of time, with its whole process group: whatever it started
+// (and did not move to a group of its own) goes with it. It is waited for a moment; one
+// that does not go even then is left to a thread of its own to collect, so that no zombie
+// stays behind.
 void killTool(pid_t pid, int notifier) {
+    ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
     int status = 0;
     if (!waitForExit(pid, notifier, nullptr, 0, 1000, status))
@@ -168,7 +171,7 @@ void runProgram(ToolRun& run, const Strings& args, const Environment& environmen
     envp.push_back(nullptr);
 
     pid_t pid = -1;
-    const int spawned = spawnProgram(pid, run.program, args, &actions, envp.data());
+    const int spawned = spawnProgram(pid, run.program, args, &actions, envp.data(), true);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
@@ -193,6 +196,7 @@ void runProgram(ToolRun& run, const Strings& args, const Environment& environmen
         run.err = trimmed(validUtf8(pipes[1].kept));
     } else {
         killTool(pid, notifier);
+        run.timedOutMs = timeoutMs;
     }
     if (notifier >= 0) ::close(notifier);
     for (Capture& pipe : pipes)
@@ -250,16 +254,44 @@ Environment UserDesktop::toolEnvironment() const {
     return e;
 }
 
+namespace {
+
+// A tool's message as it may be shown: a line of at most 200 bytes, every control
+// character written as \xNN, so that nothing it printed acts on a terminal.
+std::string printable(const std::string& said) {
+    std::string out;
+    for (const char32_t c : codePoints(said)) {
+        if (out.size() >= 200) return out + "...";
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) {
+            static const char Hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += Hex[(c >> 4) & 15];
+            out += Hex[c & 15];
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string ToolRun::failure() const {
     if (program.empty()) return "not found";
+    if (timedOutMs > 0)
+        return "did not finish in " +
+               (timedOutMs % 1000 == 0 ? number(timedOutMs / 1000) + " s"
+                                       : number(timedOutMs) + " ms") +
+               " and was ended";
     if (!ran) return "did not run to its end";
-    const std::string& said = err.empty() ? out : err;
+    const std::string said = printable(err.empty() ? out : err);
     return said.empty() ? "exit status " + number(exitCode)
                         : "exit status " + number(exitCode) + ": " + said;
 }
 
 ToolRun runDesktopTool(const UserDesktop& desktop, const std::string& tool, const Strings& args,
                        int timeoutMs) {
+    if (timeoutMs < 0) timeoutMs = desktop.toolTimeoutMs;
     ToolRun run;
     run.program = desktop.findTool(tool);
     if (run.program.empty()) return run;

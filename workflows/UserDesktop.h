@@ -20,6 +20,7 @@ struct UserDesktop {
     std::string stateHome;      // $XDG_STATE_HOME, else home/.local/state
     std::string currentDesktop; // $XDG_CURRENT_DESKTOP, as it is ("ubuntu:GNOME", "KDE")
     Strings path;               // $PATH's folders, where the desktop's tools are looked for
+    int toolTimeoutMs = 10000;  // how long one of its tools may take before it is ended
 
     // From an environment; the XDG rules apply: a variable that is empty or not an
     // absolute path counts as unset.
@@ -44,6 +45,7 @@ struct UserDesktop {
 struct ToolRun {
     std::string program; // as looked up on the path; empty when it was not found
     bool ran = false;    // it started and ended by itself within the time
+    int timedOutMs = 0;  // the time it had, when it was ended for taking longer
     int exitCode = -1;
     std::string out, err; // what it printed, trimmed
     bool succeeded() const { return ran && exitCode == 0; }
@@ -52,8 +54,10 @@ struct ToolRun {
 };
 
 // Runs the tool found on the desktop's path with the arguments, directly (never through a
-// shell: a theme name is one argument, whatever it holds), waiting at most timeoutMs.
+// shell: a theme name is one argument, whatever it holds), in a process group of its own,
+// waiting at most timeoutMs (negative: the desktop's toolTimeoutMs). One that takes longer
+// is ended with everything it started.
 ToolRun runDesktopTool(const UserDesktop& desktop, const std::string& tool, const Strings& args,
-                       int timeoutMs = 10000);
+                       int timeoutMs = -1);
 
 } // namespace tessary

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,16 +223,137 @@ Status XdgFileTypeRegistry::registerOpener(const FileTypeOpener& opener) {
 
 namespace tessary {
 
-Status XdgFileTypeRegistry::registerThumbnailer(const FileThumbnailer& thumbnailer) {
+namespace {
+
+// A .thumbnailer is a few lines; a larger file is none the factory would read as one.
+constexpr qint64 MaxThumbnailerBytes = 64 * 1024;
+
+struct ThumbnailerEntry {
+    QString path;
+    QString program; // TryExec, else the first word of Exec
+    QString exec;
+    QStringList mimeTypes;
+};
+
+// A thumbnailer entry's keys; nothing when the file is no small regular file.
+std::optional<ThumbnailerEntry> readThumbnailer(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxThumbnailerBytes) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    ThumbnailerEntry entry{path, {}, {}, {}};
+    QString tryExec;
+    bool inEntry = false;
+    for (const QByteArray& raw : file.read(MaxThumbnailerBytes).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith('[')) {
+            inEntry = line == QLatin1String("[Thumbnailer Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inEntry || equals <= 0) continue;
+        const QString key = line.left(equals).trimmed(), value = line.mid(equals + 1).trimmed();
+        if (key == QLatin1String("TryExec")) tryExec = value;
+        if (key == QLatin1String("Exec")) entry.exec = value;
+        if (key == QLatin1String("MimeType"))
+            entry.mimeTypes = value.split(';', Qt::SkipEmptyParts);
+    }
+    const QStringList words = QProcess::splitCommand(entry.exec);
+    entry.program = !tryExec.isEmpty() ? tryExec : words.value(0);
+    return entry;
+}
+
+// Whether the program runs inside the sandbox: an absolute path (or one found on PATH)
+// to a program inside its root, links followed.
+bool runsInSandbox(const QString& program, const QString& root) {
+    const QString found =
+        QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(found);
+    if (found.isEmpty() || !info.isExecutable()) return false;
+    const QString real = info.canonicalFilePath();
+    const QString base = QFileInfo(root).canonicalFilePath();
+    return !real.isEmpty() && !base.isEmpty() && real.startsWith(base + '/');
+}
+
+// Whether a user thumbnailer was written by an earlier association: ours by name, running
+// tessary-cli's thumbnail command.
+bool isOurEarlierThumbnailer(const QString& path) {
+    const std::optional<ThumbnailerEntry> entry = readThumbnailer(path);
+    if (!entry) return false;
+    const QStringList words = QProcess::splitCommand(entry->exec);
+    return QFileInfo(words.value(0)).fileName() == QLatin1String("tessary-cli") &&
+           words.value(1) == QLatin1String("thumbnail");
+}
+
+} // namespace
+
+Result<QString> XdgFileTypeRegistry::registerThumbnailer(const FileThumbnailer& thumbnailer) {
+    QStringList data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/thumbnailers");
+    const QString path = folder + '/' + thumbnailer.entryName;
+    const QString program = thumbnailer.command.value(0);
+
+    // What working system thumbnailers draw already, and whose they are.
+    QStringList covered, coveredBy;
+    data.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    for (const QString& dir : std::as_const(data)) {
+        const QDir thumbnailers(dir + QStringLiteral("/thumbnailers"));
+        for (const QString& name :
+             thumbnailers.entryList({QStringLiteral("*.thumbnailer")}, QDir::Files, QDir::Name)) {
+            const std::optional<ThumbnailerEntry> entry =
+                readThumbnailer(thumbnailers.filePath(name));
+            if (!entry || !runsInSandbox(entry->program, sandboxRoot_)) continue;
+            bool drawsOurs = false;
+            for (const QString& type : entry->mimeTypes)
+                if (thumbnailer.mimeTypes.contains(type) && !covered.contains(type)) {
+                    covered << type;
+                    drawsOurs = true;
+                }
+            if (drawsOurs) coveredBy << QFileInfo(entry->program).fileName();
+        }
+    }
+    QStringList types;
+    for (const QString& type : thumbnailer.mimeTypes)
+        if (!covered.contains(type)) types << type;
+
+    QString why;
+    if (!runsInSandbox(program, sandboxRoot_))
+        why = QStringLiteral("No thumbnailer was written for you: the desktop's thumbnail "
+                             "factory runs thumbnailers in a sandbox that sees only %1, and %2 "
+                             "is outside it (installed from the package, or with make install "
+                             "PREFIX=/usr/local, Tessary's own thumbnailer is there for "
+                             "everyone).")
+                  .arg(sandboxRoot_, program);
+    else if (types.isEmpty())
+        why = QStringLiteral("No thumbnailer was written for you: %1 draw every one of its "
+                             "types already.")
+                  .arg(coveredBy.join(QStringLiteral(", ")));
+    if (!why.isEmpty()) {
+        // An entry an earlier association wrote would hide the system's thumbnailers.
+        if (isOurEarlierThumbnailer(path)) {
+            if (!QFile::remove(path))
+                return AppError{ErrorNumber::PathFileAccess,
+                                QStringLiteral("Path/File access error (%1, which an earlier "
+                                               "association wrote, could not be removed)")
+                                    .arg(path)
+                                    .toStdString()};
+            why +=
+                QStringLiteral(" The one an earlier association wrote, %1, is removed.").arg(path);
+        }
+        return why;
+    }
+
     if (!QDir().mkpath(folder)) return AppError{ErrorNumber::PathNotFound, "Path not found"};
-    QString entry = QStringLiteral("[Thumbnailer Entry]\n");
-    if (!thumbnailer.command.isEmpty())
-        entry += QStringLiteral("TryExec=%1\n").arg(entryValue(thumbnailer.command.first()));
-    entry += QStringLiteral("Exec=%1\nMimeType=%2;\n")
-                 .arg(desktopEntryExec(thumbnailer.command), thumbnailer.mimeTypes.join(';'));
-    return writeText(folder + '/' + thumbnailer.entryName, entry);
+    QString entry =
+        QStringLiteral("[Thumbnailer Entry]\nTryExec=%1\nExec=%2\nMimeType=%3;\n")
+            .arg(entryValue(program), desktopEntryExec(thumbnailer.command), types.join(';'));
+    if (Status written = writeText(path, entry); !written) return written.error();
+    QString said = QStringLiteral("%1 now draws %2.").arg(path, types.join(QStringLiteral(", ")));
+    if (!covered.isEmpty())
+        said += QStringLiteral(" %1 are left to %2, which draw them already.")
+                    .arg(covered.join(QStringLiteral(", ")), coveredBy.join(QStringLiteral(", ")));
+    return said;
 }
 
 } // namespace tessary

@@ -3,17 +3,30 @@
 // a desktop entry in $XDG_DATA_HOME/applications and the default application for the
 // type in $XDG_CONFIG_HOME/mimeapps.list; a thumbnailer entry in
 // $XDG_DATA_HOME/thumbnailers. No root rights are needed.
+//
+// GNOME's thumbnail factory runs every thumbnailer in a sandbox (bubblewrap) that sees
+// only /usr, and a user's thumbnailer for a type hides the system's. So a user thumbnailer
+// is written only for a program inside /usr, and only for the types no working system
+// thumbnailer (one whose program is there, inside /usr) draws already; otherwise none is,
+// and one that an earlier association wrote is taken away again.
 #include "platform/FileTypeRegistry.h"
 
 namespace tessary {
 
 class XdgFileTypeRegistry : public FileTypeRegistry {
   public:
+    // sandboxRoot: the folder the desktop's thumbnailer sandbox sees, /usr.
+    explicit XdgFileTypeRegistry(QString sandboxRoot = QStringLiteral("/usr"))
+        : sandboxRoot_(std::move(sandboxRoot)) {}
+
     // mimeapps.list is read only when it is a regular file of at most 1 MB; a pipe, a
     // device, a folder or a larger file is an error, and then nothing is written. A list
     // that is a symbolic link is edited in the file the link leads to, and stays a link.
     Status registerOpener(const FileTypeOpener& opener) override;
-    Status registerThumbnailer(const FileThumbnailer& thumbnailer) override;
+    Result<QString> registerThumbnailer(const FileThumbnailer& thumbnailer) override;
+
+  private:
+    QString sandboxRoot_;
 };
 
 // The Exec= value of a desktop entry for the command: each argument quoted where the

@@ -60,6 +60,19 @@ class CliThemeTest : public QObject {
         QCOMPARE(session.gsettings(schema), QStringLiteral("Adwaita"));
         QCOMPARE(runCli({"theme", "--restore"}, {}, environment).exitCode, 1);
 
+        // A desktop setting that does not take: the first line and the exit status say so,
+        // though the default theme names the theme.
+        session.misbehave("gsettings", "fail");
+        r = runCli({"theme", "--apply", "neon-pack"}, {}, environment);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.split('\n').first(),
+                 QByteArray("tessary-cli: neon-pack: Error # 75 - neon-pack did not become your "
+                            "pointer: the desktop's own setting did not take it; only the "
+                            "default theme names it, which programs follow where the desktop "
+                            "names no theme."));
+        QCOMPARE(session.gsettings(schema), QStringLiteral("Adwaita"));
+        QCOMPARE(runCli({"theme", "--restore"}, {}, environment).exitCode, 0);
+
         r = runCli({"theme", "--check", installed}, {}, environment);
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.contains("cursors/wait is missing"));

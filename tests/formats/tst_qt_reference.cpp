@@ -208,7 +208,7 @@ class QtReferenceTest : public QObject {
     }
 
     // A thumbnail of an entry no larger than asked for is the entry as Qt's writer wrote it;
-    // a larger one is brought down by the icon sets' filter.
+    // a larger one is brought down by the icon sets' filter, the smallest larger one of all.
     void thumbnailsAsQt() {
         QImage entry = sample(256, 256, QImage::Format_ARGB32);
         const QByteArray icon = toQByteArray(writeAlphaIcon({{toPixels(entry), {}}}));
@@ -219,6 +219,17 @@ class QtReferenceTest : public QObject {
         QCOMPARE(fileContents(out), written(entry, "png"));
         QCOMPARE(runCli({"thumbnail", in, out, "100"}).exitCode, 0);
         QImage scaled = toQImage(areaScaled(toPixels(entry), 100, 100));
+        scaled.setDotsPerMeterX(3937);
+        scaled.setDotsPerMeterY(3937);
+        QCOMPARE(fileContents(out), written(scaled, "png"));
+
+        // Between a 64 and the 256, the 256 is brought down rather than the 64 shown as it is.
+        const QImage small = sample(64, 64, QImage::Format_ARGB32).mirrored(true, false);
+        const QString both = writeScratchFile(
+            "both.ico",
+            toQByteArray(writeAlphaIcon({{toPixels(small), {}}, {toPixels(entry), {}}})));
+        QCOMPARE(runCli({"thumbnail", both, out, "128"}).exitCode, 0);
+        scaled = toQImage(areaScaled(toPixels(entry), 128, 128));
         scaled.setDotsPerMeterX(3937);
         scaled.setDotsPerMeterY(3937);
         QCOMPARE(fileContents(out), written(scaled, "png"));

@@ -3,7 +3,8 @@
 # desktop needs: every file in its place, the desktop entry and the metainfo passing their
 # validators (the entry's Exec line also for prefixes that need quoting), the manual pages
 # formatting without warnings, the installed programs running and finding the metafile
-# helper, `make uninstall` taking everything away, and the Debian package's contents.
+# helper, the thumbnailer drawing through GNOME's own thumbnail factory, `make uninstall`
+# taking everything away, and the Debian package's contents.
 #   tests/install/run.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -32,6 +33,7 @@ expected=(
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
   share/man/man1/tessary.1.gz share/man/man1/tessary-cli.1.gz
+  share/thumbnailers/tessary.thumbnailer
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=(share/icons/hicolor/${size}x${size}/apps/$id.png)
@@ -106,6 +108,14 @@ env -u TESSARY_WMF_HELPER PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
 [ "$(convert "$work/box.bmp" -format '%[pixel:p{0,0}]' info:)" != "srgb(197,197,197)" ] ||
   fail "the metafile was not drawn"
 
+# The thumbnailer names the installed tessary-cli by its full path, for the four types.
+thumbnailer=$prefix/share/thumbnailers/tessary.thumbnailer
+grep -qx "TryExec=$prefix/bin/tessary-cli" "$thumbnailer" || fail "thumbnailer: TryExec"
+grep -qx "Exec=$prefix/bin/tessary-cli thumbnail %i %o %s" "$thumbnailer" || fail "thumbnailer: Exec"
+grep -qx "MimeType=image/vnd.microsoft.icon;image/x-win-bitmap;application/x-navi-animation;image/x-xcursor;" \
+  "$thumbnailer" || fail "thumbnailer: MimeType"
+"$source/tests/install/thumbnails.sh" "$build" "$work/thumbnails" || fail "thumbnails through GNOME's factory"
+
 # Uninstalling from another prefix removes nothing.
 "$source/scripts/uninstall.sh" "$build" "$work/elsewhere" 2>/dev/null && fail "uninstall from another prefix succeeded"
 [ -f "$prefix/bin/tessary" ] || fail "uninstall from another prefix removed files"
@@ -122,6 +132,8 @@ left=$(find "$prefix" -type f ! -path "$cache")
 deb=$(ls "$work"/package/tessary_*.deb)
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
 [ "$packaged" = "$wanted" ] || fail "package holds: $packaged"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/thumbnailers/tessary.thumbnailer |
+  grep -qx "Exec=/usr/bin/tessary-cli thumbnail %i %o %s" || fail "the package's thumbnailer runs another program"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libwmflite-0.2-7 libqt6svg6; do
   grep -q "$library" <<<"$depends" || fail "package does not depend on $library: $depends"

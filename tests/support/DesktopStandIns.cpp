@@ -22,27 +22,40 @@ QString readText(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// PATH holds only the stand-ins, so they name every other program by its full path.
-const char Gsettings[] = R"sh(#!/bin/sh
+// PATH holds only the stand-ins, so they name every other program by its full path. Each
+// calls misbehave before it changes anything: StandInSession::misbehave chooses how.
+const char Misbehave[] = R"sh(#!/bin/sh
+misbehave() {
+  case "$(/bin/cat '@VALUES@/misbehave-@TOOL@' 2>/dev/null)" in
+  hang) exec /bin/sleep 600 ;;
+  fail) echo '@TOOL@: the change was refused' >&2; exit 1 ;;
+  ignore) exit 0 ;;
+  child) /bin/sleep 600 & echo $! > '@VALUES@/child-pid'; exec /bin/sleep 600 ;;
+  esac
+}
+)sh";
+
+const char Gsettings[] = R"sh(
 printf 'gsettings %s\n' "$*" >> '@LOG@'
 f='@VALUES@'/"gsettings-$2"
 case "$1" in
 get) [ -f "$f" ] || { echo "No such schema \"$2\"" >&2; exit 1; }
      printf "'%s'\n" "$(/bin/cat "$f")" ;;
 set) [ -f "$f" ] || { echo "No such schema \"$2\"" >&2; exit 1; }
-     [ -f '@VALUES@/gsettings-ignores-set' ] || printf '%s' "$4" > "$f" ;;
-reset) printf 'Adwaita' > "$f" ;;
+     misbehave; printf '%s' "$4" > "$f" ;;
+reset) misbehave; printf 'Adwaita' > "$f" ;;
 *) exit 1 ;;
 esac
 )sh";
 
-const char Plasma[] = R"sh(#!/bin/sh
+const char Plasma[] = R"sh(
 printf 'plasma-apply-cursortheme %s\n' "$*" >> '@LOG@'
+misbehave
 /bin/mkdir -p "$XDG_CONFIG_HOME"
 printf '[Mouse]\ncursorTheme=%s\n' "$1" > "$XDG_CONFIG_HOME/kcminputrc"
 )sh";
 
-const char Xfconf[] = R"sh(#!/bin/sh
+const char Xfconf[] = R"sh(
 printf 'xfconf-query %s\n' "$*" >> '@LOG@'
 f='@VALUES@/xfconf-cursor-theme'
 new=; value=; reset=; set=
@@ -54,8 +67,9 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-if [ -n "$reset" ]; then /bin/rm -f "$f"; exit 0; fi
+if [ -n "$reset" ]; then misbehave; /bin/rm -f "$f"; exit 0; fi
 if [ -n "$set" ]; then
+  misbehave
   if [ ! -f "$f" ] && [ -z "$new" ]; then
     echo 'Property "/Gtk/CursorThemeName" does not exist on channel "xsettings".' >&2; exit 1
   fi
@@ -63,6 +77,21 @@ if [ -n "$set" ]; then
 fi
 [ -f "$f" ] || { echo 'Property "/Gtk/CursorThemeName" does not exist on channel "xsettings".' >&2; exit 1; }
 /bin/cat "$f"; echo
+)sh";
+
+// The X resource database as xrdb shows it: -query prints it, -merge FILE adds the lines
+// of the file (and replaces a resource of the same name); -nocpp is taken and ignored.
+const char Xrdb[] = R"sh(
+printf 'xrdb %s\n' "$*" >> '@LOG@'
+db='@VALUES@/xrdb'
+case "$1$2" in
+-query) [ -f "$db" ] && /bin/cat "$db"; exit 0 ;;
+-nocpp-merge) misbehave
+  name=$(/usr/bin/cut -d: -f1 "$3")
+  { [ -f "$db" ] && /bin/grep -v "^$name:" "$db"; /usr/bin/sed 's/: */:\t/' "$3"; } > "$db.new"
+  /bin/mv "$db.new" "$db" ;;
+*) exit 1 ;;
+esac
 )sh";
 
 } // namespace
@@ -84,12 +113,18 @@ StandInSession::StandInSession(const QString& currentDesktop, const QStringList&
     desktop.dataDirs = {(root + "/system").toStdString()};
     desktop.currentDesktop = currentDesktop.toStdString();
     desktop.path = {bin.toStdString()};
-    const QList<std::pair<QString, const char*>> scripts{
-        {"gsettings", Gsettings}, {"plasma-apply-cursortheme", Plasma}, {"xfconf-query", Xfconf}};
+    desktop.toolTimeoutMs = 2000;
+    const QList<std::pair<QString, const char*>> scripts{{"gsettings", Gsettings},
+                                                         {"plasma-apply-cursortheme", Plasma},
+                                                         {"xfconf-query", Xfconf},
+                                                         {"xrdb", Xrdb}};
     for (const auto& [name, text] : scripts)
         if (tools.contains(name))
             writeText(bin + '/' + name,
-                      QString::fromUtf8(text).replace("@LOG@", log).replace("@VALUES@", values),
+                      QString(QString::fromUtf8(Misbehave) + QString::fromUtf8(text))
+                          .replace("@LOG@", log)
+                          .replace("@VALUES@", values)
+                          .replace("@TOOL@", name),
                       true);
 }
 
@@ -101,8 +136,20 @@ QString StandInSession::gsettings(const QString& schema) const {
     return readText(values + "/gsettings-" + schema);
 }
 
-void StandInSession::makeGsettingsIgnoreSet() const {
-    writeText(values + "/gsettings-ignores-set", {});
+void StandInSession::misbehave(const QString& tool, const QString& how) const {
+    writeText(values + "/misbehave-" + tool, how);
+}
+
+qint64 StandInSession::childPid() const {
+    return readText(values + "/child-pid").trimmed().toLongLong();
+}
+
+QString StandInSession::xResources() const {
+    return readText(values + "/xrdb");
+}
+
+void StandInSession::setXResources(const QString& text) const {
+    writeText(values + "/xrdb", text);
 }
 
 QString StandInSession::xfconf() const {

@@ -66,9 +66,10 @@ class RecordingRegistry : public FileTypeRegistry {
         registered << opener;
         return result;
     }
-    Status registerThumbnailer(const FileThumbnailer& thumbnailer) override {
+    Result<QString> registerThumbnailer(const FileThumbnailer& thumbnailer) override {
         thumbnailers << thumbnailer;
-        return result;
+        if (!result) return result.error();
+        return QString();
     }
 };
 

@@ -1,10 +1,13 @@
 // The .ico association on a real freedesktop.org setup: the user's data and config
 // folders point at a temporary folder, xdg-mime reads back the default application, gio
 // starts the program through the entry (under X, the real program, whose window then shows
-// the icon), and the thumbnailer entry's command turns an icon into a PNG.
+// the icon), the thumbnailer entry is written only where the desktop's sandbox can run it
+// and hides no working thumbnailer (GNOME's own factory still draws icons and cursors),
+// and its command turns an icon into a PNG.
 #include "formats/IconFormat.h"
 #include "platform/QtConversions.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
+#include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
@@ -89,6 +92,15 @@ struct OtherHome {
 };
 
 // What is at a path, looked at without following a link.
+void writeText(const QString& path, const QString& text, bool executable = false) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+    if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
 QString describeEntry(const QString& path) {
     struct stat st {};
     if (lstat(QFile::encodeName(path).constData(), &st) != 0) return "nothing";
@@ -127,7 +139,8 @@ class IcoAssociationTest : public QObject {
 
     void twiceLeavesTheSameFiles() {
         const auto first = filesUnder(home_.path());
-        QCOMPARE(first.size(), 3); // the entry, mimeapps.list, the thumbnailer
+        // The entry and mimeapps.list; no thumbnailer for a program in the build folder.
+        QCOMPARE(first.size(), 2);
         XdgFileTypeRegistry registry;
         AssociateIcoFiles(registry, binaryDir_ + '/');
         QCOMPARE(filesUnder(home_.path()), first);
@@ -295,11 +308,96 @@ class IcoAssociationTest : public QObject {
                  QStringList({"current.list", "mimeapps.list"}));
     }
 
+    // The user's thumbnailer never hides one that works: none for a program outside the
+    // sandbox (and one an earlier association wrote is taken away), and inside it only the
+    // types no working system thumbnailer draws. A scratch folder stands for /usr.
+    void thumbnailerHidesNoWorkingOne() {
+        OtherHome other;
+        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+        auto putBack = qScopeGuard([&] { qputenv("XDG_DATA_DIRS", oldDirs); });
+        const QString system = other.home.path() + "/system", usr = other.home.path() + "/usr";
+        qputenv("XDG_DATA_DIRS", system.toUtf8());
+        const QString entry = other.home.path() + "/data/thumbnailers/tessary.thumbnailer";
+        QVERIFY(QDir().mkpath(QFileInfo(entry).absolutePath()));
+        const QString earlier = "[Thumbnailer Entry]\nExec=" + binaryDir_ +
+                                "/tessary-cli thumbnail %i %o %s\nMimeType=image/x-win-bitmap;\n";
+        writeText(entry, earlier);
+
+        XdgFileTypeRegistry registry(usr);
+        const QStringList outside = AssociateIcoFiles(registry, binaryDir_).split('\n');
+        QCOMPARE(outside.value(1),
+                 QStringLiteral("No thumbnailer was written for you: the desktop's thumbnail "
+                                "factory runs thumbnailers in a sandbox that sees only %1, and "
+                                "%2/tessary-cli is outside it (installed from the package, or "
+                                "with make install PREFIX=/usr/local, Tessary's own thumbnailer "
+                                "is there for everyone). The one an earlier association wrote, "
+                                "%3, is removed.")
+                     .arg(usr, binaryDir_, entry));
+        QVERIFY(!QFileInfo::exists(entry));
+
+        // Inside: a system thumbnailer whose program is there draws icons and cursors; one
+        // whose program is missing draws nothing.
+        writeText(usr + "/bin/tessary-cli", "#!/bin/sh\n", true);
+        writeText(usr + "/bin/pixbuf-thumbnailer", "#!/bin/sh\n", true);
+        writeText(system + "/thumbnailers/pixbuf.thumbnailer",
+                  "[Thumbnailer Entry]\nTryExec=" + usr + "/bin/pixbuf-thumbnailer\nExec=" + usr +
+                      "/bin/pixbuf-thumbnailer %i %o\nMimeType=image/png;image/"
+                      "vnd.microsoft.icon;image/x-win-bitmap;\n");
+        writeText(system + "/thumbnailers/gone.thumbnailer",
+                  "[Thumbnailer Entry]\nExec=" + usr +
+                      "/bin/gone %i %o\nMimeType=image/x-xcursor;\n");
+        const QStringList inside = AssociateIcoFiles(registry, usr + "/bin").split('\n');
+        QCOMPARE(inside.value(1), entry +
+                                      " now draws application/x-navi-animation, image/x-xcursor. "
+                                      "image/vnd.microsoft.icon, image/x-win-bitmap are left to "
+                                      "pixbuf-thumbnailer, which draw them already.");
+        QVERIFY(fileContents(entry).contains(
+            "\nMimeType=application/x-navi-animation;image/x-xcursor;\n"));
+    }
+
+    // GNOME's own factory, which runs thumbnailers in its sandbox, still draws .ico and .cur
+    // files after the association (gdk-pixbuf's thumbnailer, not hidden by ours).
+    void gnomeStillDrawsIconsAndCursors() {
+        const QString script =
+            qEnvironmentVariable("TESSARY_SOURCE_DIR") + "/tests/support/gnome_thumbnail.py";
+        QProcess probe;
+        probe.start("/usr/bin/python3", {"-c", "import gi; gi.require_version('GnomeDesktop', "
+                                               "'3.0'); import shutil; "
+                                               "assert shutil.which('bwrap')"});
+        QVERIFY(probe.waitForFinished(30000));
+        if (probe.exitCode() != 0)
+            QFAIL("GNOME's thumbnail factory is missing: set-up installs gir1.2-gnomedesktop-3.0 "
+                  "and bubblewrap");
+        QProcessEnvironment env = env_;
+        const QString home = scratchFolder();
+        env.insert("HOME", home);
+        env.insert("XDG_CACHE_HOME", home + "/cache");
+        const QString ico =
+            writeScratchFile("red.ico", WriteIconFile(solidImage(32, 32, RGB(255, 0, 0)), 24));
+        const QString cur = writeScratchFile("green.cur", cursorFile(24, RGB(0, 200, 0), {3, 4}));
+        for (const auto& [file, colour] :
+             QList<std::pair<QString, QRgb>>{{ico, qRgb(255, 0, 0)}, {cur, qRgb(0, 200, 0)}}) {
+            const QString png = home + "/thumb.png";
+            QFile::remove(png);
+            const QString said = output("/usr/bin/python3", {script, file, png}, env);
+            QVERIFY2(QFileInfo::exists(png), qPrintable(said));
+            const QImage thumb(png);
+            QCOMPARE(thumb.pixel(thumb.width() / 2, thumb.height() / 2), colour);
+        }
+    }
+
     // The thumbnailer entry's command, with its field codes filled in as a file manager
-    // does, writes a PNG of the icon's own pixels.
+    // does, writes a PNG of the icon's own pixels. (The build folder stands for the
+    // sandbox here, and no system thumbnailer draws anything.)
     void thumbnailerDrawsTheIcon() {
+        OtherHome other;
+        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+        auto putBack = qScopeGuard([&] { qputenv("XDG_DATA_DIRS", oldDirs); });
+        qputenv("XDG_DATA_DIRS", (other.home.path() + "/system").toUtf8());
+        XdgFileTypeRegistry registry(binaryDir_);
+        AssociateIcoFiles(registry, binaryDir_);
         const QByteArray entry =
-            fileContents(home_.path() + "/data/thumbnailers/tessary.thumbnailer");
+            fileContents(other.home.path() + "/data/thumbnailers/tessary.thumbnailer");
         QVERIFY2(entry.contains("MimeType=image/vnd.microsoft.icon;image/x-win-bitmap;"
                                 "application/x-navi-animation;image/x-xcursor;"),
                  entry.constData());

@@ -230,7 +230,8 @@ class PointerThemeDesktopTest : public QObject {
                            "gsettings set org.gnome.desktop.interface cursor-theme "
                            "neon-pack",
                            gnomeGet}
-            << QStringList{"gsettings set org.gnome.desktop.interface cursor-theme Adwaita",
+            << QStringList{gnomeGet,
+                           "gsettings set org.gnome.desktop.interface cursor-theme Adwaita",
                            gnomeGet}
             << "GNOME's pointer setting (org.gnome.desktop.interface cursor-theme) is now "
                "neon-pack (it was Adwaita)."
@@ -241,7 +242,8 @@ class PointerThemeDesktopTest : public QObject {
                            "gsettings set org.gnome.desktop.interface cursor-theme "
                            "neon-pack",
                            gnomeGet}
-            << QStringList{"gsettings set org.gnome.desktop.interface cursor-theme Adwaita",
+            << QStringList{gnomeGet,
+                           "gsettings set org.gnome.desktop.interface cursor-theme Adwaita",
                            gnomeGet}
             << "GNOME's pointer setting (org.gnome.desktop.interface cursor-theme) is now "
                "neon-pack (it was Adwaita)."
@@ -251,7 +253,8 @@ class PointerThemeDesktopTest : public QObject {
             << QStringList{"gsettings get org.cinnamon.desktop.interface cursor-theme",
                            "gsettings set org.cinnamon.desktop.interface cursor-theme neon-pack",
                            "gsettings get org.cinnamon.desktop.interface cursor-theme"}
-            << QStringList{"gsettings set org.cinnamon.desktop.interface cursor-theme DMZ-White",
+            << QStringList{"gsettings get org.cinnamon.desktop.interface cursor-theme",
+                           "gsettings set org.cinnamon.desktop.interface cursor-theme DMZ-White",
                            "gsettings get org.cinnamon.desktop.interface cursor-theme"}
             << "Cinnamon's pointer setting (org.cinnamon.desktop.interface cursor-theme) is now "
                "neon-pack (it was DMZ-White)."
@@ -261,7 +264,8 @@ class PointerThemeDesktopTest : public QObject {
             << QStringList{"gsettings get org.mate.peripherals-mouse cursor-theme",
                            "gsettings set org.mate.peripherals-mouse cursor-theme neon-pack",
                            "gsettings get org.mate.peripherals-mouse cursor-theme"}
-            << QStringList{"gsettings set org.mate.peripherals-mouse cursor-theme mate-black",
+            << QStringList{"gsettings get org.mate.peripherals-mouse cursor-theme",
+                           "gsettings set org.mate.peripherals-mouse cursor-theme mate-black",
                            "gsettings get org.mate.peripherals-mouse cursor-theme"}
             << "MATE's pointer setting (org.mate.peripherals-mouse cursor-theme) is now "
                "neon-pack (it was mate-black)."
@@ -277,7 +281,7 @@ class PointerThemeDesktopTest : public QObject {
             << "XFCE" << all
             << QStringList{xfconf, xfconf + " -s neon-pack", xfconf + " -n -t string -s neon-pack",
                            xfconf}
-            << QStringList{xfconf + " -r", xfconf}
+            << QStringList{xfconf, xfconf + " -r", xfconf}
             << "Xfce's pointer theme (xfconf-query xsettings /Gtk/CursorThemeName) is now "
                "neon-pack (it was the desktop's default)."
             << false;
@@ -286,23 +290,6 @@ class PointerThemeDesktopTest : public QObject {
                                    "(Inherits=neon-pack), the default theme X programs fall "
                                    "back to when the desktop names none."
                                 << true;
-        QTest::newRow("KDE without its tool")
-            << "KDE" << QStringList{"gsettings", "xfconf-query"} << QStringList() << QStringList()
-            << "KDE Plasma's pointer theme (plasma-apply-cursortheme, cursorTheme in kcminputrc) "
-               "could not be set (plasma-apply-cursortheme: not found). The default theme is "
-               "used instead."
-            << true;
-        QTest::newRow("GNOME whose gsettings keeps the old value")
-            << "GNOME:ignores-set" << all
-            << QStringList{gnomeGet,
-                           "gsettings set org.gnome.desktop.interface cursor-theme "
-                           "neon-pack",
-                           gnomeGet}
-            << QStringList()
-            << "GNOME's pointer setting (org.gnome.desktop.interface cursor-theme) was set, but "
-               "reads back as Adwaita, not neon-pack. The default theme is used instead."
-            << true;
-        // (Nothing was changed there, so nothing of it is remembered either.)
     }
     void appliedThroughEachDesktop() {
         QFETCH(QString, desktop);
@@ -311,9 +298,7 @@ class PointerThemeDesktopTest : public QObject {
         QFETCH(QStringList, restoreCalls);
         QFETCH(QString, said);
         QFETCH(bool, defaultFile);
-        StandInSession session(desktop.section(':', 0, desktop.startsWith("ubuntu") ? 1 : 0),
-                               tools);
-        if (desktop.endsWith(":ignores-set")) session.makeGsettingsIgnoreSet();
+        StandInSession session(desktop, tools);
         session.setGsettings("org.gnome.desktop.interface", "Adwaita");
         session.setGsettings("org.cinnamon.desktop.interface", "DMZ-White");
         session.setGsettings("org.mate.peripherals-mouse", "mate-black");
@@ -402,15 +387,223 @@ class PointerThemeDesktopTest : public QObject {
         QCOMPARE(QFileInfo(defaultFolder).symLinkTarget(), elsewhere);
     }
 
+    // Desktop tools that misbehave: the theme did not become the pointer, and the first
+    // line and the result say so, although the default theme names it; a tool that hangs
+    // is ended with what it started; a value that is no theme name is neither shown,
+    // remembered nor ever written back. Restore then brings back what was there.
+    void misbehavingTools_data() {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("tool");
+        // As StandInSession::misbehave, or "missing", or "garbage": the earlier value is no
+        // theme name (then the theme is applied).
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("said"); // a line of the message
+        const QString gnome = "GNOME's pointer setting (org.gnome.desktop.interface cursor-theme)";
+        const QString kde = "KDE Plasma's pointer theme (plasma-apply-cursortheme, cursorTheme "
+                            "in kcminputrc)";
+        const QString xfce = "Xfce's pointer theme (xfconf-query xsettings /Gtk/CursorThemeName)";
+        const QString ended = "did not finish in 2 s and was ended";
+        const QString refused = "exit status 1: %1: the change was refused";
+        const QString garbage = " held something that is no theme name; it is not kept, and "
+                                "Restore goes back to the desktop's default.";
+        QTest::newRow("gsettings hangs")
+            << "GNOME"
+            << "gsettings"
+            << "hang" << gnome + " could not be set (gsettings set: " + ended + ").";
+        QTest::newRow("gsettings starts a child and hangs")
+            << "GNOME"
+            << "gsettings"
+            << "child" << gnome + " could not be set (gsettings set: " + ended + ").";
+        QTest::newRow("gsettings fails")
+            << "GNOME"
+            << "gsettings"
+            << "fail"
+            << gnome + " could not be set (gsettings set: " + refused.arg("gsettings") + ").";
+        QTest::newRow("gsettings reads back the old value")
+            << "GNOME"
+            << "gsettings"
+            << "ignore" << gnome + " was set, but reads back as Adwaita, not neon-pack.";
+        QTest::newRow("gsettings prints garbage") << "GNOME"
+                                                  << "gsettings"
+                                                  << "garbage" << gnome + garbage;
+        QTest::newRow("Plasma's tool hangs")
+            << "KDE"
+            << "plasma-apply-cursortheme"
+            << "hang" << kde + " could not be set (plasma-apply-cursortheme: " + ended + ").";
+        QTest::newRow("Plasma's tool fails")
+            << "KDE"
+            << "plasma-apply-cursortheme"
+            << "fail"
+            << kde + " could not be set (plasma-apply-cursortheme: " +
+                   refused.arg("plasma-apply-cursortheme") + ").";
+        QTest::newRow("Plasma's tool changes nothing")
+            << "KDE"
+            << "plasma-apply-cursortheme"
+            << "ignore" << kde + " was set, but reads back as Breeze_Snow, not neon-pack.";
+        QTest::newRow("Plasma's tool is missing")
+            << "KDE"
+            << "plasma-apply-cursortheme"
+            << "missing" << kde + " could not be set (plasma-apply-cursortheme: not found).";
+        QTest::newRow("kcminputrc holds garbage") << "KDE"
+                                                  << "plasma-apply-cursortheme"
+                                                  << "garbage" << kde + garbage;
+        QTest::newRow("xfconf-query starts a child and hangs")
+            << "XFCE"
+            << "xfconf-query"
+            << "child" << xfce + " could not be set (xfconf-query -s: " + ended + ").";
+        QTest::newRow("xfconf-query fails")
+            << "XFCE"
+            << "xfconf-query"
+            << "fail"
+            << xfce + " could not be set (xfconf-query -s: " + refused.arg("xfconf-query") + ").";
+        QTest::newRow("xfconf-query prints garbage") << "XFCE"
+                                                     << "xfconf-query"
+                                                     << "garbage" << xfce + garbage;
+    }
+    void misbehavingTools() {
+        QFETCH(QString, desktop);
+        QFETCH(QString, tool);
+        QFETCH(QString, how);
+        QFETCH(QString, said);
+        QStringList tools{"gsettings", "plasma-apply-cursortheme", "xfconf-query"};
+        if (how == "missing") tools.removeAll(tool);
+        StandInSession session(desktop, tools);
+        // An escape sequence that clears a terminal, bytes that are no UTF-8, and far too long.
+        const QByteArray junk = "\x1b]0;owned\x07\x1b[2J\xff\xfe" + QByteArray(300, 'A');
+        const QString kcminputrc = toQString(session.desktop.configHome) + "/kcminputrc";
+        const bool isGarbage = how == "garbage";
+        // The stand-ins keep the bytes they print.
+        writeFile(session.values + "/gsettings-org.gnome.desktop.interface",
+                  isGarbage ? junk : "Adwaita");
+        writeFile(kcminputrc,
+                  "[Mouse]\ncursorTheme=" + (isGarbage ? junk : QByteArray("Breeze_Snow")) + "\n");
+        writeFile(session.values + "/xfconf-cursor-theme", isGarbage ? junk : "DMZ-Black");
+        if (how != "missing" && !isGarbage) session.misbehave(tool, how);
+        QVERIFY(installPointerTheme(session.desktop, everyRole("Neon Pack", {32})).ok());
+        const QString index = toQString(session.desktop.home) + "/.icons/default/index.theme";
+
+        const Result<std::string> applied = applyPointerTheme(session.desktop, "neon-pack");
+        const QString message = toQString(applied.ok() ? *applied : applied.error().description);
+        QCOMPARE(applied.ok(), isGarbage);
+        const QStringList lines = message.split('\n');
+        if (!isGarbage) {
+            QCOMPARE(lines.first(),
+                     QStringLiteral("neon-pack did not become your pointer: the desktop's own "
+                                    "setting did not take it; only the default theme names it, "
+                                    "which programs follow where the desktop names no theme."));
+            QVERIFY(fileContents(index).contains("\nInherits=neon-pack\n"));
+        }
+        QVERIFY2(lines.contains(said), qPrintable(message));
+        QVERIFY2(!message.contains(QChar(0x1b)) && !message.contains("AAAA"), qPrintable(message));
+        if (how == "child") {
+            const qint64 child = session.childPid();
+            QVERIFY(child > 0);
+            // Gone, or a zombie waiting for whoever took it in.
+            const QString stat = QStringLiteral("/proc/%1/stat").arg(child);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !QFileInfo::exists(stat) || fileContents(stat).split(' ').value(2) == "Z", 5000);
+        }
+
+        // The tools behave again: Restore puts back what was there, and what was no theme
+        // name is never handed to a tool.
+        session.misbehave(tool, {});
+        session.clearCalls();
+        const Result<std::string> restored = restorePreviousPointer(session.desktop);
+        QVERIFY2(restored.ok(), restored.ok() ? "" : restored.error().message().c_str());
+        QVERIFY2(!session.calls().join('\n').contains("AAAA"),
+                 qPrintable(session.calls().join('\n')));
+        QVERIFY(!QFileInfo::exists(index));
+        if (isGarbage && desktop == "GNOME")
+            QCOMPARE(session.gsettings("org.gnome.desktop.interface"), QStringLiteral("Adwaita"));
+        if (isGarbage && desktop == "KDE")
+            QVERIFY(fileContents(kcminputrc).contains("cursorTheme=breeze_cursors"));
+        if (isGarbage && desktop == "XFCE") QCOMPARE(session.xfconf(), QString());
+        if (!isGarbage) {
+            QCOMPARE(session.gsettings("org.gnome.desktop.interface"), QStringLiteral("Adwaita"));
+            QVERIFY(fileContents(kcminputrc).contains("cursorTheme=Breeze_Snow"));
+            QCOMPARE(session.xfconf(), QStringLiteral("DMZ-Black"));
+        }
+        QVERIFY(!hasPreviousPointer(session.desktop));
+    }
+
+    // Restore puts back only what still holds what Tessary left there: the default theme's
+    // file edited after apply stays as the user left it, and the message says so. An apply
+    // after another remembers each place's own earlier state: a file the user wrote between
+    // them comes back, not the nothing there was before the first.
+    void restoreLeavesWhatTheUserChanged() {
+        StandInSession session("KDE", {"gsettings", "xfconf-query"});
+        QVERIFY(installPointerTheme(session.desktop, everyRole("Neon Pack", {32})).ok());
+        QVERIFY(installPointerTheme(session.desktop, everyRole("Other", {32})).ok());
+        const QString index = toQString(session.desktop.home) + "/.icons/default/index.theme";
+        // Plasma's tool is missing, so the first apply falls back on the default theme.
+        QVERIFY(!applyPointerTheme(session.desktop, "neon-pack").ok());
+        QVERIFY(fileContents(index).contains("\nInherits=neon-pack\n"));
+        const QByteArray mine = "[Icon Theme]\n# mine\nInherits=DMZ-Black\n";
+        writeFile(index, mine);
+        session.desktop.currentDesktop.clear();
+        QVERIFY(applyPointerTheme(session.desktop, "other").ok());
+        const Result<std::string> restored = restorePreviousPointer(session.desktop);
+        QVERIFY2(restored.ok(), restored.ok() ? "" : restored.error().message().c_str());
+        QCOMPARE(fileContents(index), mine);
+
+        QVERIFY(applyPointerTheme(session.desktop, "neon-pack").ok());
+        const QByteArray edited = fileContents(index) + "# and edited after\n";
+        writeFile(index, edited);
+        const Result<std::string> left = restorePreviousPointer(session.desktop);
+        QVERIFY(!left.ok());
+        QCOMPARE(toQString(left.error().description),
+                 QStringLiteral("The earlier pointer was not put back.\n~/.icons/default/"
+                                "index.theme was changed after Tessary wrote it; it is left as "
+                                "it is."));
+        QCOMPARE(fileContents(index), edited);
+        QVERIFY(!hasPreviousPointer(session.desktop));
+    }
+
+    // An X resource Xcursor.theme comes before ~/.icons/default: when it names another
+    // theme, apply sets it too and Restore puts it back; the other resources stay. When it
+    // cannot be set, the theme is not the pointer, and the first line says so.
+    void xResourceIsSetAndPutBack() {
+        StandInSession session("", {"xrdb"});
+        QVERIFY(installPointerTheme(session.desktop, everyRole("Neon Pack", {32})).ok());
+        session.setXResources("Xft.dpi:\t96\nXcursor.theme:\tAdwaita\n");
+        const Result<std::string> applied = applyPointerTheme(session.desktop, "neon-pack");
+        QVERIFY2(applied.ok(), applied.ok() ? "" : applied.error().message().c_str());
+        QVERIFY2(toQString(*applied).split('\n').contains(
+                     "The X resource Xcursor.theme (xrdb; libXcursor takes it before "
+                     "~/.icons/default) is now neon-pack (it was Adwaita)."),
+                 applied->c_str());
+        QCOMPARE(session.xResources(), QStringLiteral("Xft.dpi:\t96\nXcursor.theme:\tneon-pack\n"));
+        const Result<std::string> restored = restorePreviousPointer(session.desktop);
+        QVERIFY2(restored.ok(), restored.ok() ? "" : restored.error().message().c_str());
+        QCOMPARE(session.xResources(), QStringLiteral("Xft.dpi:\t96\nXcursor.theme:\tAdwaita\n"));
+
+        session.misbehave("xrdb", "fail");
+        const Result<std::string> failed = applyPointerTheme(session.desktop, "neon-pack");
+        QVERIFY(!failed.ok());
+        QCOMPARE(toQString(failed.error().description).split('\n').first(),
+                 QStringLiteral("neon-pack did not become your pointer: the X resource "
+                                "Xcursor.theme, which comes before the default theme, still "
+                                "names another."));
+        QCOMPARE(session.xResources(), QStringLiteral("Xft.dpi:\t96\nXcursor.theme:\tAdwaita\n"));
+    }
+
     // Only an installed theme is applied.
     void appliesOnlyInstalledThemes() {
         StandInSession session("GNOME");
         session.setGsettings("org.gnome.desktop.interface", "Adwaita");
-        for (const QString& dir : {"missing", "../outside", ""}) {
+        for (const QString& dir : {"missing", "../outside", "", "default", "x,default"}) {
             const Result<std::string> applied =
                 applyPointerTheme(session.desktop, dir.toStdString());
             QVERIFY(!applied.ok());
         }
+        // Not even when a theme folder of that name is there: ~/.icons/default would
+        // inherit itself.
+        QVERIFY(QDir().mkpath(toQString(session.desktop.iconsFolder()) + "/default/cursors"));
+        const Result<std::string> itself = applyPointerTheme(session.desktop, "default");
+        QVERIFY(!itself.ok());
+        QCOMPARE(toQString(itself.error().description),
+                 QStringLiteral("default would make ~/.icons/default/index.theme inherit "
+                                "itself: the theme named default is that file's own."));
         QCOMPARE(session.calls(), QStringList());
         QCOMPARE(session.gsettings("org.gnome.desktop.interface"), QStringLiteral("Adwaita"));
     }
