@@ -8,6 +8,7 @@ list(APPEND TESSARY_CODEC_SOURCES
   formats/ExecutableIcon.h formats/ExecutableIcon.cpp
   formats/FileIO.h formats/FileIO.cpp
   formats/SaveOutput.h formats/SaveOutput.cpp
+  formats/WholeIcon.h formats/WholeIcon.cpp
   formats/PictureLoader.h formats/PictureLoader.cpp
   formats/DibReader.h formats/DibReader.cpp
   formats/RasterReaders.h formats/JpegReader.cpp formats/GifReader.cpp formats/BmpReader.cpp

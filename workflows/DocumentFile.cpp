@@ -76,7 +76,7 @@ void DocumentFile::Ready() {
 
 void DocumentFile::New() {
     if (!PromptSaveChanges()) return;
-    saveFormat.reset();
+    forgetFileFormat();
     editor_.ClearHistory();
     editor_.ResetToolState();
     editor_.clearToNewImage();
@@ -112,7 +112,7 @@ void DocumentFile::openChosen(const QString& path) {
     if (!picture) {
         // The image is emptied but the path still names the old file: Save must not write
         // the empty image over it.
-        saveFormat.reset();
+        forgetFileFormat();
         editor_.showImage();
         showError(picture.error());
         return;
@@ -161,7 +161,7 @@ void DocumentFile::OpenNonImageFile(const QString& path) {
                                 : AppError{ErrorNumber::FileNotFound, "File not found"});
         return;
     }
-    saveFormat.reset();
+    forgetFileFormat();
     placeFileIcon(path);
     editor_.setPath(path);
 }
@@ -179,7 +179,7 @@ void DocumentFile::ExtractIcon() {
     editor_.ClearHistory();
     editor_.ResetToolState();
     // The path names a file whose icon this is, not a file Save may write over.
-    saveFormat.reset();
+    forgetFileFormat();
 
     clearForPicture();
     {
@@ -204,13 +204,24 @@ void DocumentFile::placeFileIcon(const QString& path) {
     editor_.RecordUndoState();
 }
 
-void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) {
+void DocumentFile::forgetFileFormat() {
     saveFormat.reset();
-    // Only a file of the icon's own size can be one Save writes back; it is small, so it
-    // is read once more rather than carried through the loader.
+    wholeIcon.reset();
+}
+
+void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) {
+    forgetFileFormat();
+    // Only a file of the icon's own size can be one Save writes back; it is read once more
+    // rather than carried through the loader (an icon or cursor is at most 32 MB).
     if (picture.width() != IconSize || picture.height() != IconSize) return;
-    if (const Result<Bytes> bytes = readWholeFile(path.toStdString(), 1024 * 1024))
-        saveFormat = saveFormatOf(*bytes);
+    if (const Result<Bytes> bytes = readWholeFile(path.toStdString(), 32 * 1024 * 1024))
+        takeFormatOfBytes(*bytes);
+}
+
+void DocumentFile::takeFormatOfBytes(ByteView file) {
+    saveFormat = saveFormatOf(file);
+    wholeIcon.reset();
+    if (!saveFormat) wholeIcon = holdWholeIcon(file);
 }
 
 void DocumentFile::clearForPicture() {
@@ -301,6 +312,19 @@ bool DocumentFile::SaveAs() {
                            QString::number(target.filterIndex));
     }
 
+    if (wholeIcon) {
+        // The kept file's own kind writes every entry; any other asks first what it loses.
+        if (fileDialog_.filterIndex == (wholeIcon->type == 2 ? 3 : 1)) {
+            if (!saveWholeIcon(path)) return false;
+            editor_.refresh();
+            return true;
+        }
+        const QString loss = lossOfSavingAs(*wholeIcon, fileDialog_.filterIndex);
+        if (!loss.isEmpty() && dialogs_.message(loss, QStringLiteral("Save As"), Buttons::OKCancel,
+                                                MsgIcon::Exclamation) != Answer::OK)
+            return false;
+    }
+
     bool saved = false;
     switch (fileDialog_.filterIndex) {
     case 1:
@@ -322,6 +346,7 @@ bool DocumentFile::SaveAs() {
 }
 
 bool DocumentFile::Save() {
+    if (wholeIcon && editor_.doc().path != UntitledPath) return saveWholeIcon(editor_.doc().path);
     if (!saveFormat || editor_.doc().path == UntitledPath) return SaveAs();
     const SaveFormat format = *saveFormat;
     const Pixels image = toPixels(editor_.doc().image.image());
@@ -343,6 +368,54 @@ bool DocumentFile::Save() {
     return true;
 }
 
+bool DocumentFile::saveWholeIcon(const QString& path) {
+    const Result<Bytes> bytes = wholeIconBytes(*wholeIcon, toPixels(editor_.doc().image.image()));
+    if (!bytes) {
+        showError(bytes.error());
+        return false;
+    }
+    if (!writeSaved(path, *bytes, true)) return false;
+    editor_.markSaved();
+    editor_.refresh();
+    return true;
+}
+
+QString DocumentFile::lossOfSavingAs(const WholeIcon& icon, int filterIndex) {
+    QStringList others;
+    int other32 = 0;
+    for (std::size_t i = 0; i < icon.entries.size(); ++i) {
+        if (int(i) == icon.shown) continue;
+        const StoredIconEntry& e = icon.entries[i];
+        if (e.width() == IconSize && e.height() == IconSize) {
+            ++other32;
+            continue;
+        }
+        const QString size = e.width() == e.height()
+                                 ? QString::number(e.width())
+                                 : QStringLiteral("%1 x %2").arg(e.width()).arg(e.height());
+        if (!others.contains(size)) others << size;
+    }
+    if (other32 > 0) others << QStringLiteral("other 32 x 32");
+    QStringList lost;
+    if (!others.isEmpty()) {
+        const QString last = others.takeLast();
+        lost << QStringLiteral("the %1 images")
+                    .arg(others.isEmpty() ? last : others.join(", ") + " and " + last);
+    }
+    bool anyTransparent = false;
+    for (Argb p : icon.shownImage.data())
+        anyTransparent = anyTransparent || argbAlpha(p) < 255;
+    if (icon.hasSoftAlpha() || (filterIndex == 2 && anyTransparent))
+        lost << QStringLiteral("the transparency");
+    if (icon.type == 2 && filterIndex != 3) lost << QStringLiteral("the hotspot");
+    if (lost.isEmpty()) return QString();
+    const QString what = lost.size() == 1
+                             ? lost.first()
+                             : lost.mid(0, lost.size() - 1).join(", ") + " and " + lost.last();
+    return QStringLiteral("This keeps only the 32 x 32 image%1; %2 will be lost. Save anyway?")
+        .arg(filterIndex == 2 ? QStringLiteral(" at 24 bits") : QString(), what);
+}
+
 bool DocumentFile::writeSaved(const QString& path, const Bytes& bytes, bool showSaved) {
     Status written = success();
     {
@@ -359,7 +432,7 @@ bool DocumentFile::writeSaved(const QString& path, const Bytes& bytes, bool show
 
 void DocumentFile::savedAs(const QString& path, ByteView written) {
     editor_.setPath(path);
-    saveFormat = saveFormatOf(written);
+    takeFormatOfBytes(written);
 }
 
 bool DocumentFile::saveIcon(const QString& path) {

@@ -4,6 +4,7 @@
 // the image is replaced and the closing question. Each is one sequence of editor steps,
 // here and nowhere else; the user is asked through the Dialogs and DocumentQuestions seams.
 #include "editing/Editor.h"
+#include "formats/WholeIcon.h"
 #include "platform/Bytes.h"
 #include "platform/Dialogs.h"
 #include "platform/RememberedFileDialog.h"
@@ -71,6 +72,13 @@ class DocumentFile {
     int SaveBitDepth = 24;
     // How Save writes the document's file; nothing when Save must ask as Save As does.
     std::optional<SaveFormat> saveFormat;
+    // The icon or cursor file the document came from, kept whole when it holds more than
+    // saveFormat can write (other sizes, 32-bit or PNG entries): Save writes every entry
+    // back, and Save As asks before it writes a file that holds less.
+    std::optional<WholeIcon> wholeIcon;
+    // What saving the kept file as the Save As kind (1 icon, 2 bitmap, 3 cursor) through
+    // the one-image path loses, as the question names it; empty when nothing is lost.
+    static QString lossOfSavingAs(const WholeIcon& icon, int filterIndex);
 
   private:
     // The open dialog with the filter, remembering its folder under keys; nothing when
@@ -79,6 +87,12 @@ class DocumentFile {
     Result<Pixels> loadPicture(const QString& path);
     // Open's steps once a file is chosen.
     void openChosen(const QString& path);
+    // Neither saveFormat nor wholeIcon: the path names no file Save may write as it is.
+    void forgetFileFormat();
+    // saveFormat, or wholeIcon, of a file's bytes.
+    void takeFormatOfBytes(ByteView file);
+    // The kept file with the image as its shown entry, written to path and shown.
+    bool saveWholeIcon(const QString& path);
     // The format Save keeps for a file just opened.
     void takeSaveFormatOf(const QString& path, const Pixels& picture);
     // A picture read from path into the image: as it is when it fits, otherwise through

@@ -180,13 +180,7 @@ class DocumentSaveInPlaceTest : public QObject {
             solidImage(16, 16, RGB(1, 2, 3)).convertToFormat(QImage::Format_ARGB32).save(&b, "ICO");
         }
         QTest::newRow("16 x 16 icon") << small;
-        QByteArray alpha;
-        {
-            QBuffer b(&alpha);
-            b.open(QIODevice::WriteOnly);
-            solidImage(32, 32, RGB(1, 2, 3)).convertToFormat(QImage::Format_ARGB32).save(&b, "ICO");
-        }
-        QTest::newRow("32-bit icon") << alpha;
+        // A 32-bit icon is kept whole and saved in place (tst_document_whole_icon.cpp).
         QTest::newRow("20 x 10 bitmap") << encodeBmp(solidImage(20, 10, RGB(1, 2, 3)));
     }
     void saveAsksWhereThereIsNoFileToKeep() {

@@ -1,0 +1,212 @@
+// Icons and cursors that hold more than one 32 x 32 image at 1, 4, 8 or 24 bits are kept
+// whole: open, draw one cell, Save writes every entry back (the untouched ones byte for
+// byte, the shown one at its own depth with only the drawn cell changed), and Save As to a
+// kind that holds less asks first.
+#include "formats/AlphaIconFormat.h"
+#include "formats/IconFormat.h"
+#include "formats/SaveOutput.h"
+#include "formats/WholeIcon.h"
+#include "platform/Settings.h"
+#include "support/DocumentHarness.h"
+#include "support/Fixtures.h"
+#include "support/TestRegistry.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace tessary;
+using namespace tessary::test;
+
+namespace {
+
+// A picture with soft edges: a disc of colours that change across it, its rim at alpha 0
+// to 255.
+Pixels softDisc(int side) {
+    Pixels p(side, side, Pixels::Alpha::Straight);
+    const double centre = (side - 1) / 2.0, radius = side / 2.0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double d = std::hypot(x - centre, y - centre);
+            const int alpha = std::clamp(int((radius - d) * 128), 0, 255);
+            p.setPixel(x, y, makeArgb(40 + 6 * x % 200, 30 + 5 * y % 200, 90, alpha));
+        }
+    return p;
+}
+
+// A picture of a few flat colours, no transparency but its top left corner.
+Pixels flatColours(int side) {
+    Pixels p(side, side, Pixels::Alpha::Straight);
+    const Argb colours[] = {makeArgb(0, 0, 128), makeArgb(255, 255, 0), makeArgb(0, 128, 0),
+                            makeArgb(255, 255, 255)};
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            p.setPixel(x, y, x < 4 && y < 4 ? 0u : colours[(x / 8 + y / 8) % 4]);
+    return p;
+}
+
+// The one entry of a file our writers made.
+StoredIconEntry entryOf(const Bytes& file) {
+    const auto entries = storedIconEntries(file);
+    return entries && entries->size() == 1 ? entries->front() : StoredIconEntry{};
+}
+
+StoredIconEntry alphaEntry(const Pixels& image, int bits, bool png, Point hotspot = {}) {
+    return entryOf(
+        writeAlphaIcon({{image, hotspot, bits}}, 1, png ? PngEntries::Always : PngEntries::Never));
+}
+
+StoredIconEntry classicEntry(const Pixels& image, int depth) {
+    return entryOf(WriteIconFile(documentImageFrom(image), depth));
+}
+
+} // namespace
+
+class DocumentWholeIconTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        for (const char* key : {"cdSaveAsDirSetting", "cdSaveAsIndexSetting"})
+            WriteDialogSetting(key, QString());
+    }
+
+    // One row per kind of shown entry; each file has other sizes besides.
+    void openDrawSave_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind"); // the shown entry: 1, 4, 8, 24 or 32 bits; 0 PNG
+        QTest::addColumn<QPoint>("hotspot");
+        QTest::newRow("32 bits, 16 48 256") << 1 << 32 << QPoint();
+        QTest::newRow("PNG, 16 48") << 1 << 0 << QPoint();
+        QTest::newRow("24 bits, 16") << 1 << 24 << QPoint();
+        QTest::newRow("8 bits, 16") << 1 << 8 << QPoint();
+        QTest::newRow("4 bits, 16") << 1 << 4 << QPoint();
+        QTest::newRow("1 bit, 16") << 1 << 1 << QPoint();
+        QTest::newRow("cursor, 32 bits, 48") << 2 << 32 << QPoint(5, 9);
+    }
+    void openDrawSave() {
+        QFETCH(int, type);
+        QFETCH(int, kind);
+        QFETCH(QPoint, hotspot);
+        const bool soft = kind == 32 || kind == 0;
+        const Pixels shown = soft ? softDisc(32) : flatColours(32);
+        StoredIconEntry shownEntry = kind == 32 || kind == 0 || kind == 8 || kind == 4
+                                         ? alphaEntry(shown, kind == 0 ? 32 : kind, kind == 0)
+                                         : classicEntry(shown, kind);
+        std::vector<StoredIconEntry> entries = {alphaEntry(softDisc(16), 32, false), shownEntry};
+        if (QTest::currentDataTag() == QByteArray("32 bits, 16 48 256"))
+            entries.push_back(alphaEntry(softDisc(48), 32, false)),
+                entries.push_back(alphaEntry(softDisc(256), 32, true));
+        if (kind == 0 || type == 2) entries.push_back(alphaEntry(softDisc(48), 32, false));
+        if (type == 2)
+            for (StoredIconEntry& e : entries) {
+                e.directory[4] = std::uint8_t(hotspot.x()),
+                e.directory[6] = std::uint8_t(hotspot.y());
+                e.directory[5] = e.directory[7] = 0;
+            }
+        const Bytes original = assembleIconFile(type, entries);
+        const QString path = writeScratchFile(
+            QStringLiteral("whole-%1-%2.%3").arg(type).arg(kind).arg(type == 2 ? "cur" : "ico"),
+            original);
+        const Pixels decodedBefore = decodeIcon(original)->images[1].image.withAlpha();
+
+        DocumentHarness h;
+        h.dialogs.chooseFile(path, 2);
+        h.file.Open();
+        QVERIFY(h.file.wholeIcon);
+        QCOMPARE(h.file.wholeIcon->shown, 1);
+        // Saved untouched, the file is the same file.
+        QVERIFY(h.file.Save());
+        QCOMPARE(fileContents(path), QByteArray(reinterpret_cast<const char*>(original.data()),
+                                                qsizetype(original.size())));
+
+        // One cell drawn in a colour the depth holds exactly, then Ctrl+S: no question.
+        const ColorRef drawn = kind == 1 ? White : RGB(255, 0, 0);
+        h.editor.mutableImage().setPixel(16, 16, drawn);
+        h.editor.RecordUndoState();
+        h.editor.markModified();
+        QVERIFY(h.file.Save());
+        QVERIFY(h.dialogs.fileDialogs.size() == 1 && h.dialogs.shown.isEmpty());
+        QVERIFY(h.questions.asked.isEmpty());
+        QVERIFY(!h.editor.doc().ImageModified);
+
+        const QByteArray savedBytes = fileContents(path);
+        const Bytes saved(savedBytes.begin(), savedBytes.end());
+        const auto after = storedIconEntries(saved);
+        QVERIFY(after);
+        QCOMPARE(after->size(), entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i == 1) continue;
+            QVERIFY2(after->at(i).data == entries[i].data, qPrintable(QString::number(i)));
+            // The same record but for the offset, which follows the shown entry's new size.
+            QVERIFY(std::equal(entries[i].directory.begin(), entries[i].directory.begin() + 12,
+                               after->at(i).directory.begin()));
+        }
+        const auto decoded = decodeIcon(saved);
+        QVERIFY(decoded && decoded->type == type);
+        const IconImage& page = decoded->images[1];
+        QCOMPARE(page.bitCount, kind == 0 ? 32 : kind);
+        QCOMPARE(page.png, kind == 0);
+        QCOMPARE(page.hotspot, Point(hotspot.x(), hotspot.y()));
+        // The drawn cell is red and opaque; every other pixel kept its colour and alpha.
+        const Pixels afterPixels = page.image.withAlpha();
+        int changed = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const Argb was = decodedBefore.pixel(x, y), now = afterPixels.pixel(x, y);
+                if (x == 16 && y == 16) {
+                    QCOMPARE(now, toQRgb(drawn));
+                    continue;
+                }
+                if (argbAlpha(was) == 0 && argbAlpha(now) == 0) continue;
+                if (was != now) ++changed;
+            }
+        QCOMPARE(changed, 0);
+
+        // icotool lists the same entries as before.
+        if (const QString icotool = QStandardPaths::findExecutable("icotool"); !icotool.isEmpty()) {
+            const QString before =
+                writeScratchFile("before-" + QFileInfo(path).fileName(), original);
+            QProcess a, b;
+            a.start(icotool, {"-l", before});
+            b.start(icotool, {"-l", path});
+            QVERIFY(a.waitForFinished() && b.waitForFinished());
+            const QString listedBefore =
+                QString::fromUtf8(a.readAllStandardOutput()).replace(before, path);
+            QCOMPARE(QString::fromUtf8(b.readAllStandardOutput()), listedBefore);
+        }
+    }
+
+    // Save As to the kind it came from writes every entry; to a kind that holds less it asks
+    // first, naming what is lost, and Cancel writes nothing.
+    void saveAsAsksBeforeLosing() {
+        const Bytes original = assembleIconFile(
+            1, {alphaEntry(softDisc(16), 32, false), alphaEntry(softDisc(32), 32, false),
+                alphaEntry(softDisc(48), 32, false), alphaEntry(softDisc(256), 32, true)});
+        const QString path = writeScratchFile("four.ico", original);
+        DocumentHarness h;
+        h.dialogs.chooseFile(path, 1);
+        h.file.Open();
+        QVERIFY(h.file.wholeIcon);
+
+        const QString copy = scratchFolder() + "/copy.ico";
+        h.dialogs.chooseFile(copy, 3); // the name decides: an icon
+        QVERIFY(h.file.SaveAs());
+        QVERIFY(h.questions.asked.isEmpty());
+        QCOMPARE(fileContents(copy).size(), qsizetype(original.size()));
+        QCOMPARE(h.editor.doc().path, copy);
+
+        const QString bitmap = scratchFolder() + "/flat.bmp";
+        h.dialogs.chooseFile(bitmap, 1);
+        h.dialogs.answer(Answer::Cancel);
+        QVERIFY(!h.file.SaveAs());
+        QVERIFY(!QFile::exists(bitmap));
+        QCOMPARE(h.dialogs.shown.size(), 1);
+        QCOMPARE(h.dialogs.shown.first().text,
+                 QStringLiteral("This keeps only the 32 x 32 image at 24 bits; the 16, 48 and "
+                                "256 images and the transparency will be lost. Save anyway?"));
+        QVERIFY(h.file.wholeIcon);
+    }
+};
+
+TESSARY_TEST(DocumentWholeIconTest)
+#include "tst_document_whole_icon.moc"
