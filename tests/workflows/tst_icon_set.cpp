@@ -54,7 +54,8 @@ QImage halfTransparentRed(int side) {
 
 struct GdkRead {
     QSize size;
-    QImage image; // ARGB32
+    QImage image;  // ARGB32
+    QString error; // what went wrong when nothing was read
 };
 
 // The picture gdk-pixbuf (GTK's loader) makes of a file: one entry of an icon.
@@ -70,9 +71,10 @@ GdkRead readWithGdk(const QString& path) {
                                       "print(w,h,base64.b64encode(b''.join(d[y*s:y*s+4*w]"
                                       " for y in range(h))).decode())",
                                       path});
-    if (!python.waitForFinished(30000)) return {};
+    if (!python.waitForFinished(30000)) return {{}, {}, QStringLiteral("python3 did not finish")};
     const QList<QByteArray> words = python.readAllStandardOutput().trimmed().split(' ');
-    if (words.size() != 3) return {};
+    if (words.size() != 3)
+        return {{}, {}, QString::fromUtf8(python.readAllStandardError()).right(2000)};
     GdkRead read{QSize(words[0].toInt(), words[1].toInt()), {}};
     const QByteArray rgba = QByteArray::fromBase64(words[2]);
     read.image = QImage(read.size, QImage::Format_ARGB32);
@@ -301,7 +303,7 @@ class IconSetTest : public QObject {
         }
         // gdk-pixbuf shows one entry: the largest bitmap one (it passes over PNG entries).
         GdkRead gdk = readWithGdk(ico);
-        QCOMPARE(gdk.size, QSize(64, 64));
+        QVERIFY2(gdk.size == QSize(64, 64), qPrintable(gdk.error));
         QCOMPARE(differences(iconAtSize(logo, 64, false), gdk.image), QString());
 
         // With no PNG entry, GTK reads the 256 one; with PNG everywhere, every entry is one.
