@@ -63,13 +63,15 @@ bool isDeviceName(std::string_view name) {
 }
 
 // A role's file as a Windows cursor at the pack's sizes, and what it would take, counted
-// before it is made.
+// before it is made. An Xcursor file's pictures serve by their pixels, not the nominal
+// sizes a theme gives them (Breeze draws its 32-pixel pictures for size 24): the pack's
+// 32-pixel entry is the theme's 32-pixel picture itself.
 Result<XcursorPlan> packPlan(ByteView file) {
     if (!isXcursor(file)) return xcursorPlanOf(file, cursorPackSizes());
     DecodeBudget budget;
     const Result<std::vector<XcursorImage>> images = decodeXcursor(file, budget);
     if (!images) return images.error();
-    return xcursorPlanAtSizes(*images, cursorPackSizes(), MaxWindowsCursorSide);
+    return xcursorPlanAtPixelSizes(*images, cursorPackSizes());
 }
 
 Result<std::vector<XcursorImage>> packImages(ByteView file) {
@@ -77,7 +79,7 @@ Result<std::vector<XcursorImage>> packImages(ByteView file) {
     DecodeBudget budget;
     const Result<std::vector<XcursorImage>> read = decodeXcursor(file, budget);
     if (!read) return read.error();
-    return xcursorAtSizes(*read, cursorPackSizes());
+    return xcursorAtPixelSizes(*read, cursorPackSizes());
 }
 
 } // namespace

@@ -179,6 +179,20 @@ Size atNominal(Size picture, int to, std::uint32_t from) {
                                          MaxXcursorSide))};
 }
 
+int longerSide(Size size) {
+    return std::max(size.width(), size.height());
+}
+
+// How a size asked for is matched with the file's images: by their nominal sizes (a
+// desktop's sizes), or by their pictures' pixels (a Windows cursor's entries).
+enum class Match { Nominal, Pixels };
+
+// The size a picture of the serving group is brought to for a size asked for.
+Size scaledTo(Size picture, int size, std::uint32_t serving, Match match) {
+    return match == Match::Nominal ? atNominal(picture, size, serving)
+                                   : scaledPixelArtSize(picture, size);
+}
+
 using Indexes = std::vector<std::size_t>;
 
 // Which nominal size of the file serves each of sizes, and what the images made of them
@@ -197,28 +211,39 @@ struct ServedSizes {
 };
 
 Result<ServedSizes> servedSizes(const std::vector<XcursorImage>& images,
-                                const std::vector<int>& sizes, int cursorSide) {
+                                const std::vector<int>& sizes, int cursorSide, Match match) {
     if (images.empty()) return invalidPicture("no images in the Xcursor file");
     ServedSizes served;
     for (std::size_t i = 0; i < images.size(); ++i)
         served.framesOf[images[i].nominalSize].push_back(i);
     served.shown = served.framesAt(nearestXcursorSize(images, 32));
     const std::size_t frames = served.shown.size();
-    // Only sizes with the reference's frames serve: their frame i is its frame i.
+    // Only sizes with the reference's frames serve: their frame i is its frame i. A size
+    // serves by its nominal size, or by the longer side of its largest picture.
     std::vector<std::uint32_t> nominals;
     std::vector<int> sides;
-    for (std::uint32_t n : xcursorSizes(images))
-        if (served.framesAt(n).size() == frames) {
-            nominals.push_back(n);
-            sides.push_back(int(std::min<std::uint32_t>(n, MaxXcursorSide)));
+    for (std::uint32_t n : xcursorSizes(images)) {
+        const Indexes group = served.framesAt(n);
+        if (group.size() != frames) continue;
+        nominals.push_back(n);
+        int side = int(std::min<std::uint32_t>(n, MaxXcursorSide));
+        if (match == Match::Pixels) {
+            side = 0;
+            for (std::size_t i : group)
+                side = std::max(side, longerSide(images[i].image.size()));
         }
+        sides.push_back(side);
+    }
     served.plan = {std::int64_t(frames), std::int64_t(sizes.size()), XcursorFileHeaderBytes};
     std::vector<std::vector<Size>> entries(frames);
     for (int size : sizes) {
         served.serving.push_back(nominals[std::size_t(sideServing(sides, size))]);
         const Indexes from = served.framesAt(served.serving.back());
         for (std::size_t f = 0; f < frames; ++f) {
-            const Size to = atNominal(images[from[f]].image.size(), size, served.serving.back());
+            const Size to = match == Match::Pixels
+                                ? Size(size, size)
+                                : atNominal(images[from[f]].image.size(), size,
+                                            served.serving.back());
             served.plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
             entries[f].push_back(to.boundedTo({cursorSide, cursorSide}));
         }
@@ -230,19 +255,20 @@ Result<ServedSizes> servedSizes(const std::vector<XcursorImage>& images,
     return served;
 }
 
-} // namespace
-
-Result<XcursorPlan> xcursorPlanAtSizes(const std::vector<XcursorImage>& images,
-                                       const std::vector<int>& sizes, int cursorSide) {
-    const Result<ServedSizes> served = servedSizes(images, sizes, cursorSide);
-    if (!served) return served.error();
-    if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
-    return served->plan;
+// A picture on a see-through square of side pixels, at its top left (where its hotspot
+// stays); a square picture as it is.
+Pixels onSquare(const Pixels& picture, int side) {
+    if (picture.size() == Size(side, side)) return picture;
+    Pixels square(side, side, Pixels::Alpha::Straight);
+    square.fill(0);
+    for (int y = 0; y < std::min(side, picture.height()); ++y)
+        std::copy_n(picture.constScanLine(y), std::min(side, picture.width()), square.scanLine(y));
+    return square;
 }
 
-Result<std::vector<XcursorImage>> xcursorAtSizes(const std::vector<XcursorImage>& images,
-                                                 const std::vector<int>& sizes) {
-    const Result<ServedSizes> served = servedSizes(images, sizes, MaxXcursorSide);
+Result<std::vector<XcursorImage>> imagesAtSizes(const std::vector<XcursorImage>& images,
+                                                const std::vector<int>& sizes, Match match) {
+    const Result<ServedSizes> served = servedSizes(images, sizes, MaxXcursorSide, match);
     if (!served) return served.error();
     if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
     const Indexes& shown = served->shown;
@@ -253,13 +279,44 @@ Result<std::vector<XcursorImage>> xcursorAtSizes(const std::vector<XcursorImage>
         const Indexes frames = served->framesAt(serving[s]);
         for (std::size_t f = 0; f < frames.size(); ++f) {
             const XcursorImage& from = images[frames[f]];
-            const Size to = atNominal(from.image.size(), sizes[s], serving[s]);
-            out.push_back(XcursorImage{std::uint32_t(sizes[s]), scaledPointerPicture(from.image, to),
+            const Size to = scaledTo(from.image.size(), sizes[s], serving[s], match);
+            Pixels picture = scaledPointerPicture(from.image, to);
+            if (match == Match::Pixels) picture = onSquare(picture, sizes[s]);
+            out.push_back(XcursorImage{std::uint32_t(sizes[s]), std::move(picture),
                                        scaledHotspot(from.hotspot, from.image.size(), to),
                                        images[shown[f]].delayMs});
         }
     }
     return out;
+}
+
+} // namespace
+
+Result<XcursorPlan> xcursorPlanAtSizes(const std::vector<XcursorImage>& images,
+                                       const std::vector<int>& sizes, int cursorSide) {
+    const Result<ServedSizes> served = servedSizes(images, sizes, cursorSide, Match::Nominal);
+    if (!served) return served.error();
+    if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
+    return served->plan;
+}
+
+Result<std::vector<XcursorImage>> xcursorAtSizes(const std::vector<XcursorImage>& images,
+                                                 const std::vector<int>& sizes) {
+    return imagesAtSizes(images, sizes, Match::Nominal);
+}
+
+Result<XcursorPlan> xcursorPlanAtPixelSizes(const std::vector<XcursorImage>& images,
+                                            const std::vector<int>& sides) {
+    const Result<ServedSizes> served =
+        servedSizes(images, sides, MaxWindowsCursorSide, Match::Pixels);
+    if (!served) return served.error();
+    if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
+    return served->plan;
+}
+
+Result<std::vector<XcursorImage>> xcursorAtPixelSizes(const std::vector<XcursorImage>& images,
+                                                      const std::vector<int>& sides) {
+    return imagesAtSizes(images, sides, Match::Pixels);
 }
 
 } // namespace tessary

@@ -69,4 +69,16 @@ Result<XcursorPlan> xcursorPlanAtSizes(const std::vector<XcursorImage>& images,
                                        const std::vector<int>& sizes,
                                        int cursorSide = MaxXcursorSide);
 
+// The Xcursor images as a Windows cursor's entries of the sides given, whatever the
+// nominal sizes the file gives its pictures: for each side, the frames of the file's own
+// pictures of that many pixels (by their longer side), else of the smallest larger ones
+// brought down by area averaging, else of the largest enlarged as pixel art; each on a
+// square of that side, at its top left, the hotspot moved with the centre of its pixel.
+// Each image's nominal size is its side. Frames and delays as xcursorAtSizes takes them.
+Result<std::vector<XcursorImage>> xcursorAtPixelSizes(const std::vector<XcursorImage>& images,
+                                                      const std::vector<int>& sides);
+// What xcursorAtPixelSizes would make, counted first.
+Result<XcursorPlan> xcursorPlanAtPixelSizes(const std::vector<XcursorImage>& images,
+                                            const std::vector<int>& sides);
+
 } // namespace tessary
