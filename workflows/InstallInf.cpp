@@ -356,9 +356,8 @@ Result<CursorValues> cursorValues(InfReader& inf, const std::string& infPath) {
     bool any = false;
     for (const Text& name : sections)
         for (const InfLine& line : inf.section(name)) {
-            const TextView root = line.field(0);
-            if (!equalIgnoringCase(root, "HKCU") && !equalIgnoringCase(root, "HKEY_CURRENT_USER"))
-                continue;
+            // Setup knows the roots by their short names alone.
+            if (!equalIgnoringCase(line.field(0), "HKCU")) continue;
             const std::optional<Text> key = inf.expanded(line.field(1));
             if (!key) return inf.tooLong();
             const bool roleKey = equalIgnoringCase(trimmed(*key), "Control Panel\\Cursors");
@@ -442,7 +441,7 @@ Result<std::vector<InfRole>> installInfReport(const std::string& infPath) {
         role.key = schemeRoles()[i].key;
         // A role set by itself is what setup makes the cursor; the scheme gives the others.
         const auto own = values->roles.find(role.key);
-        TextView name = own != values->roles.end() ? TextView(own->second)
+        TextView name = own != values->roles.end()  ? TextView(own->second)
                         : i < values->scheme.size() ? TextView(values->scheme[i])
                                                     : TextView();
         // The registry names the copy; the file beside the .inf may have another name.

@@ -143,8 +143,8 @@ Result<std::vector<XcursorImage>> xcursorImagesOf(ByteView cursorFile,
         for (const Pointer::Step& step : p.steps) {
             auto found = made.find(step.frame);
             if (found == made.end())
-                found =
-                    made.emplace(step.frame, imageAt(p.frames[std::size_t(step.frame)], size)).first;
+                found = made.emplace(step.frame, imageAt(p.frames[std::size_t(step.frame)], size))
+                            .first;
             images.push_back(found->second);
             images.back().delayMs = step.delayMs;
         }
@@ -174,9 +174,9 @@ namespace {
 Size atNominal(Size picture, int to, std::uint32_t from) {
     if (from == std::uint32_t(to)) return picture;
     const std::int64_t f = std::max<std::int64_t>(1, from);
-    return {int(std::clamp<std::int64_t>(picture.width() * std::int64_t(to) / f, 1, MaxXcursorSide)),
-            int(std::clamp<std::int64_t>(picture.height() * std::int64_t(to) / f, 1,
-                                         MaxXcursorSide))};
+    return {
+        int(std::clamp<std::int64_t>(picture.width() * std::int64_t(to) / f, 1, MaxXcursorSide)),
+        int(std::clamp<std::int64_t>(picture.height() * std::int64_t(to) / f, 1, MaxXcursorSide))};
 }
 
 int longerSide(Size size) {
@@ -199,8 +199,8 @@ using Indexes = std::vector<std::size_t>;
 // would take.
 struct ServedSizes {
     std::map<std::uint32_t, Indexes> framesOf; // the images of each nominal size, in order
-    Indexes shown;                              // those of the size nearest 32
-    std::vector<std::uint32_t> serving;         // for each of sizes
+    Indexes shown;                             // those of the size nearest 32
+    std::vector<std::uint32_t> serving;        // for each of sizes
     XcursorPlan plan;
 
     // The images of a nominal size; none for a size the file does not have.
@@ -240,10 +240,9 @@ Result<ServedSizes> servedSizes(const std::vector<XcursorImage>& images,
         served.serving.push_back(nominals[std::size_t(sideServing(sides, size))]);
         const Indexes from = served.framesAt(served.serving.back());
         for (std::size_t f = 0; f < frames; ++f) {
-            const Size to = match == Match::Pixels
-                                ? Size(size, size)
-                                : atNominal(images[from[f]].image.size(), size,
-                                            served.serving.back());
+            const Size to = match == Match::Pixels ? Size(size, size)
+                                                   : atNominal(images[from[f]].image.size(), size,
+                                                               served.serving.back());
             served.plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
             entries[f].push_back(to.boundedTo({cursorSide, cursorSide}));
         }
