@@ -59,11 +59,11 @@ Result<std::unique_ptr<Pointer>> pointerOf(ByteView file) {
     return pointer;
 }
 
-// The image of a frame at a nominal size: the entry that serves the size, made visible,
-// scaled, its hotspot with it.
-XcursorImage imageAt(const IconFile& frame, int size) {
-    const IconImage& entry = frame.images.at(std::size_t(entryServing(frame.images, size)));
-    const Pixels picture = pointerPictureAt(entry, scaledPixelArtSize(entry.image.size(), size));
+// The image of a frame at a nominal size whose pictures are side pixels: the entry that
+// serves the side, made visible, scaled, its hotspot with it.
+XcursorImage imageAt(const IconFile& frame, int size, int side) {
+    const IconImage& entry = frame.images.at(std::size_t(entryServing(frame.images, side)));
+    const Pixels picture = pointerPictureAt(entry, scaledPixelArtSize(entry.image.size(), side));
     return {std::uint32_t(size), picture,
             scaledHotspot(entryHotspot(entry, frame.type), entry.image.size(), picture.size()), 0};
 }
@@ -93,14 +93,21 @@ namespace {
 
 // The file's size: its header, and for each image a table entry, a chunk header and the
 // pixels at the size they are scaled to.
-XcursorPlan planOf(const Pointer& pointer, const std::vector<int>& sizes) {
+// The side of the pictures at each of sizes: sides[i], or the size itself.
+int sideAt(const std::vector<int>& sizes, const std::vector<int>& sides, std::size_t i) {
+    return i < sides.size() ? sides[i] : sizes[i];
+}
+
+XcursorPlan planOf(const Pointer& pointer, const std::vector<int>& sizes,
+                   const std::vector<int>& sides) {
     XcursorPlan plan{std::int64_t(pointer.steps.size()), std::int64_t(sizes.size()),
                      XcursorFileHeaderBytes};
     std::vector<std::int64_t> cursorFrames;
     for (const Pointer::Step& step : pointer.steps) {
         std::vector<Size> entries;
-        for (int size : sizes) {
-            const Size to = scaledPixelArtSize(pointer.entryAt(step, size).image.size(), size);
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const int side = sideAt(sizes, sides, i);
+            const Size to = scaledPixelArtSize(pointer.entryAt(step, side).image.size(), side);
             plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
             entries.push_back(to);
         }
@@ -120,30 +127,32 @@ Status fitsOneFile(const XcursorPlan& plan) {
 
 } // namespace
 
-Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes) {
+Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes,
+                                  const std::vector<int>& sides) {
     const Result<std::unique_ptr<Pointer>> pointer = pointerOf(cursorFile);
     if (!pointer) return pointer.error();
-    const XcursorPlan plan = planOf(**pointer, sizes);
+    const XcursorPlan plan = planOf(**pointer, sizes, sides);
     if (Status fits = fitsOneFile(plan); !fits) return fits.error();
     return plan;
 }
 
-Result<std::vector<XcursorImage>> xcursorImagesOf(ByteView cursorFile,
-                                                  const std::vector<int>& sizes) {
+Result<std::vector<XcursorImage>>
+xcursorImagesOf(ByteView cursorFile, const std::vector<int>& sizes, const std::vector<int>& sides) {
     const Result<std::unique_ptr<Pointer>> pointer = pointerOf(cursorFile);
     if (!pointer) return pointer.error();
     const Pointer& p = **pointer;
-    if (Status fits = fitsOneFile(planOf(p, sizes)); !fits) return fits.error();
+    if (Status fits = fitsOneFile(planOf(p, sizes, sides)); !fits) return fits.error();
     std::vector<XcursorImage> images;
     images.reserve(p.steps.size() * sizes.size());
     // All frames of one size together, in order: that is how a reader finds an animation.
     // A frame shown by many steps is made once a size.
-    for (int size : sizes) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
         std::unordered_map<int, XcursorImage> made;
         for (const Pointer::Step& step : p.steps) {
             auto found = made.find(step.frame);
             if (found == made.end())
-                found = made.emplace(step.frame, imageAt(p.frames[std::size_t(step.frame)], size))
+                found = made.emplace(step.frame, imageAt(p.frames[std::size_t(step.frame)],
+                                                         sizes[i], sideAt(sizes, sides, i)))
                             .first;
             images.push_back(found->second);
             images.back().delayMs = step.delayMs;

@@ -43,18 +43,23 @@ struct XcursorPlan {
 // The plan for the cursor file (.cur, .ico or .ani) at the sizes; an Overflow error, with
 // the frames and sizes it would take, when the file would be larger than
 // MaxXcursorFileBytes.
-Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes);
+// With sides, the pictures of sizes[i] are sides[i] pixels (a theme whose size 24 is drawn
+// at 32 pixels); without, each size's pictures are that many pixels.
+Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes,
+                                  const std::vector<int>& sides = {});
 // Whether a theme of these cursors stays within MaxPointerThemeBytes; an Overflow error with
 // the cursors, frames and sizes otherwise.
 Status pointerThemeFits(const std::vector<XcursorPlan>& cursors);
 
 // The Xcursor images of a .cur or .ico (an icon is held by its centre) or an .ani (every
 // step that has a rate, in the file's sequence, the delay rounded from the rate in
-// sixtieths of a second; a file without rates is one still image) at each of the sizes,
-// each from the entry that serves it, screen-inverting pixels made visible; refused as
-// xcursorPlanOf refuses it before any image is made.
+// sixtieths of a second; a file without rates is one still image) at each of the sizes
+// (its pictures sides[i] pixels, as for xcursorPlanOf), each from the entry that serves it,
+// screen-inverting pixels made visible; refused as xcursorPlanOf refuses it before any image is
+// made.
 Result<std::vector<XcursorImage>> xcursorImagesOf(ByteView cursorFile,
-                                                  const std::vector<int>& sizes);
+                                                  const std::vector<int>& sizes,
+                                                  const std::vector<int>& sides = {});
 
 // The Xcursor images at other nominal sizes: for each size, the frames of the file's own
 // images of that size, else of the smallest larger size brought down, else of the largest

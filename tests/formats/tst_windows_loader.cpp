@@ -17,6 +17,8 @@
 #include "support/SixteenBitDib.h"
 #include "support/TestRegistry.h"
 #include "workflows/CursorPack.h"
+#include "workflows/InstallInf.h"
+#include "workflows/PointerTheme.h"
 #include "workflows/WindowsCursor.h"
 
 #include <QDir>
@@ -737,6 +739,51 @@ class WindowsLoaderTest : public QObject {
             }
         }
         QCOMPARE(drawn, 3 + 4); // Breeze's 32, 48, 64; Adwaita's 32, 48, 64, 96
+
+        // Breeze -> pack -> theme: the pack remembers Breeze's sizes, and libXcursor finds
+        // the arrow at each of them as large as Breeze's own, within a pixel.
+        const QString breezePack = packs + "/breeze_cursors";
+        PointerThemeRequest request{"Breeze again", {}, {}, false};
+        for (const PackThemeSize& size :
+             packThemeSizes((breezePack + "/Install.inf").toStdString())) {
+            request.sizes.push_back(size.nominal);
+            request.sides.push_back(size.pixels);
+        }
+        QCOMPARE(request.sizes, std::vector<int>({24, 36, 48}));
+        const auto roles = rolesFromInstallInf((breezePack + "/Install.inf").toStdString());
+        QVERIFY(roles.ok());
+        request.files = *roles;
+        const QString again = scratchFolder();
+        const Status written = writePointerTheme(again.toStdString(), request);
+        QVERIFY2(written.ok(), written.ok() ? "" : written.error().message().c_str());
+        auto visibleSizes = [&](const QString& file) {
+            QMap<quint32, QSize> sizes; // by nominal size
+            const QList<LibXcursorImage> images = readWithLibXcursor(file, &problem);
+            for (const LibXcursorImage& image : images) {
+                QRect box;
+                for (int i = 0; i < image.pixels.size(); ++i)
+                    if (image.pixels[i] >> 24)
+                        box |= QRect(i % int(image.width), i / int(image.width), 1, 1);
+                sizes.insert(image.size, box.size());
+            }
+            return sizes;
+        };
+        const QMap<quint32, QSize> breeze =
+            visibleSizes("/usr/share/icons/breeze_cursors/cursors/left_ptr");
+        const QMap<quint32, QSize> roundTrip =
+            visibleSizes(again + "/breeze-again/cursors/left_ptr");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(roundTrip.keys(), breeze.keys());
+        for (quint32 size : breeze.keys()) {
+            const QSize a = breeze.value(size), b = roundTrip.value(size);
+            QVERIFY2(qAbs(a.width() - b.width()) <= 1 && qAbs(a.height() - b.height()) <= 1,
+                     qPrintable(QStringLiteral("at %1: Breeze %2 x %3, again %4 x %5")
+                                    .arg(size)
+                                    .arg(a.width())
+                                    .arg(a.height())
+                                    .arg(b.width())
+                                    .arg(b.height())));
+        }
     }
 };
 
