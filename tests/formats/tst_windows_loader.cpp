@@ -688,6 +688,7 @@ class WindowsLoaderTest : public QObject {
         QCOMPARE(sides, QList<int>({32, 48, 64, 96, 128}));
         const QString packs = scratchFolder() + "/theme-packs";
         QStringList arrows;
+        QMap<QString, QString> breezeFiles; // each file of Breeze's pack -> Breeze's own
         for (const Theme& theme : themes) {
             const QString folder = QStringLiteral("/usr/share/icons/") + theme.name;
             QVERIFY2(QFileInfo::exists(folder + "/cursors"),
@@ -702,6 +703,8 @@ class WindowsLoaderTest : public QObject {
                 const QStringList made = QDir(toQString(*pack)).entryList({toQString(role) + ".*"});
                 QCOMPARE(made.size(), 1);
                 const QString path = toQString(*pack) + "/" + made.first();
+                if (QString(theme.name) == "breeze_cursors")
+                    breezeFiles.insert(path, toQString(file));
                 const QList<QList<int>> frames = entrySides(fileContents(path));
                 QVERIFY2(!frames.isEmpty(), qPrintable(path));
                 for (const QList<int>& frame : frames)
@@ -739,6 +742,38 @@ class WindowsLoaderTest : public QObject {
             }
         }
         QCOMPARE(drawn, 3 + 4); // Breeze's 32, 48, 64; Adwaita's 32, 48, 64, 96
+
+        // Every role of Breeze at 32, 48 and 64 pixels where Breeze draws that many, each step
+        // of the animated ones: what Windows draws is Breeze's own picture, at Breeze's own
+        // hotspot.
+        QCOMPARE(breezeFiles.size(), 15);
+        args.clear();
+        for (int side : {32, 48, 64})
+            args << QStringLiteral("--size=%1").arg(side) << breezeFiles.keys();
+        const QList<LoadedFile> breezeLoaded = loadWithWindows(args, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        int file = 0;
+        drawn = 0;
+        for (int side : {32, 48, 64})
+            for (auto f = breezeFiles.cbegin(); f != breezeFiles.cend(); ++f, ++file) {
+                QList<LibXcursorImage> own;
+                for (const LibXcursorImage& image : readWithLibXcursor(f.value(), &problem))
+                    if (int(image.width) == side) own << image;
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+                if (own.isEmpty()) continue; // Breeze draws it at other sizes (crosshair: 30)
+                ++drawn;
+                const LoadedFile& loaded = breezeLoaded[file];
+                const QString where = QStringLiteral("%1 at %2").arg(f.key()).arg(side);
+                QVERIFY2(loaded.loaded && loaded.steps.size() == own.size(), qPrintable(where));
+                for (int step = 0; step < own.size(); ++step) {
+                    QCOMPARE(loaded.steps[step].hotspot,
+                             QPoint(int(own[step].xhot), int(own[step].yhot)));
+                    const QString why = compareWithPremultiplied(loaded.steps[step], own[step]);
+                    QVERIFY2(why.isEmpty(),
+                             qPrintable(where + QStringLiteral(" step %1: ").arg(step) + why));
+                }
+            }
+        QCOMPARE(drawn, 14 * 3); // all but the crosshair, which Breeze draws at 30, 45 and 60
 
         // Breeze -> pack -> theme: the pack remembers Breeze's sizes, and libXcursor finds
         // the arrow at each of them as large as Breeze's own, within a pixel.
