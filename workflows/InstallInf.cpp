@@ -322,6 +322,11 @@ class InfReader {
     }
 
     AppError tooLong() const {
+        if (made_ > MaxExpandedLines)
+            return AppError{ErrorNumber::OutOfMemory,
+                            "Out of memory (the cursor lines of " + path_ + " grow past " +
+                                number(std::int64_t(MaxExpandedLines)) +
+                                " characters in all with their %variables% filled in)"};
         return AppError{ErrorNumber::OutOfMemory,
                         "Out of memory (the cursor scheme of " + path_ + " grows past " +
                             number(std::int64_t(MaxExpandedScheme)) +

@@ -463,6 +463,16 @@ class PointerThemeTest : public QObject {
             << int(ErrorNumber::OutOfMemory)
             << "Out of memory (the cursor scheme of %1 grows past 65536 characters with its "
                "%variables% filled in)";
+        // 18,000 lines setting Arrow, each to 60,000 characters: a billion in all.
+        QTest::newRow("a role set 18,000 times")
+            << writeScratchFile(
+                   "roles.inf",
+                   "[R]\nHKCU,\"Control Panel\\Cursors\",Arrow,,\"%b%\"\n" +
+                       QByteArray("HKCU,\"Control Panel\\Cursors\",Arrow,,%b%\n").repeated(18'000) +
+                       "[Strings]\nb=\"" + QByteArray(60'000, 'x') + "\"\n")
+            << int(ErrorNumber::OutOfMemory)
+            << "Out of memory (the cursor lines of %1 grow past 1048576 characters in all with "
+               "their %variables% filled in)";
         QTest::newRow("1 MB of per cent signs around names")
             << infWith("names.inf", QByteArray("%a%x").repeated(250'000), "a = \"b\"\r\n")
             << int(ErrorNumber::OutOfMemory)
