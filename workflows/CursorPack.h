@@ -52,12 +52,13 @@ Bytes cursorPackInf(const std::string& scheme, const std::map<std::string, std::
 std::vector<PackThemeSize> packThemeSizes(const std::string& infPath);
 
 // Writes folder/cursorPackName(name), every role's cursor at cursorPackSizes with its
-// hotspot at each (an Xcursor file's entries each from its pictures of that many pixels,
-// as xcursorAtPixelSizes makes them) (an animated one an .ani of such cursors), named by the role's
-// key, and its Install.inf. Every cursor is read and counted before anything is made: a file past
-// MaxWindowsCursorBytes or a pack past MaxCursorPackBytes is refused. The pack is made in
-// a new folder beside its place and moved there whole; what is there already is replaced
-// only when the request says so and replaceableCursorPack allows it, never through a link.
+// hotspot at each (an animated one an .ani of such cursors; an Xcursor file's entries each
+// from its pictures of that many pixels, as xcursorAtPixelSizes makes them), named by the
+// role's key, and its Install.inf. Every cursor is read and counted before anything is
+// made: a file past MaxWindowsCursorBytes or a pack past MaxCursorPackBytes is refused.
+// The pack is made in a new folder beside its place and moved there whole; what is there
+// already is replaced only when the request says so and replaceableCursorPack allows it,
+// never through a link.
 // Gives the pack's folder.
 Result<std::string> writeCursorPack(const std::string& folder, const CursorPackRequest& request);
 

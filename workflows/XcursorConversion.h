@@ -54,9 +54,9 @@ Status pointerThemeFits(const std::vector<XcursorPlan>& cursors);
 // The Xcursor images of a .cur or .ico (an icon is held by its centre) or an .ani (every
 // step that has a rate, in the file's sequence, the delay rounded from the rate in
 // sixtieths of a second; a file without rates is one still image) at each of the sizes
-// (its pictures sides[i] pixels, as for xcursorPlanOf), each from the entry that serves it,
-// screen-inverting pixels made visible; refused as xcursorPlanOf refuses it before any image is
-// made.
+// (its pictures sides[i] pixels, as for xcursorPlanOf), each from the entry that serves
+// it, screen-inverting pixels made visible; refused as xcursorPlanOf refuses it before any
+// image is made.
 Result<std::vector<XcursorImage>> xcursorImagesOf(ByteView cursorFile,
                                                   const std::vector<int>& sizes,
                                                   const std::vector<int>& sides = {});
