@@ -228,7 +228,9 @@ class InstallInfTest : public QObject {
             QSKIP("wine is missing: set-up installs it (scripts/setup.sh test)");
         const QString scratch = scratchFolder();
         const QStringList infs = writeLayouts(scratch);
-        const QString prefix = qEnvironmentVariable("TESSARY_BINARY_DIR") + "/wine-prefix";
+        // The build folder's prefix, which the other Wine tests use too; made once.
+        const QString binary = qEnvironmentVariable("TESSARY_BINARY_DIR");
+        const QString prefix = (binary.isEmpty() ? scratch : binary) + "/wine-prefix";
         auto windowsPath = [](QString path) { return "Z:" + path.replace('/', '\\'); };
         QString batch = "@echo off\r\nreg delete \"HKCU\\Control Panel\\Cursors\" /f\r\n";
         for (int i = 0; i < infs.size(); ++i)
