@@ -243,10 +243,12 @@ std::string unreadable(const std::string& path) {
     return icon ? std::string() : icon.error().message();
 }
 
-// Whether path, with every link on its way resolved, lies in the folder (itself resolved).
+// Whether path, with every link on its way resolved, lies in the folder (itself resolved)
+// or a folder within it.
 bool staysInside(const std::string& path, const std::string& folder) {
     const std::string real = canonicalPath(path), inside = canonicalPath(folder);
-    return !real.empty() && !inside.empty() && folderOf(real) == inside;
+    return !real.empty() && !inside.empty() &&
+           startsWith(real, inside == "/" ? inside : inside + '/');
 }
 
 // The .inf read as Windows' setup reads it for [DefaultInstall]: its strings, the files its

@@ -301,15 +301,15 @@ class InstallInfTest : public QObject {
     }
 
     // A file of the scheme that is a link leading out of the pack's folder is not
-    // followed, even to a cursor; a link to a file beside it is.
+    // followed, even to a cursor; a link to a file in it is.
     void linksOutOfThePackAreNotFollowed() {
         const QString scratch = scratchFolder();
         const QString outside = scratch + "/outside.cur";
         writeFile(outside, patternedCursor({0, 0}, 9));
         const QString pack = scratch + "/linked-pack";
-        writeFile(pack + "/own.cur", patternedCursor({0, 0}, 8));
+        writeFile(pack + "/deeper/own.cur", patternedCursor({0, 0}, 7));
         QVERIFY(QFile::link(outside, pack + "/away.cur"));
-        QVERIFY(QFile::link("own.cur", pack + "/near.cur"));
+        QVERIFY(QFile::link("deeper/own.cur", pack + "/near.cur"));
         writeFile(pack + "/Install.inf",
                   QByteArray("[DefaultInstall]\nAddReg=R\n[R]\n"
                              "HKCU,\"Control Panel\\Cursors\",Arrow,0x00020000,\"away.cur\"\n"
