@@ -12,7 +12,8 @@ struct InfRole {
     enum class State {
         Taken,   // its file is beside the .inf and is a cursor the program reads
         Missing, // the scheme names a file that is not there
-        Damaged, // the file is there but is no cursor the program reads
+        Damaged, // the file is there but is no cursor the program reads, or a link out of
+                 // the .inf's folder
         Unnamed, // the scheme names no file for it
     };
     std::string key;
