@@ -75,13 +75,30 @@ std::variant<std::map<std::string, std::string>, int> filesOfInf(const std::stri
     return files;
 }
 
+// The sizes of the pointer theme a pack was made from, when its Install.inf tells them:
+// each nominal size drawn at the pixels of the pack's entries that came from it.
+void takeThemeSizes(const std::string& inf, PointerThemeRequest& request) {
+    const std::vector<PackThemeSize> sizes = packThemeSizes(inf);
+    if (sizes.empty()) return;
+    request.sizes.clear();
+    Strings said;
+    for (const PackThemeSize& size : sizes) {
+        request.sizes.push_back(size.nominal);
+        request.sides.push_back(size.pixels);
+        said.push_back(number(size.nominal) + " (" + number(size.pixels) + " pixels)");
+    }
+    std::fprintf(stderr, "tessary-cli: %s: the sizes of the theme the pack was made from: %s\n",
+                 std::string(fileName(inf)).c_str(), join(said, ", ").c_str());
+}
+
 const OptionSpec XcursorOptions[] = {
     {"--sizes", true, "LIST", "nominal sizes, at most 16 (default 24,32,48,64,96)"},
 };
 
 const OptionSpec ThemeOptions[] = {
     {"--name", true, "NAME", "the theme's name"},
-    {"--sizes", true, "LIST", "nominal sizes, as for xcursor"},
+    {"--sizes", true, "LIST",
+     "nominal sizes, as for xcursor (with --inf of a pack made from a theme, the theme's)"},
     {"--replace", false, "", "replace a theme Tessary wrote"},
     {"--inf", true, "Install.inf", "the roles a cursor pack's Install.inf names"},
     {"--strict", false, "", "with --inf: nothing when a role is skipped"},
@@ -171,6 +188,8 @@ int runTheme(Strings args) {
         auto files = filesOfInf(inf, strict);
         if (const int* status = std::get_if<int>(&files)) return *status;
         request.files = std::get<std::map<std::string, std::string>>(std::move(files));
+        // A pack made from a pointer theme gives its pictures back at the theme's own sizes.
+        if (!o.given("--sizes")) takeThemeSizes(inf, request);
     }
     if (request.files.empty()) return usageError("theme needs ROLE=FILE or --inf");
     if (install) return installTheme(request);

@@ -10,6 +10,9 @@
 #include "workflows/WindowsCursor.h"
 #include "workflows/XcursorConversion.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tessary {
 
 namespace {
@@ -18,6 +21,10 @@ namespace {
 // ever replaced.
 constexpr char PackMark[] = "; X-Tessary-Cursor-Pack=true";
 constexpr char InfName[] = "Install.inf";
+// The comment line that tells, for a pack made from a pointer theme, the theme's nominal
+// sizes with the pixels of their pictures ("24:32,36:48,48:64").
+constexpr char ThemeSizesMark[] = "; X-Tessary-Theme-Sizes=";
+constexpr int MinThemeSize = 8, MaxThemeSize = 256;
 // Install.inf of a pack we wrote is a few dozen lines.
 constexpr std::int64_t MaxInfBytes = 64 * 1024;
 constexpr std::size_t MaxNameLength = 64;
@@ -63,13 +70,15 @@ bool isDeviceName(std::string_view name) {
 }
 
 // A role's file as a Windows cursor at the pack's sizes, and what it would take, counted
-// before it is made.
+// before it is made. An Xcursor file's pictures serve by their pixels, not the nominal
+// sizes a theme gives them (Breeze draws its 32-pixel pictures for size 24): the pack's
+// 32-pixel entry is the theme's 32-pixel picture itself.
 Result<XcursorPlan> packPlan(ByteView file) {
     if (!isXcursor(file)) return xcursorPlanOf(file, cursorPackSizes());
     DecodeBudget budget;
     const Result<std::vector<XcursorImage>> images = decodeXcursor(file, budget);
     if (!images) return images.error();
-    return xcursorPlanAtSizes(*images, cursorPackSizes(), MaxWindowsCursorSide);
+    return xcursorPlanAtPixelSizes(*images, cursorPackSizes());
 }
 
 Result<std::vector<XcursorImage>> packImages(ByteView file) {
@@ -77,7 +86,33 @@ Result<std::vector<XcursorImage>> packImages(ByteView file) {
     DecodeBudget budget;
     const Result<std::vector<XcursorImage>> read = decodeXcursor(file, budget);
     if (!read) return read.error();
-    return xcursorAtSizes(*read, cursorPackSizes());
+    return xcursorAtPixelSizes(*read, cursorPackSizes());
+}
+
+// The sizes of the pointer theme the cursors come from, by the theme's arrow (else its
+// first role in the scheme's order that is an Xcursor file): each nominal size of the file
+// with the longer side of its largest picture; nothing when no cursor is an Xcursor file.
+std::vector<PackThemeSize> themeSizesOf(const std::map<std::string, Bytes>& cursors) {
+    for (const PointerRole& role : schemeRoles()) {
+        const auto found = cursors.find(role.key);
+        if (found == cursors.end() || !isXcursor(found->second)) continue;
+        DecodeBudget budget;
+        const Result<std::vector<XcursorImage>> images = decodeXcursor(found->second, budget);
+        if (!images) return {};
+        std::map<int, int> sides; // by nominal size
+        for (const XcursorImage& image : *images)
+            if (image.nominalSize >= MinThemeSize && image.nominalSize <= MaxThemeSize) {
+                int& side = sides[int(image.nominalSize)];
+                side = std::max({side, image.image.width(), image.image.height()});
+            }
+        std::vector<PackThemeSize> sizes;
+        for (const auto& [nominal, side] : sides)
+            if (side >= MinThemeSize && side <= MaxThemeSize &&
+                sizes.size() < std::size_t(MaxXcursorSizes))
+                sizes.push_back({nominal, side});
+        return sizes;
+    }
+    return {};
 }
 
 } // namespace
@@ -115,8 +150,13 @@ std::string cursorPackName(const std::string& name) {
     return kept;
 }
 
-Bytes cursorPackInf(const std::string& scheme,
-                    const std::map<std::string, std::string>& fileOfRole) {
+Bytes cursorPackInf(const std::string& scheme, const std::map<std::string, std::string>& fileOfRole,
+                    const std::vector<PackThemeSize>& themeSizes) {
+    Strings sizes;
+    for (const PackThemeSize& size : themeSizes)
+        sizes.push_back(number(size.nominal) + ':' + number(size.pixels));
+    const std::string sizesLine =
+        sizes.empty() ? std::string() : std::string(ThemeSizesMark) + join(sizes, ",") + '\n';
     Strings places, files, strings;
     for (const PointerRole& role : schemeRoles()) {
         const auto found = fileOfRole.find(role.key);
@@ -134,8 +174,9 @@ Bytes cursorPackInf(const std::string& scheme,
     const std::string text = "; The Windows cursor pack \"" + scheme +
                              "\", made with Tessary.\n"
                              "; Right-click this file and choose Install, then choose the scheme " +
-                             scheme + " in the mouse settings (Pointers).\n" + PackMark +
-                             "\n\n"
+                             scheme + " in the mouse settings (Pointers).\n" + PackMark + "\n" +
+                             sizesLine +
+                             "\n"
                              "[Version]\nsignature=\"$CHICAGO$\"\n\n"
                              "[DefaultInstall]\nCopyFiles = Scheme.Cur\nAddReg    = Scheme.Reg\n\n"
                              "[DestinationDirs]\nScheme.Cur = 10,\"%CUR_DIR%\"\n\n"
@@ -166,6 +207,32 @@ Status replaceableCursorPack(const std::string& pack) {
     for (const std::string& line : split(ByteView(*text).text(), '\n'))
         if (trimmed(line) == PackMark) return success();
     return notOurs;
+}
+
+std::vector<PackThemeSize> packThemeSizes(const std::string& infPath) {
+    if (isLink(infPath) || !isFile(infPath)) return {};
+    const Result<Bytes> text = readWholeFile(infPath, MaxInfBytes);
+    if (!text) return {};
+    for (const std::string& line : split(ByteView(*text).text(), '\n')) {
+        const std::string kept(trimmed(line));
+        if (!startsWith(kept, ThemeSizesMark)) continue;
+        std::vector<PackThemeSize> sizes;
+        for (const std::string& pair : split(kept.substr(std::strlen(ThemeSizesMark)), ',')) {
+            const std::size_t colon = pair.find(':');
+            PackThemeSize size;
+            if (colon == std::string::npos || !parseInt(pair.substr(0, colon), size.nominal) ||
+                !parseInt(pair.substr(colon + 1), size.pixels))
+                return {};
+            for (const int n : {size.pixels, size.nominal})
+                if (n < MinThemeSize || n > MaxThemeSize) return {};
+            for (const PackThemeSize& earlier : sizes)
+                if (earlier.nominal == size.nominal) return {};
+            sizes.push_back(size);
+            if (sizes.size() > std::size_t(MaxXcursorSizes)) return {};
+        }
+        return sizes;
+    }
+    return {};
 }
 
 Result<std::string> writeCursorPack(const std::string& folder, const CursorPackRequest& request) {
@@ -203,6 +270,7 @@ Result<std::string> writeCursorPack(const std::string& folder, const CursorPackR
         total += plan->cursorBytes;
         cursors[key] = std::move(bytes.value());
     }
+    const std::vector<PackThemeSize> themeSizes = themeSizesOf(cursors);
     if (total > MaxCursorPackBytes)
         return AppError{ErrorNumber::Overflow, "Overflow (" + number(std::int64_t(files.size())) +
                                                    " cursors would make a " + megabytes(total) +
@@ -224,8 +292,8 @@ Result<std::string> writeCursorPack(const std::string& folder, const CursorPackR
             return written.error();
         fileOfRole[key] = file;
     }
-    if (Status written =
-            writeWholeFile(filePath(work.path(), InfName), cursorPackInf(name, fileOfRole));
+    if (Status written = writeWholeFile(filePath(work.path(), InfName),
+                                        cursorPackInf(name, fileOfRole, themeSizes));
         !written)
         return written.error();
 

@@ -32,17 +32,33 @@ struct CursorPackRequest {
 // " cursors" added.
 std::string cursorPackName(const std::string& name);
 
+// The nominal sizes of the pointer theme a pack was made from, each with the pixels of its
+// pictures (Breeze: 24 at 32 pixels, 36 at 48, 48 at 64), so that a theme made of the pack
+// draws its entries at the sizes they came from.
+struct PackThemeSize {
+    int nominal = 0;
+    int pixels = 0;
+};
+
 // The Install.inf of a pack: the scheme name and each role's file (by role key) in the
-// pack's folder. Its first comment lines say that Tessary wrote the pack.
-Bytes cursorPackInf(const std::string& scheme,
-                    const std::map<std::string, std::string>& fileOfRole);
+// pack's folder. Its first comment lines say that Tessary wrote the pack and, for a pack
+// made from a pointer theme, the theme's sizes.
+Bytes cursorPackInf(const std::string& scheme, const std::map<std::string, std::string>& fileOfRole,
+                    const std::vector<PackThemeSize>& themeSizes = {});
+
+// The theme's sizes the Install.inf of a pack made from a pointer theme tells; nothing for
+// another .inf, or a line that is no such list (each size from 8 to 256, the nominal sizes
+// each once, at most MaxXcursorSizes).
+std::vector<PackThemeSize> packThemeSizes(const std::string& infPath);
 
 // Writes folder/cursorPackName(name), every role's cursor at cursorPackSizes with its
-// hotspot at each (an animated one an .ani of such cursors), named by the role's key, and
-// its Install.inf. Every cursor is read and counted before anything is made: a file past
-// MaxWindowsCursorBytes or a pack past MaxCursorPackBytes is refused. The pack is made in
-// a new folder beside its place and moved there whole; what is there already is replaced
-// only when the request says so and replaceableCursorPack allows it, never through a link.
+// hotspot at each (an animated one an .ani of such cursors; an Xcursor file's entries each
+// from its pictures of that many pixels, as xcursorAtPixelSizes makes them), named by the
+// role's key, and its Install.inf. Every cursor is read and counted before anything is
+// made: a file past MaxWindowsCursorBytes or a pack past MaxCursorPackBytes is refused.
+// The pack is made in a new folder beside its place and moved there whole; what is there
+// already is replaced only when the request says so and replaceableCursorPack allows it,
+// never through a link.
 // Gives the pack's folder.
 Result<std::string> writeCursorPack(const std::string& folder, const CursorPackRequest& request);
 

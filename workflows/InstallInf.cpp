@@ -21,6 +21,15 @@ constexpr std::int64_t MaxInfBytes = 1024 * 1024;
 // A scheme line names seventeen files: with its %variables% filled in it is a few hundred
 // characters, and one that grows past this is made to exhaust memory.
 constexpr std::size_t MaxExpandedScheme = 64 * 1024;
+// All the cursor lines of one .inf with their %variables% filled in: those of a real pack
+// are a few thousand characters.
+constexpr std::size_t MaxExpandedLines = 1024 * 1024;
+
+// The registry's value types an AddReg line may give (its flags), and the flags that say
+// what is done with the value.
+constexpr std::uint32_t TypeMask = 0xFFFF0001u, TextValue = 0x00000000u,
+                        ExpandableValue = 0x00020000u, DeleteValue = 0x00000004u,
+                        KeyOnly = 0x00000010u;
 
 // The text of an .inf is held as Windows holds it, in UTF-16: its lengths are counted in
 // those units.
@@ -44,12 +53,8 @@ bool equalIgnoringCase(const std::u32string& a, const std::u32string& b) {
                       [](char32_t x, char32_t y) { return foldedCase(x) == foldedCase(y); });
 }
 
-bool containsIgnoringCase(TextView text, std::string_view ascii) {
-    const std::u32string haystack = codePoints(text);
-    const auto found =
-        std::search(haystack.begin(), haystack.end(), ascii.begin(), ascii.end(),
-                    [](char32_t c, char a) { return foldedCase(c) == foldedCase(char32_t(a)); });
-    return found != haystack.end() || ascii.empty();
+bool equalIgnoringCase(TextView text, std::string_view ascii) {
+    return equalIgnoringCase(codePoints(text), std::u32string(ascii.begin(), ascii.end()));
 }
 
 // Without white space at either end: Unicode's spaces, which include the next line
@@ -79,31 +84,126 @@ TextView lastPart(TextView text, char16_t separator) {
     return at == TextView::npos ? text : text.substr(at + 1);
 }
 
-Text textOf(std::string_view ascii) {
-    return Text(ascii.begin(), ascii.end());
-}
+// One line of a section: "key = field, field, ..." or just the fields, each with its
+// quotes taken off ("" inside quotes is one "), white space outside quotes trimmed.
+struct InfLine {
+    std::optional<Text> key;
+    std::vector<Text> fields;
 
-Text noEscapes(TextView value) {
-    TextView out = trimmed(value);
-    if (out.size() >= 2 && out.front() == u'"' && out.back() == u'"')
-        out = out.substr(1, out.size() - 2);
-    return Text(out);
-}
+    // The field, empty when the line has fewer.
+    TextView field(std::size_t i) const { return i < fields.size() ? fields[i] : TextView(); }
+};
 
-// The lines of each [section] of an .inf, by the section's name in lower case.
-std::map<Text, std::vector<Text>> infSections(TextView text) {
-    std::map<Text, std::vector<Text>> sections;
-    Text current;
-    for (const TextView raw : split(text, u'\n')) {
-        const TextView line = trimmed(raw);
-        if (line.empty() || line.front() == u';') continue;
-        if (line.front() == u'[' && line.back() == u']') {
-            current = toLower(trimmed(line.substr(1, line.size() - 2)));
-            continue;
+// The lines of each [section] of an .inf, by the section's name in lower case; sections
+// of one name are one. Comments start at a ';' outside quotes; a '\' that ends a line
+// joins the next to it.
+std::map<Text, std::vector<InfLine>> infSections(TextView text) {
+    std::map<Text, std::vector<InfLine>> sections;
+    std::vector<InfLine>* current = &sections[Text()];
+    std::size_t at = 0;
+    while (at < text.size()) {
+        // A section's name: [name] at the start of a line.
+        while (at < text.size() && text[at] != u'\n' && isUnicodeSpace(text[at]))
+            ++at;
+        if (at < text.size() && text[at] == u'[') {
+            const std::size_t close = text.find_first_of(u"]\n", at);
+            if (close != TextView::npos && text[close] == u']') {
+                current = &sections[toLower(trimmed(text.substr(at + 1, close - at - 1)))];
+                at = text.find(u'\n', close);
+                continue;
+            }
         }
-        sections[current].emplace_back(line);
+        InfLine line;
+        Text field;
+        std::size_t kept = 0; // the field's length up to its last quoted character
+        bool inQuotes = false, started = false, any = false;
+        auto endField = [&] {
+            std::size_t end = field.size();
+            while (end > kept && isUnicodeSpace(field[end - 1]))
+                --end;
+            field.resize(end);
+            line.fields.push_back(std::move(field));
+            field.clear();
+            kept = 0;
+            started = false;
+        };
+        for (; at < text.size(); ++at) {
+            const char16_t c = text[at];
+            if (c == u'\n') break;
+            if (inQuotes) {
+                if (c == u'"' && at + 1 < text.size() && text[at + 1] == u'"') {
+                    field += u'"';
+                    ++at;
+                } else if (c == u'"') {
+                    inQuotes = false;
+                } else {
+                    field += c;
+                }
+                kept = field.size();
+                continue;
+            }
+            if (c == u';') {
+                at = text.find(u'\n', at);
+                if (at == TextView::npos) at = text.size();
+                break;
+            }
+            if (c == u'\\') {
+                // A backslash with nothing after it but white space joins the next line.
+                std::size_t next = at + 1;
+                while (next < text.size() && text[next] != u'\n' && isUnicodeSpace(text[next]))
+                    ++next;
+                if (next >= text.size() || text[next] == u'\n') {
+                    at = next;
+                    continue;
+                }
+            }
+            any = true;
+            if (c == u'"') {
+                inQuotes = started = true;
+            } else if (c == u',') {
+                endField();
+            } else if (c == u'=' && !line.key && line.fields.empty()) {
+                endField();
+                line.key = std::move(line.fields.back());
+                line.fields.clear();
+            } else if (started || !isUnicodeSpace(c)) {
+                field += c;
+                started = true;
+            }
+        }
+        if (any) {
+            endField();
+            current->push_back(std::move(line));
+        }
+        if (at < text.size()) ++at; // past the line's end
     }
     return sections;
+}
+
+// The text of an .inf: Windows reads these files as UTF-16 (little-endian, with its mark
+// or without it, the first character then a plain one followed by a zero byte) or in its
+// ANSI code page, of which the names that matter here are plain letters.
+Text infText(const Bytes& bytes) {
+    Text text;
+    const bool marked = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool unmarked = bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0;
+    if (marked || unmarked) {
+        bool swapped = false;
+        for (std::size_t at = marked ? 2 : 0; at + 1 < bytes.size(); at += 2) {
+            char16_t unit = char16_t(bytes[at] | (bytes[at + 1] << 8));
+            if (swapped) unit = char16_t((unit >> 8) | (unit << 8));
+            // A second mark after the first says the order again, and is no character.
+            if (marked && at == 2 && (unit == 0xFEFF || unit == 0xFFFE)) {
+                swapped = unit == 0xFFFE;
+                continue;
+            }
+            text += unit;
+        }
+    } else {
+        text.assign(bytes.begin(), bytes.end());
+    }
+    std::erase(text, u'\r');
+    return text;
 }
 
 // The file of folder whose name is name ignoring case; empty when there is none. Of two
@@ -143,58 +243,66 @@ std::string unreadable(const std::string& path) {
     return icon ? std::string() : icon.error().message();
 }
 
-// The text of an .inf: Windows writes these files in its ANSI code page or as UTF-16
-// (little-endian, with its mark); the names that matter here are plain letters either way.
-Text infText(const Bytes& bytes) {
-    Text text;
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        bool swapped = false;
-        for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
-            char16_t unit = char16_t(bytes[at] | (bytes[at + 1] << 8));
-            if (swapped) unit = char16_t((unit >> 8) | (unit << 8));
-            // A second mark after the first says the order again, and is no character.
-            if (at == 2 && (unit == 0xFEFF || unit == 0xFFFE)) {
-                swapped = unit == 0xFFFE;
-                continue;
-            }
-            text += unit;
-        }
-    } else {
-        text.assign(bytes.begin(), bytes.end());
-    }
-    std::erase(text, u'\r');
-    return text;
+// Whether path, with every link on its way resolved, lies in the folder (itself resolved)
+// or a folder within it.
+bool staysInside(const std::string& path, const std::string& folder) {
+    const std::string real = canonicalPath(path), inside = canonicalPath(folder);
+    return !real.empty() && !inside.empty() &&
+           startsWith(real, inside == "/" ? inside : inside + '/');
 }
 
-} // namespace
-
-Result<std::vector<InfRole>> installInfReport(const std::string& infPath) {
-    const Result<Bytes> bytes = readWholeFile(infPath, MaxInfBytes);
-    if (!bytes) return bytes.error();
-    const Text text = infText(*bytes);
-    const std::map<Text, std::vector<Text>> sections = infSections(text);
-    auto section = [&](std::string_view name) {
-        const auto found = sections.find(textOf(name));
-        return found != sections.end() ? found->second : std::vector<Text>();
-    };
-
-    std::map<Text, Text> strings;
-    for (const Text& line : section("strings")) {
-        const std::size_t equals = line.find(u'=');
-        if (equals != Text::npos && equals > 0)
-            strings[toLower(trimmed(TextView(line).substr(0, equals)))] =
-                noEscapes(TextView(line).substr(equals + 1));
+// The .inf read as Windows' setup reads it for [DefaultInstall]: its strings, the files its
+// CopyFiles sections copy, and the cursor values its AddReg sections write.
+class InfReader {
+  public:
+    InfReader(const std::string& path, TextView text) : path_(path), sections_(infSections(text)) {
+        for (const InfLine& line : section(u"strings"))
+            if (line.key) strings_[toLower(*line.key)] = line.field(0);
     }
-    // %10% (the Windows folder) and any other variable [Strings] does not set are empty.
-    // One pass over the text: each % is looked at once, and what is made counts against
-    // the whole line's allowance.
-    std::size_t made = 0;
-    auto expand = [&](TextView value) -> std::optional<Text> {
+
+    // The lines of a section; none when there is no such section.
+    const std::vector<InfLine>& section(TextView name) const {
+        static const std::vector<InfLine> none;
+        const auto found = sections_.find(toLower(name));
+        return found != sections_.end() ? found->second : none;
+    }
+
+    std::vector<Text> sectionNames() const {
+        std::vector<Text> names;
+        for (const auto& [name, lines] : sections_)
+            names.push_back(name);
+        return names;
+    }
+
+    // The section setup installs: [DefaultInstall], or its form for 64-bit Windows NT or
+    // any Windows NT when the file has one.
+    Text installSection() const {
+        for (const TextView name : {u"defaultinstall.ntamd64", u"defaultinstall.nt"})
+            if (sections_.count(Text(name))) return Text(name);
+        return u"defaultinstall";
+    }
+
+    // The sections an install directive (AddReg, CopyFiles) of the install section names,
+    // in order.
+    std::vector<Text> directive(std::string_view name) const {
+        std::vector<Text> named;
+        for (const InfLine& line : section(installSection()))
+            if (line.key && equalIgnoringCase(trimmed(*line.key), name))
+                for (const Text& field : line.fields)
+                    if (!field.empty()) named.push_back(field);
+        return named;
+    }
+
+    // The text with its %variables% filled in from [Strings] ("%%" is one '%'; a variable
+    // [Strings] does not set, such as %10%, the Windows folder, is empty); nothing when it
+    // grows past the allowance of one value or of the whole file.
+    std::optional<Text> expanded(TextView value) {
         Text out;
         std::size_t at = 0;
         auto add = [&](TextView part) {
-            made += part.size();
-            if (made > MaxExpandedScheme) return false;
+            made_ += part.size();
+            if (made_ > MaxExpandedLines || out.size() + part.size() > MaxExpandedScheme)
+                return false;
             out += part;
             return true;
         };
@@ -204,48 +312,162 @@ Result<std::vector<InfRole>> installInfReport(const std::string& infPath) {
             if (close == TextView::npos)
                 return add(value.substr(at)) ? std::optional(out) : std::nullopt;
             if (!add(value.substr(at, open - at))) return std::nullopt;
-            const auto found = strings.find(toLower(value.substr(open + 1, close - open - 1)));
-            if (found != strings.end() && !add(found->second)) return std::nullopt;
+            if (close == open + 1) {
+                if (!add(u"%")) return std::nullopt;
+            } else {
+                const auto found = strings_.find(toLower(value.substr(open + 1, close - open - 1)));
+                if (found != strings_.end() && !add(found->second)) return std::nullopt;
+            }
             at = close + 1;
         }
         return out;
-    };
+    }
 
-    Text scheme;
-    for (const Text& line : section("scheme.reg"))
-        if (containsIgnoringCase(line, "Schemes")) scheme = line;
-    if (scheme.empty())
+    AppError tooLong() const {
+        if (made_ > MaxExpandedLines)
+            return AppError{ErrorNumber::OutOfMemory,
+                            "Out of memory (the cursor lines of " + path_ + " grow past " +
+                                number(std::int64_t(MaxExpandedLines)) +
+                                " characters in all with their %variables% filled in)"};
+        return AppError{ErrorNumber::OutOfMemory,
+                        "Out of memory (the cursor scheme of " + path_ + " grows past " +
+                            number(std::int64_t(MaxExpandedScheme)) +
+                            " characters with its %variables% filled in)"};
+    }
+
+  private:
+    std::string path_;
+    std::map<Text, std::vector<InfLine>> sections_;
+    std::map<Text, Text> strings_;
+    std::size_t made_ = 0;
+};
+
+// The file names of a value, one for each role: each path's last part.
+TextView fileNameOf(TextView path) {
+    return trimmed(lastPart(lastPart(trimmed(path), u'\\'), u'/'));
+}
+
+// What the AddReg sections write for the cursors: the first scheme's files in role order,
+// and the files of the roles set one by one, by role key.
+struct CursorValues {
+    std::optional<Text> schemeName;
+    std::vector<Text> scheme;
+    std::map<std::string, Text> roles;
+};
+
+Result<CursorValues> cursorValues(InfReader& inf, const std::string& infPath) {
+    // An .inf without an install section that names any is read whole.
+    std::vector<Text> sections = inf.directive("AddReg");
+    if (sections.empty()) sections = inf.sectionNames();
+    CursorValues values;
+    bool any = false;
+    for (const Text& name : sections)
+        for (const InfLine& line : inf.section(name)) {
+            // Setup knows the roots by their short names alone.
+            if (!equalIgnoringCase(line.field(0), "HKCU")) continue;
+            const std::optional<Text> key = inf.expanded(line.field(1));
+            if (!key) return inf.tooLong();
+            const bool roleKey = equalIgnoringCase(trimmed(*key), "Control Panel\\Cursors");
+            const bool schemesKey =
+                equalIgnoringCase(trimmed(*key), "Control Panel\\Cursors\\Schemes");
+            if (!roleKey && !schemesKey) continue;
+            std::uint32_t flags = 0;
+            const std::string flagText = utf8Of(trimmed(line.field(3)));
+            if (!flagText.empty()) {
+                try {
+                    flags = std::uint32_t(std::stoul(flagText, nullptr, 0));
+                } catch (...) {
+                    continue; // setup skips a line whose flags it cannot read
+                }
+            }
+            const std::uint32_t type = flags & TypeMask;
+            if ((flags & KeyOnly) || (type != TextValue && type != ExpandableValue)) continue;
+            const std::optional<Text> valueName = inf.expanded(line.field(2));
+            const std::optional<Text> value = inf.expanded(line.field(4));
+            if (!valueName || !value) return inf.tooLong();
+            const bool deleted = flags & DeleteValue;
+            if (schemesKey) {
+                // The first scheme the file writes; a later line of that name replaces it.
+                if (values.schemeName && toLower(*values.schemeName) != toLower(*valueName))
+                    continue;
+                values.schemeName = *valueName;
+                values.scheme.clear();
+                if (!deleted)
+                    for (const TextView path : split(*value, u','))
+                        values.scheme.emplace_back(fileNameOf(path));
+                any = true;
+                continue;
+            }
+            for (const PointerRole& role : schemeRoles())
+                if (equalIgnoringCase(trimmed(*valueName), role.key)) {
+                    if (deleted)
+                        values.roles.erase(role.key);
+                    else
+                        values.roles[role.key] = Text(fileNameOf(*value));
+                    any = true;
+                }
+        }
+    if (!any)
         return AppError{ErrorNumber::InvalidPicture,
-                        infPath + " names no cursor scheme ([Scheme.Reg])"};
-    // The last quoted field holds the files, one for each role, separated by commas.
-    const std::size_t close = scheme.rfind(u'"');
-    const std::size_t open =
-        close != Text::npos && close > 0 ? scheme.rfind(u'"', close - 1) : Text::npos;
-    const TextView value =
-        open != Text::npos ? TextView(scheme).substr(open + 1, close - open - 1) : TextView();
+                        infPath + " names no cursor scheme (none of its AddReg sections sets "
+                                  "HKCU\\Control Panel\\Cursors)"};
+    return values;
+}
+
+// The names setup copies files under, each to the name of the file it copies: a CopyFiles
+// line is "destination[,source]"; "@file" copies one file under its own name.
+std::map<Text, Text> copiedNames(const InfReader& inf) {
+    std::map<Text, Text> sources;
+    for (const Text& name : inf.directive("CopyFiles")) {
+        if (name.front() == u'@') continue;
+        for (const InfLine& line : inf.section(name)) {
+            const TextView destination = trimmed(line.field(0));
+            const TextView source = trimmed(line.field(1));
+            if (!destination.empty() && !source.empty())
+                sources[toLower(destination)] = Text(source);
+        }
+    }
+    return sources;
+}
+
+} // namespace
+
+Result<std::vector<InfRole>> installInfReport(const std::string& infPath) {
+    const Result<Bytes> bytes = readWholeFile(infPath, MaxInfBytes);
+    if (!bytes) return bytes.error();
+    InfReader inf(infPath, infText(*bytes));
+    const Result<CursorValues> values = cursorValues(inf, infPath);
+    if (!values) return values.error();
+    const std::map<Text, Text> sources = copiedNames(inf);
 
     const std::string folder = folderOf(absolutePath(infPath));
+    std::map<std::string, std::string> checked; // why each file read is no cursor
     std::vector<InfRole> roles;
-    const std::vector<TextView> paths = split(value, u',');
     for (std::size_t i = 0; i < schemeRoles().size(); ++i) {
         InfRole role;
         role.key = schemeRoles()[i].key;
-        const std::optional<Text> expanded =
-            i < paths.size() ? expand(trimmed(paths[i])) : std::optional(Text());
-        if (!expanded)
-            return AppError{ErrorNumber::OutOfMemory,
-                            "Out of memory (the cursor scheme of " + infPath + " grows past " +
-                                number(std::int64_t(MaxExpandedScheme)) +
-                                " characters with its %variables% filled in)"};
-        const TextView name = trimmed(lastPart(lastPart(*expanded, u'\\'), u'/'));
+        // A role set by itself is what setup makes the cursor; the scheme gives the others.
+        const auto own = values->roles.find(role.key);
+        TextView name = own != values->roles.end()  ? TextView(own->second)
+                        : i < values->scheme.size() ? TextView(values->scheme[i])
+                                                    : TextView();
+        // The registry names the copy; the file beside the .inf may have another name.
+        if (const auto copied = sources.find(toLower(name)); copied != sources.end())
+            name = copied->second;
         if (!name.empty()) {
             role.file = fileInFolder(folder, name);
             role.state = InfRole::State::Taken;
             if (role.file.empty()) {
                 role.file = utf8Of(name);
                 role.state = InfRole::State::Missing;
-            } else if (role.why = unreadable(role.file); !role.why.empty()) {
+            } else if (!staysInside(role.file, folder)) {
                 role.state = InfRole::State::Damaged;
+                role.why = "a link that leads out of the pack's folder, not followed";
+            } else {
+                const std::string real = canonicalPath(role.file);
+                if (!checked.count(real)) checked[real] = unreadable(role.file);
+                role.why = checked[real];
+                if (!role.why.empty()) role.state = InfRole::State::Damaged;
             }
         }
         roles.push_back(role);

@@ -12,7 +12,8 @@ struct InfRole {
     enum class State {
         Taken,   // its file is beside the .inf and is a cursor the program reads
         Missing, // the scheme names a file that is not there
-        Damaged, // the file is there but is no cursor the program reads
+        Damaged, // the file is there but is no cursor the program reads, or a link out of
+                 // the .inf's folder
         Unnamed, // the scheme names no file for it
     };
     std::string key;
@@ -21,11 +22,17 @@ struct InfRole {
     std::string why;  // Damaged: what the reader said
 };
 
-// Every role of the scheme (schemeRoles, in order) with what the .inf gives it: the files
-// of its scheme line (in [Scheme.Reg]), with the %variables% of [Strings] filled in, each
-// looked up in the .inf's folder ignoring case and read. An .inf without a scheme line is
-// an error, and so is one whose files grow past 64 K characters when their variables are
-// filled in.
+// Every role of the scheme (schemeRoles, in order) with what the .inf gives it, read as
+// Windows' setup installs it: the AddReg sections [DefaultInstall] names (every section
+// when it names none) write a scheme (a value of HKCU\Control Panel\Cursors\Schemes, the
+// files of the roles in order, separated by commas) or the roles' values one by one
+// (HKCU\Control Panel\Cursors, Arrow ...); a role's own value goes before the scheme's
+// file. %variables% come from [Strings]; quotes, comments and joined lines as setup reads
+// them, in the ANSI code page or UTF-16 with or without its mark. Each file is looked up by
+// the last part of its path in the .inf's folder ignoring case, under the name a CopyFiles
+// line copies it from, and read once; a link that leads out of the folder is not followed.
+// An .inf that sets no cursor is an error, and so is one whose values grow past 64 K
+// characters when their variables are filled in.
 Result<std::vector<InfRole>> installInfReport(const std::string& infPath);
 
 // The role as one line for the user: "IBeam (Text select): taken, text.cur".

@@ -86,7 +86,7 @@ Status writePointerTheme(const std::string& folder, const PointerThemeRequest& r
     for (const auto& [key, file] : files) {
         Result<Bytes> bytes = readWholeFile(file);
         if (!bytes) return AppError{bytes.error().number, file + ": " + bytes.error().description};
-        const Result<XcursorPlan> plan = xcursorPlanOf(*bytes, request.sizes);
+        const Result<XcursorPlan> plan = xcursorPlanOf(*bytes, request.sizes, request.sides);
         if (!plan) return AppError{plan.error().number, file + ": " + plan.error().description};
         cursors.push_back(std::move(bytes.value()));
         plans.push_back(*plan);
@@ -104,7 +104,8 @@ Status writePointerTheme(const std::string& folder, const PointerThemeRequest& r
     std::size_t n = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it, ++n) {
         const PointerRole* role = pointerRole(it->first);
-        const Result<std::vector<XcursorImage>> images = xcursorImagesOf(cursors[n], request.sizes);
+        const Result<std::vector<XcursorImage>> images =
+            xcursorImagesOf(cursors[n], request.sizes, request.sides);
         if (!images)
             return AppError{images.error().number, it->second + ": " + images.error().description};
         const std::string file = filePath(made, "cursors/" + role->names.front());

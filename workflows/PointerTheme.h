@@ -19,6 +19,7 @@ struct PointerThemeRequest {
     std::vector<int> sizes; // nominal sizes of every cursor
     std::map<std::string, std::string> files; // role key -> .cur, .ico or .ani file
     bool replace = false;                     // a theme folder of that name may be replaced
+    std::vector<int> sides; // the pictures' pixels at each of sizes; empty: the sizes themselves
 };
 
 // Writes the theme as folder/DIR, DIR being pointerThemeFolderName(request.name). Its

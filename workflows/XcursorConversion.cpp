@@ -59,11 +59,11 @@ Result<std::unique_ptr<Pointer>> pointerOf(ByteView file) {
     return pointer;
 }
 
-// The image of a frame at a nominal size: the entry that serves the size, made visible,
-// scaled, its hotspot with it.
-XcursorImage imageAt(const IconFile& frame, int size) {
-    const IconImage& entry = frame.images.at(std::size_t(entryServing(frame.images, size)));
-    const Pixels picture = pointerPictureAt(entry, scaledPixelArtSize(entry.image.size(), size));
+// The image of a frame at a nominal size whose pictures are side pixels: the entry that
+// serves the side, made visible, scaled, its hotspot with it.
+XcursorImage imageAt(const IconFile& frame, int size, int side) {
+    const IconImage& entry = frame.images.at(std::size_t(entryServing(frame.images, side)));
+    const Pixels picture = pointerPictureAt(entry, scaledPixelArtSize(entry.image.size(), side));
     return {std::uint32_t(size), picture,
             scaledHotspot(entryHotspot(entry, frame.type), entry.image.size(), picture.size()), 0};
 }
@@ -93,14 +93,21 @@ namespace {
 
 // The file's size: its header, and for each image a table entry, a chunk header and the
 // pixels at the size they are scaled to.
-XcursorPlan planOf(const Pointer& pointer, const std::vector<int>& sizes) {
+// The side of the pictures at each of sizes: sides[i], or the size itself.
+int sideAt(const std::vector<int>& sizes, const std::vector<int>& sides, std::size_t i) {
+    return i < sides.size() ? sides[i] : sizes[i];
+}
+
+XcursorPlan planOf(const Pointer& pointer, const std::vector<int>& sizes,
+                   const std::vector<int>& sides) {
     XcursorPlan plan{std::int64_t(pointer.steps.size()), std::int64_t(sizes.size()),
                      XcursorFileHeaderBytes};
     std::vector<std::int64_t> cursorFrames;
     for (const Pointer::Step& step : pointer.steps) {
         std::vector<Size> entries;
-        for (int size : sizes) {
-            const Size to = scaledPixelArtSize(pointer.entryAt(step, size).image.size(), size);
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const int side = sideAt(sizes, sides, i);
+            const Size to = scaledPixelArtSize(pointer.entryAt(step, side).image.size(), side);
             plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
             entries.push_back(to);
         }
@@ -120,31 +127,33 @@ Status fitsOneFile(const XcursorPlan& plan) {
 
 } // namespace
 
-Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes) {
+Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes,
+                                  const std::vector<int>& sides) {
     const Result<std::unique_ptr<Pointer>> pointer = pointerOf(cursorFile);
     if (!pointer) return pointer.error();
-    const XcursorPlan plan = planOf(**pointer, sizes);
+    const XcursorPlan plan = planOf(**pointer, sizes, sides);
     if (Status fits = fitsOneFile(plan); !fits) return fits.error();
     return plan;
 }
 
-Result<std::vector<XcursorImage>> xcursorImagesOf(ByteView cursorFile,
-                                                  const std::vector<int>& sizes) {
+Result<std::vector<XcursorImage>>
+xcursorImagesOf(ByteView cursorFile, const std::vector<int>& sizes, const std::vector<int>& sides) {
     const Result<std::unique_ptr<Pointer>> pointer = pointerOf(cursorFile);
     if (!pointer) return pointer.error();
     const Pointer& p = **pointer;
-    if (Status fits = fitsOneFile(planOf(p, sizes)); !fits) return fits.error();
+    if (Status fits = fitsOneFile(planOf(p, sizes, sides)); !fits) return fits.error();
     std::vector<XcursorImage> images;
     images.reserve(p.steps.size() * sizes.size());
     // All frames of one size together, in order: that is how a reader finds an animation.
     // A frame shown by many steps is made once a size.
-    for (int size : sizes) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
         std::unordered_map<int, XcursorImage> made;
         for (const Pointer::Step& step : p.steps) {
             auto found = made.find(step.frame);
             if (found == made.end())
-                found =
-                    made.emplace(step.frame, imageAt(p.frames[std::size_t(step.frame)], size)).first;
+                found = made.emplace(step.frame, imageAt(p.frames[std::size_t(step.frame)],
+                                                         sizes[i], sideAt(sizes, sides, i)))
+                            .first;
             images.push_back(found->second);
             images.back().delayMs = step.delayMs;
         }
@@ -174,9 +183,23 @@ namespace {
 Size atNominal(Size picture, int to, std::uint32_t from) {
     if (from == std::uint32_t(to)) return picture;
     const std::int64_t f = std::max<std::int64_t>(1, from);
-    return {int(std::clamp<std::int64_t>(picture.width() * std::int64_t(to) / f, 1, MaxXcursorSide)),
-            int(std::clamp<std::int64_t>(picture.height() * std::int64_t(to) / f, 1,
-                                         MaxXcursorSide))};
+    return {
+        int(std::clamp<std::int64_t>(picture.width() * std::int64_t(to) / f, 1, MaxXcursorSide)),
+        int(std::clamp<std::int64_t>(picture.height() * std::int64_t(to) / f, 1, MaxXcursorSide))};
+}
+
+int longerSide(Size size) {
+    return std::max(size.width(), size.height());
+}
+
+// How a size asked for is matched with the file's images: by their nominal sizes (a
+// desktop's sizes), or by their pictures' pixels (a Windows cursor's entries).
+enum class Match { Nominal, Pixels };
+
+// The size a picture of the serving group is brought to for a size asked for.
+Size scaledTo(Size picture, int size, std::uint32_t serving, Match match) {
+    return match == Match::Nominal ? atNominal(picture, size, serving)
+                                   : scaledPixelArtSize(picture, size);
 }
 
 using Indexes = std::vector<std::size_t>;
@@ -185,8 +208,8 @@ using Indexes = std::vector<std::size_t>;
 // would take.
 struct ServedSizes {
     std::map<std::uint32_t, Indexes> framesOf; // the images of each nominal size, in order
-    Indexes shown;                              // those of the size nearest 32
-    std::vector<std::uint32_t> serving;         // for each of sizes
+    Indexes shown;                             // those of the size nearest 32
+    std::vector<std::uint32_t> serving;        // for each of sizes
     XcursorPlan plan;
 
     // The images of a nominal size; none for a size the file does not have.
@@ -197,28 +220,38 @@ struct ServedSizes {
 };
 
 Result<ServedSizes> servedSizes(const std::vector<XcursorImage>& images,
-                                const std::vector<int>& sizes, int cursorSide) {
+                                const std::vector<int>& sizes, int cursorSide, Match match) {
     if (images.empty()) return invalidPicture("no images in the Xcursor file");
     ServedSizes served;
     for (std::size_t i = 0; i < images.size(); ++i)
         served.framesOf[images[i].nominalSize].push_back(i);
     served.shown = served.framesAt(nearestXcursorSize(images, 32));
     const std::size_t frames = served.shown.size();
-    // Only sizes with the reference's frames serve: their frame i is its frame i.
+    // Only sizes with the reference's frames serve: their frame i is its frame i. A size
+    // serves by its nominal size, or by the longer side of its largest picture.
     std::vector<std::uint32_t> nominals;
     std::vector<int> sides;
-    for (std::uint32_t n : xcursorSizes(images))
-        if (served.framesAt(n).size() == frames) {
-            nominals.push_back(n);
-            sides.push_back(int(std::min<std::uint32_t>(n, MaxXcursorSide)));
+    for (std::uint32_t n : xcursorSizes(images)) {
+        const Indexes group = served.framesAt(n);
+        if (group.size() != frames) continue;
+        nominals.push_back(n);
+        int side = int(std::min<std::uint32_t>(n, MaxXcursorSide));
+        if (match == Match::Pixels) {
+            side = 0;
+            for (std::size_t i : group)
+                side = std::max(side, longerSide(images[i].image.size()));
         }
+        sides.push_back(side);
+    }
     served.plan = {std::int64_t(frames), std::int64_t(sizes.size()), XcursorFileHeaderBytes};
     std::vector<std::vector<Size>> entries(frames);
     for (int size : sizes) {
         served.serving.push_back(nominals[std::size_t(sideServing(sides, size))]);
         const Indexes from = served.framesAt(served.serving.back());
         for (std::size_t f = 0; f < frames; ++f) {
-            const Size to = atNominal(images[from[f]].image.size(), size, served.serving.back());
+            const Size to = match == Match::Pixels ? Size(size, size)
+                                                   : atNominal(images[from[f]].image.size(), size,
+                                                               served.serving.back());
             served.plan.bytes += XcursorImageOverheadBytes + 4LL * to.width() * to.height();
             entries[f].push_back(to.boundedTo({cursorSide, cursorSide}));
         }
@@ -230,19 +263,20 @@ Result<ServedSizes> servedSizes(const std::vector<XcursorImage>& images,
     return served;
 }
 
-} // namespace
-
-Result<XcursorPlan> xcursorPlanAtSizes(const std::vector<XcursorImage>& images,
-                                       const std::vector<int>& sizes, int cursorSide) {
-    const Result<ServedSizes> served = servedSizes(images, sizes, cursorSide);
-    if (!served) return served.error();
-    if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
-    return served->plan;
+// A picture on a see-through square of side pixels, at its top left (where its hotspot
+// stays); a square picture as it is.
+Pixels onSquare(const Pixels& picture, int side) {
+    if (picture.size() == Size(side, side)) return picture;
+    Pixels square(side, side, Pixels::Alpha::Straight);
+    square.fill(0);
+    for (int y = 0; y < std::min(side, picture.height()); ++y)
+        std::copy_n(picture.constScanLine(y), std::min(side, picture.width()), square.scanLine(y));
+    return square;
 }
 
-Result<std::vector<XcursorImage>> xcursorAtSizes(const std::vector<XcursorImage>& images,
-                                                 const std::vector<int>& sizes) {
-    const Result<ServedSizes> served = servedSizes(images, sizes, MaxXcursorSide);
+Result<std::vector<XcursorImage>> imagesAtSizes(const std::vector<XcursorImage>& images,
+                                                const std::vector<int>& sizes, Match match) {
+    const Result<ServedSizes> served = servedSizes(images, sizes, MaxXcursorSide, match);
     if (!served) return served.error();
     if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
     const Indexes& shown = served->shown;
@@ -253,13 +287,44 @@ Result<std::vector<XcursorImage>> xcursorAtSizes(const std::vector<XcursorImage>
         const Indexes frames = served->framesAt(serving[s]);
         for (std::size_t f = 0; f < frames.size(); ++f) {
             const XcursorImage& from = images[frames[f]];
-            const Size to = atNominal(from.image.size(), sizes[s], serving[s]);
-            out.push_back(XcursorImage{std::uint32_t(sizes[s]), scaledPointerPicture(from.image, to),
+            const Size to = scaledTo(from.image.size(), sizes[s], serving[s], match);
+            Pixels picture = scaledPointerPicture(from.image, to);
+            if (match == Match::Pixels) picture = onSquare(picture, sizes[s]);
+            out.push_back(XcursorImage{std::uint32_t(sizes[s]), std::move(picture),
                                        scaledHotspot(from.hotspot, from.image.size(), to),
                                        images[shown[f]].delayMs});
         }
     }
     return out;
+}
+
+} // namespace
+
+Result<XcursorPlan> xcursorPlanAtSizes(const std::vector<XcursorImage>& images,
+                                       const std::vector<int>& sizes, int cursorSide) {
+    const Result<ServedSizes> served = servedSizes(images, sizes, cursorSide, Match::Nominal);
+    if (!served) return served.error();
+    if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
+    return served->plan;
+}
+
+Result<std::vector<XcursorImage>> xcursorAtSizes(const std::vector<XcursorImage>& images,
+                                                 const std::vector<int>& sizes) {
+    return imagesAtSizes(images, sizes, Match::Nominal);
+}
+
+Result<XcursorPlan> xcursorPlanAtPixelSizes(const std::vector<XcursorImage>& images,
+                                            const std::vector<int>& sides) {
+    const Result<ServedSizes> served =
+        servedSizes(images, sides, MaxWindowsCursorSide, Match::Pixels);
+    if (!served) return served.error();
+    if (Status fits = fitsOneFile(served->plan); !fits) return fits.error();
+    return served->plan;
+}
+
+Result<std::vector<XcursorImage>> xcursorAtPixelSizes(const std::vector<XcursorImage>& images,
+                                                      const std::vector<int>& sides) {
+    return imagesAtSizes(images, sides, Match::Pixels);
 }
 
 } // namespace tessary

@@ -43,18 +43,23 @@ struct XcursorPlan {
 // The plan for the cursor file (.cur, .ico or .ani) at the sizes; an Overflow error, with
 // the frames and sizes it would take, when the file would be larger than
 // MaxXcursorFileBytes.
-Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes);
+// With sides, the pictures of sizes[i] are sides[i] pixels (a theme whose size 24 is drawn
+// at 32 pixels); without, each size's pictures are that many pixels.
+Result<XcursorPlan> xcursorPlanOf(ByteView cursorFile, const std::vector<int>& sizes,
+                                  const std::vector<int>& sides = {});
 // Whether a theme of these cursors stays within MaxPointerThemeBytes; an Overflow error with
 // the cursors, frames and sizes otherwise.
 Status pointerThemeFits(const std::vector<XcursorPlan>& cursors);
 
 // The Xcursor images of a .cur or .ico (an icon is held by its centre) or an .ani (every
 // step that has a rate, in the file's sequence, the delay rounded from the rate in
-// sixtieths of a second; a file without rates is one still image) at each of the sizes,
-// each from the entry that serves it, screen-inverting pixels made visible; refused as
-// xcursorPlanOf refuses it before any image is made.
+// sixtieths of a second; a file without rates is one still image) at each of the sizes
+// (its pictures sides[i] pixels, as for xcursorPlanOf), each from the entry that serves
+// it, screen-inverting pixels made visible; refused as xcursorPlanOf refuses it before any
+// image is made.
 Result<std::vector<XcursorImage>> xcursorImagesOf(ByteView cursorFile,
-                                                  const std::vector<int>& sizes);
+                                                  const std::vector<int>& sizes,
+                                                  const std::vector<int>& sides = {});
 
 // The Xcursor images at other nominal sizes: for each size, the frames of the file's own
 // images of that size, else of the smallest larger size brought down, else of the largest
@@ -68,5 +73,17 @@ Result<std::vector<XcursorImage>> xcursorAtSizes(const std::vector<XcursorImage>
 Result<XcursorPlan> xcursorPlanAtSizes(const std::vector<XcursorImage>& images,
                                        const std::vector<int>& sizes,
                                        int cursorSide = MaxXcursorSide);
+
+// The Xcursor images as a Windows cursor's entries of the sides given, whatever the
+// nominal sizes the file gives its pictures: for each side, the frames of the file's own
+// pictures of that many pixels (by their longer side), else of the smallest larger ones
+// brought down by area averaging, else of the largest enlarged as pixel art; each on a
+// square of that side, at its top left, the hotspot moved with the centre of its pixel.
+// Each image's nominal size is its side. Frames and delays as xcursorAtSizes takes them.
+Result<std::vector<XcursorImage>> xcursorAtPixelSizes(const std::vector<XcursorImage>& images,
+                                                      const std::vector<int>& sides);
+// What xcursorAtPixelSizes would make, counted first.
+Result<XcursorPlan> xcursorPlanAtPixelSizes(const std::vector<XcursorImage>& images,
+                                            const std::vector<int>& sides);
 
 } // namespace tessary

@@ -5,6 +5,7 @@
 #include "formats/AniFormat.h"
 #include "formats/IconFormat.h"
 #include "formats/XcursorFormat.h"
+#include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/CliRunner.h"
 #include "support/Fixtures.h"
@@ -115,6 +116,18 @@ class CliPointerTest : public QObject {
         QVERIFY(frames.ok());
         QCOMPARE(frames->frameCount, 2u);
         QCOMPARE(QPoint(decodeIcon(frames->frameBytes[1])->images[4].hotspot), QPoint(126, 126));
+
+        // A theme made of that pack takes the sizes of the theme it came from: 32 alone.
+        r = runCli({"theme", icons, "--name", "again", "--inf", packs + "/from-theme/Install.inf"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains("Install.inf: the sizes of the theme the pack was made from: 32 "
+                                "(32 pixels)\n"),
+                 r.err.constData());
+        DecodeBudget budget;
+        const Result<std::vector<XcursorImage>> again =
+            decodeXcursor(toBytes(fileContents(icons + "/again/cursors/left_ptr")), budget);
+        QVERIFY(again.ok());
+        QCOMPARE(xcursorSizes(*again), std::vector<std::uint32_t>({32}));
 
         // Not again without --replace; never someone else's folder.
         r = runCli({"pack", packs, "--name", "Neon Pack", "Arrow=" + arrow});

@@ -11,16 +11,20 @@
 #include "platform/QtConversions.h"
 #include "support/AniFixtures.h"
 #include "support/Fixtures.h"
+#include "support/LibXcursorReader.h"
 #include "support/PointerFixtures.h"
 #include "support/QImageAdapters.h"
 #include "support/SixteenBitDib.h"
 #include "support/TestRegistry.h"
 #include "workflows/CursorPack.h"
+#include "workflows/InstallInf.h"
+#include "workflows/PointerTheme.h"
 #include "workflows/WindowsCursor.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
@@ -210,7 +214,6 @@ QImage alphaPicture(int side) {
     return picture;
 }
 
-
 // One entry of an icon file as a file of its own: Windows picks by the screen's depth among
 // entries of one size, so each depth is loaded alone.
 QByteArray entryAlone(const QByteArray& icon, int index) {
@@ -243,10 +246,66 @@ QList<std::optional<QRgb>> palettedPixels(const QByteArray& alone, int side) {
                 continue;
             }
             const int bit = x * bits;
-            const int index = (rows[row * stride + bit / 8] >> (8 - bits - bit % 8)) & (colours - 1);
+            const int index =
+                (rows[row * stride + bit / 8] >> (8 - bits - bit % 8)) & (colours - 1);
             pixels << qRgb(table[4 * index + 2], table[4 * index + 1], table[4 * index]);
         }
     return pixels;
+}
+
+// The sides of every entry of a .cur (one list) or of each frame of an .ani (one list a
+// frame), read from the files' own directories: a RIFF chunk "icon" holds each frame.
+QList<QList<int>> entrySides(const QByteArray& file) {
+    auto sidesOf = [](const QByteArray& cursor) {
+        QList<int> sides;
+        const int count =
+            cursor.size() >= 6 ? qFromLittleEndian<quint16>(cursor.constData() + 4) : 0;
+        for (int i = 0; i < count && 6 + 16 * i + 16 <= cursor.size(); ++i) {
+            const int width = quint8(cursor[6 + 16 * i]), height = quint8(cursor[7 + 16 * i]);
+            sides << (width == height ? (width ? width : 256) : -1);
+        }
+        return sides;
+    };
+    if (!file.startsWith("RIFF")) return {sidesOf(file)};
+    QList<QList<int>> frames;
+    for (qsizetype at = 12; at + 8 <= file.size();) {
+        const QByteArray id = file.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(file.constData() + at + 4);
+        if (id == "LIST") {
+            at += 12; // into the list
+            continue;
+        }
+        if (id == "icon") frames << sidesOf(file.mid(at + 8, size));
+        at += 8 + size + (size & 1);
+    }
+    return frames;
+}
+
+// Why a drawn step differs from a picture as libXcursor gives it (premultiplied): over
+// black each channel is the premultiplied one, over white that plus 255 - alpha (within
+// one step of rounding).
+QString compareWithPremultiplied(const DrawnStep& step, const LibXcursorImage& picture) {
+    const int side = int(picture.width);
+    if (step.overBlack.size() != side * side || picture.pixels.size() != side * side)
+        return QStringLiteral("%1 pixels drawn for %2").arg(step.overBlack.size()).arg(side);
+    for (int i = 0; i < side * side; ++i) {
+        const quint32 put = picture.pixels[i];
+        const int a = int(put >> 24);
+        for (int shift : {0, 8, 16}) {
+            const int c = int(put >> shift & 0xFF);
+            const int b = int(step.overBlack[i] >> shift & 0xFF);
+            const int w = int(step.overWhite[i] >> shift & 0xFF);
+            if (qAbs(b - c) > 1 || qAbs(w - (c + 255 - a)) > 1)
+                return QStringLiteral("pixel %1,%2 of %3 put %4: drawn %5 / %6")
+                    .arg(i % side)
+                    .arg(i / side)
+                    .arg(side)
+                    .arg(put, 8, 16, QChar('0'))
+                    .arg(step.overBlack[i], 6, 16, QChar('0'))
+                    .arg(step.overWhite[i], 6, 16, QChar('0'));
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -433,8 +492,7 @@ class WindowsLoaderTest : public QObject {
             const Pixels& picture = ours->images.front().image;
             for (int y = 0; y < SixteenBitHeight; ++y)
                 for (int x = 0; x < SixteenBitWidth; ++x)
-                    QVERIFY2((picture.pixel(x, y) & 0xFFFFFF) ==
-                                 drawn[y * SixteenBitWidth + x],
+                    QVERIFY2((picture.pixel(x, y) & 0xFFFFFF) == drawn[y * SixteenBitWidth + x],
                              qPrintable(QStringLiteral("%1 pixel %2,%3: ours %4, Windows %5")
                                             .arg(paths[i])
                                             .arg(x)
@@ -600,6 +658,166 @@ class WindowsLoaderTest : public QObject {
             const QString why = compareBlended(loaded[3 * s].steps.first(),
                                                toQImage(softPicture(sides[s], 10 + s)));
             QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
+    }
+
+    // Packs of the desktops' own themes, whose pictures are of other pixel sizes than their
+    // nominal ones (Breeze draws 32, 48 and 64 pixels for 24, 36 and 48; oxygen's roles
+    // differ in canvas): every entry of every file is 32, 48, 64, 96 or 128 pixels square.
+    // Windows loads each theme's arrow at each size with the hotspot worked out by hand (the
+    // theme's own where it has that many pixels, else moved with the centre of its pixel
+    // from the nearest larger picture, or the largest one), and draws the theme's own
+    // pictures, as libXcursor reads them, where it has that many pixels.
+    void packsOfDesktopThemes() {
+        if (QStandardPaths::findExecutable("wine").isEmpty())
+            QSKIP("wine is missing: set-up installs it (scripts/setup.sh test)");
+        struct Theme {
+            const char* name;
+            QList<QPoint> arrowHotspots; // at 32, 48, 64, 96, 128
+        };
+        // Adwaita: 24 to 96 pixels, (5,5) at 32, (7,7) at 48, (9,9) at 64, (14,13) at 96,
+        // (14.5,13.5) x 4/3 for 128. Breeze: (4,4) at 32, (6,6) at 48, (8,8) at 64, then
+        // (8.5,8.5) x 1.5 and x 2. oxygen: 23, 45 and 68 pixels with (5,0), (10,0), (15,0):
+        // (10.5,0.5) x 32/45, then (15.5,0.5) x 48/68, x 64/68, x 96/68, x 128/68.
+        const QList<Theme> themes{
+            {"Adwaita", {{5, 5}, {7, 7}, {9, 9}, {14, 13}, {19, 18}}},
+            {"breeze_cursors", {{4, 4}, {6, 6}, {8, 8}, {12, 12}, {17, 17}}},
+            {"oxy-oxygen", {{7, 0}, {10, 0}, {14, 0}, {21, 0}, {29, 0}}},
+        };
+        const QList<int> sides(cursorPackSizes().begin(), cursorPackSizes().end());
+        QCOMPARE(sides, QList<int>({32, 48, 64, 96, 128}));
+        const QString packs = scratchFolder() + "/theme-packs";
+        QStringList arrows;
+        QMap<QString, QString> breezeFiles; // each file of Breeze's pack -> Breeze's own
+        for (const Theme& theme : themes) {
+            const QString folder = QStringLiteral("/usr/share/icons/") + theme.name;
+            QVERIFY2(QFileInfo::exists(folder + "/cursors"),
+                     qPrintable(folder + " is missing: set-up installs it"));
+            const Result<std::map<std::string, std::string>> roles =
+                rolesFromPointerTheme(folder.toStdString());
+            QVERIFY(roles.ok() && roles->size() == 15);
+            const Result<std::string> pack =
+                writeCursorPack(packs.toStdString(), CursorPackRequest{theme.name, *roles});
+            QVERIFY2(pack.ok(), pack.ok() ? "" : pack.error().message().c_str());
+            for (const auto& [role, file] : *roles) {
+                const QStringList made = QDir(toQString(*pack)).entryList({toQString(role) + ".*"});
+                QCOMPARE(made.size(), 1);
+                const QString path = toQString(*pack) + "/" + made.first();
+                if (QString(theme.name) == "breeze_cursors")
+                    breezeFiles.insert(path, toQString(file));
+                const QList<QList<int>> frames = entrySides(fileContents(path));
+                QVERIFY2(!frames.isEmpty(), qPrintable(path));
+                for (const QList<int>& frame : frames)
+                    QVERIFY2(frame == sides, qPrintable(path));
+            }
+            arrows << toQString(*pack) + "/Arrow.cur";
+        }
+
+        QStringList args;
+        for (int side : sides)
+            args << QStringLiteral("--size=%1").arg(side) << arrows;
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(args, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        int drawn = 0; // the theme's own pictures compared
+        for (int t = 0; t < themes.size(); ++t) {
+            const QList<LibXcursorImage> own = readWithLibXcursor(
+                QStringLiteral("/usr/share/icons/%1/cursors/left_ptr").arg(themes[t].name),
+                &problem);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            for (int s = 0; s < sides.size(); ++s) {
+                const LoadedFile& arrow = loaded[s * themes.size() + t];
+                const QString where = QStringLiteral("%1 at %2").arg(themes[t].name).arg(sides[s]);
+                QVERIFY2(arrow.loaded && arrow.steps.size() == 1, qPrintable(where));
+                QVERIFY2(arrow.steps.first().hotspot == themes[t].arrowHotspots[s],
+                         qPrintable(where + QStringLiteral(": hotspot %1,%2")
+                                                .arg(arrow.steps.first().hotspot.x())
+                                                .arg(arrow.steps.first().hotspot.y())));
+                for (const LibXcursorImage& picture : own)
+                    if (int(picture.width) == sides[s] && int(picture.height) == sides[s]) {
+                        const QString why = compareWithPremultiplied(arrow.steps.first(), picture);
+                        QVERIFY2(why.isEmpty(), qPrintable(where + ": " + why));
+                        ++drawn;
+                    }
+            }
+        }
+        QCOMPARE(drawn, 3 + 4); // Breeze's 32, 48, 64; Adwaita's 32, 48, 64, 96
+
+        // Every role of Breeze at 32, 48 and 64 pixels where Breeze draws that many, each step
+        // of the animated ones: what Windows draws is Breeze's own picture, at Breeze's own
+        // hotspot.
+        QCOMPARE(breezeFiles.size(), 15);
+        args.clear();
+        for (int side : {32, 48, 64})
+            args << QStringLiteral("--size=%1").arg(side) << breezeFiles.keys();
+        const QList<LoadedFile> breezeLoaded = loadWithWindows(args, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        int file = 0;
+        drawn = 0;
+        for (int side : {32, 48, 64})
+            for (auto f = breezeFiles.cbegin(); f != breezeFiles.cend(); ++f, ++file) {
+                QList<LibXcursorImage> own;
+                for (const LibXcursorImage& image : readWithLibXcursor(f.value(), &problem))
+                    if (int(image.width) == side) own << image;
+                QVERIFY2(problem.isEmpty(), qPrintable(problem));
+                if (own.isEmpty()) continue; // Breeze draws it at other sizes (crosshair: 30)
+                ++drawn;
+                const LoadedFile& loaded = breezeLoaded[file];
+                const QString where = QStringLiteral("%1 at %2").arg(f.key()).arg(side);
+                QVERIFY2(loaded.loaded && loaded.steps.size() == own.size(), qPrintable(where));
+                for (int step = 0; step < own.size(); ++step) {
+                    QCOMPARE(loaded.steps[step].hotspot,
+                             QPoint(int(own[step].xhot), int(own[step].yhot)));
+                    const QString why = compareWithPremultiplied(loaded.steps[step], own[step]);
+                    QVERIFY2(why.isEmpty(),
+                             qPrintable(where + QStringLiteral(" step %1: ").arg(step) + why));
+                }
+            }
+        QCOMPARE(drawn, 14 * 3); // all but the crosshair, which Breeze draws at 30, 45 and 60
+
+        // Breeze -> pack -> theme: the pack remembers Breeze's sizes, and libXcursor finds
+        // the arrow at each of them as large as Breeze's own, within a pixel.
+        const QString breezePack = packs + "/breeze_cursors";
+        PointerThemeRequest request{"Breeze again", {}, {}, false};
+        for (const PackThemeSize& size :
+             packThemeSizes((breezePack + "/Install.inf").toStdString())) {
+            request.sizes.push_back(size.nominal);
+            request.sides.push_back(size.pixels);
+        }
+        QCOMPARE(request.sizes, std::vector<int>({24, 36, 48}));
+        const auto roles = rolesFromInstallInf((breezePack + "/Install.inf").toStdString());
+        QVERIFY(roles.ok());
+        request.files = *roles;
+        const QString again = scratchFolder();
+        const Status written = writePointerTheme(again.toStdString(), request);
+        QVERIFY2(written.ok(), written.ok() ? "" : written.error().message().c_str());
+        auto visibleSizes = [&](const QString& file) {
+            QMap<quint32, QSize> sizes; // by nominal size
+            const QList<LibXcursorImage> images = readWithLibXcursor(file, &problem);
+            for (const LibXcursorImage& image : images) {
+                QRect box;
+                for (int i = 0; i < image.pixels.size(); ++i)
+                    if (image.pixels[i] >> 24)
+                        box |= QRect(i % int(image.width), i / int(image.width), 1, 1);
+                sizes.insert(image.size, box.size());
+            }
+            return sizes;
+        };
+        const QMap<quint32, QSize> breeze =
+            visibleSizes("/usr/share/icons/breeze_cursors/cursors/left_ptr");
+        const QMap<quint32, QSize> roundTrip =
+            visibleSizes(again + "/breeze-again/cursors/left_ptr");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(roundTrip.keys(), breeze.keys());
+        for (quint32 size : breeze.keys()) {
+            const QSize a = breeze.value(size), b = roundTrip.value(size);
+            QVERIFY2(qAbs(a.width() - b.width()) <= 1 && qAbs(a.height() - b.height()) <= 1,
+                     qPrintable(QStringLiteral("at %1: Breeze %2 x %3, again %4 x %5")
+                                    .arg(size)
+                                    .arg(a.width())
+                                    .arg(a.height())
+                                    .arg(b.width())
+                                    .arg(b.height())));
         }
     }
 };

@@ -443,8 +443,8 @@ class PointerThemeTest : public QObject {
     }
 
     // A scheme line whose %variables% would fill gigabytes, or whose per cent signs would
-    // take a matcher minutes, ends at once: refused past 64 K characters, or read in one
-    // pass and found to name nothing.
+    // take a matcher minutes, ends at once: read in one pass and refused past 64 K
+    // characters.
     void installInfExpansionIsBounded_data() {
         QTest::addColumn<QString>("inf");
         QTest::addColumn<int>("error");
@@ -457,10 +457,22 @@ class PointerThemeTest : public QObject {
             << int(ErrorNumber::OutOfMemory)
             << "Out of memory (the cursor scheme of %1 grows past 65536 characters with its "
                "%variables% filled in)";
+        // Each "%%" is one per cent sign, as setup reads it: 500,000 characters.
         QTest::newRow("1 MB of per cent signs")
             << infWith("percent.inf", QByteArray(1'000'000, '%'), "a = \"b\"\r\n")
-            << int(ErrorNumber::FileNotFound)
-            << "none of the cursors %1 names is beside it and readable";
+            << int(ErrorNumber::OutOfMemory)
+            << "Out of memory (the cursor scheme of %1 grows past 65536 characters with its "
+               "%variables% filled in)";
+        // 18,000 lines setting Arrow, each to 60,000 characters: a billion in all.
+        QTest::newRow("a role set 18,000 times")
+            << writeScratchFile(
+                   "roles.inf",
+                   "[R]\nHKCU,\"Control Panel\\Cursors\",Arrow,,\"%b%\"\n" +
+                       QByteArray("HKCU,\"Control Panel\\Cursors\",Arrow,,%b%\n").repeated(18'000) +
+                       "[Strings]\nb=\"" + QByteArray(60'000, 'x') + "\"\n")
+            << int(ErrorNumber::OutOfMemory)
+            << "Out of memory (the cursor lines of %1 grow past 1048576 characters in all with "
+               "their %variables% filled in)";
         QTest::newRow("1 MB of per cent signs around names")
             << infWith("names.inf", QByteArray("%a%x").repeated(250'000), "a = \"b\"\r\n")
             << int(ErrorNumber::OutOfMemory)
