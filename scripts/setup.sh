@@ -32,6 +32,8 @@ test_packages=(
   wine wine64 gcc-mingw-w64-x86-64
   # What the install test checks an installed Tessary with.
   xdg-utils desktop-file-utils libglib2.0-bin appstream file man-db
+  # Pointer themes made by others that the theme checker must pass quietly.
+  breeze-cursor-theme oxygencursors
 )
 bench_packages=(hyperfine libbenchmark-dev)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
