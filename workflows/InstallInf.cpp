@@ -225,6 +225,7 @@ Result<std::vector<InfRole>> installInfReport(const std::string& infPath) {
         open != Text::npos ? TextView(scheme).substr(open + 1, close - open - 1) : TextView();
 
     const std::string folder = folderOf(absolutePath(infPath));
+    std::map<std::string, std::string> whyOf; // each file is read once, whatever names it
     std::vector<InfRole> roles;
     const std::vector<TextView> paths = split(value, u',');
     for (std::size_t i = 0; i < schemeRoles().size(); ++i) {
@@ -244,8 +245,11 @@ Result<std::vector<InfRole>> installInfReport(const std::string& infPath) {
             if (role.file.empty()) {
                 role.file = utf8Of(name);
                 role.state = InfRole::State::Missing;
-            } else if (role.why = unreadable(role.file); !role.why.empty()) {
-                role.state = InfRole::State::Damaged;
+            } else {
+                auto [why, fresh] = whyOf.try_emplace(role.file);
+                if (fresh) why->second = unreadable(role.file);
+                role.why = why->second;
+                if (!role.why.empty()) role.state = InfRole::State::Damaged;
             }
         }
         roles.push_back(role);
