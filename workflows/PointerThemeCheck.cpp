@@ -21,8 +21,6 @@ using Sizes = std::vector<std::uint32_t>;
 
 // index.theme is a few lines; libXcursor reads it a line at a time.
 constexpr std::int64_t MaxIndexThemeBytes = 1024 * 1024;
-// How deep inherited themes are followed (libXcursor stops only at a theme naming itself).
-constexpr int MaxInheritedDepth = 8;
 // The most sizes, or sizes with their frame counts, one line lists.
 constexpr std::size_t MaxListed = 8;
 
@@ -97,28 +95,54 @@ Strings inheritedThemes(const std::string& indexTheme) {
     return {};
 }
 
-// The theme, among the themes inherits names and those they inherit in turn, that holds
-// the cursor name (libXcursor's order: a theme's own folders first, then what it inherits,
-// left to right); empty when none does.
-std::string inheritedThemeWith(const std::string& name, const Strings& inherits,
-                               const Strings& themeFolders, std::set<std::string>& seen,
-                               int depth) {
-    if (depth > MaxInheritedDepth) return {};
-    for (const std::string& theme : inherits) {
-        if (theme.find('/') != std::string::npos || theme == "." || theme == "..") continue;
-        if (!seen.insert(theme).second) continue;
-        Strings further;
-        for (const std::string& folder : themeFolders) {
-            const std::string root = filePath(folder, theme);
-            if (existsThroughLinks(root + "/cursors/" + name)) return theme;
-            if (further.empty()) further = inheritedThemes(root + "/index.theme");
-        }
-        const std::string found = inheritedThemeWith(name, further, themeFolders, seen, depth + 1);
-        seen.erase(theme);
-        if (!found.empty()) return found;
+// The themes a theme inherits and those they inherit in turn, looked for as libXcursor
+// looks: a theme in the first of the folders that holds it, its own cursors first, then
+// what it inherits, left to right. Each index.theme is read once, and a hostile chain
+// (themes that inherit thousands, or each other) is cut short.
+class InheritedThemes {
+  public:
+    explicit InheritedThemes(const Strings& folders) : folders_(folders) {}
+
+    // The theme that holds the cursor name; empty when none does.
+    std::string themeWith(const std::string& name, const Strings& inherits,
+                          const std::string& self) {
+        std::set<std::string> seen{self};
+        return search(name, inherits, seen, 0);
     }
-    return {};
-}
+
+  private:
+    static constexpr int MaxDepth = 8;          // libXcursor stops only at a theme naming itself
+    static constexpr std::size_t MaxNamed = 16; // themes one Inherits= line is taken for
+    static constexpr std::size_t MaxSeen = 64;  // themes one search looks at
+
+    std::string search(const std::string& name, const Strings& inherits,
+                       std::set<std::string>& seen, int depth) {
+        if (depth > MaxDepth) return {};
+        for (std::size_t i = 0; i < inherits.size() && i < MaxNamed; ++i) {
+            const std::string& theme = inherits[i];
+            if (theme.find('/') != std::string::npos || theme == "." || theme == "..") continue;
+            if (seen.size() >= MaxSeen || !seen.insert(theme).second) continue;
+            for (const std::string& folder : folders_)
+                if (existsThroughLinks(filePath(folder, theme) + "/cursors/" + name)) return theme;
+            const std::string found = search(name, inheritsOf(theme), seen, depth + 1);
+            if (!found.empty()) return found;
+        }
+        return {};
+    }
+
+    // What the theme inherits, from the first of its folders whose index.theme says.
+    const Strings& inheritsOf(const std::string& theme) {
+        auto [at, fresh] = inherits_.try_emplace(theme);
+        if (fresh)
+            for (const std::string& folder : folders_)
+                if (at->second.empty())
+                    at->second = inheritedThemes(filePath(folder, theme) + "/index.theme");
+        return at->second;
+    }
+
+    Strings folders_;
+    std::map<std::string, Strings> inherits_;
+};
 
 // What one cursor file gives libXcursor: for each desktop size, the nominal size it takes
 // and the side of that size's first picture.
@@ -351,10 +375,10 @@ Result<PointerThemeFindings> checkPointerTheme(const std::string& themeDir,
     // Names the theme leaves to those it inherits are no problem: said in one line.
     std::map<std::string, int> inheritedFrom;
     Strings nowhere;
+    InheritedThemes inherited(themeFolders);
     for (const std::string& name : commonPointerNames()) {
         if (isLink(cursors + '/' + name) || existsThroughLinks(cursors + '/' + name)) continue;
-        std::set<std::string> seen{std::string(fileName(root))};
-        const std::string theme = inheritedThemeWith(name, inherits, themeFolders, seen, 0);
+        const std::string theme = inherited.themeWith(name, inherits, std::string(fileName(root)));
         if (theme.empty())
             nowhere.push_back(name);
         else

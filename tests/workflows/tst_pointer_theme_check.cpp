@@ -66,13 +66,18 @@ QString ourTheme(bool everyRole = true) {
     return icons + "/sound-theme";
 }
 
-// A data folder whose icons/ holds a stand-in Adwaita with every common name.
+// A data folder whose icons/ holds a stand-in Adwaita with every common name, and a theme
+// that goes round before it inherits Adwaita.
 QString dataFolderWithAdwaita() {
     static const QString data = [] {
         const QString folder = scratchFolder();
         QDir().mkpath(folder + "/icons/Adwaita/cursors");
         for (const std::string& name : commonPointerNames())
             writeCursor(folder + "/icons/Adwaita/cursors/" + toQString(name), pictures(Sizes));
+        // A theme that inherits itself, and a theme that inherits it, before Adwaita.
+        QDir().mkpath(folder + "/icons/round");
+        writeBytes(folder + "/icons/round/index.theme",
+                   "[Icon Theme]\nInherits=round;sound-theme, round,Adwaita\n");
         return folder;
     }();
     return data;
@@ -114,6 +119,8 @@ class PointerThemeCheckTest : public QObject {
             << "one role" << none << QStringList{"25 names come from Adwaita"};
         QTest::newRow("a name left to Adwaita")
             << "no text" << none << QStringList{"1 name comes from Adwaita"};
+        QTest::newRow("a name found past themes that go round")
+            << "no text, inherits round" << none << QStringList{"1 name comes from Adwaita"};
         QTest::newRow("a name in no theme")
             << "no text, inherits nothing" << none
             << QStringList{"1 name GTK and Qt ask for is missing, here and in what the theme "
@@ -212,6 +219,8 @@ class PointerThemeCheckTest : public QObject {
         if (change == "My_Theme" || change == "Sound Theme") renameTo(change);
         if (change.startsWith("no text")) QVERIFY(QFile::remove(cursors + "/text"));
         if (change == "no text, inherits nothing") removeInherits();
+        if (change == "no text, inherits round")
+            writeBytes(theme + "/index.theme", "[Icon Theme]\nInherits=sound-theme round\n");
         if (change.startsWith("no cursors")) QVERIFY(QDir(cursors).removeRecursively());
         if (change.endsWith("no index")) QVERIFY(QFile::remove(theme + "/index.theme"));
         if (change == "broken link") QVERIFY(QFile::link("gone", cursors + "/alias"));
