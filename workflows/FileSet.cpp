@@ -47,6 +47,14 @@ Status writePreparedFiles(const std::string& base, const std::vector<PreparedFil
         return AppError{error.number, error.description + "; " + kept};
     };
 
+    // One file is whole or not there by itself: written as every other output is.
+    if (files.size() == 1) {
+        const PreparedFile& f = files.front();
+        if (f.makeFolder && !makeFolders(folderOf(f.path)))
+            return AppError{ErrorNumber::PathNotFound, "Path not found"};
+        return writeWholeFile(f.path, f.bytes);
+    }
+
     for (const PreparedFile& f : files) {
         if (Status allowed = outputAllowed(f.path); !allowed)
             return failed(AppError{allowed.error().number,

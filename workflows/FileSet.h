@@ -23,7 +23,9 @@ struct PreparedFile {
 // file), are they moved to their places one by one, what they replace moved aside. A
 // failure at any step puts back what was there: the error then says that nothing of the
 // set was written and names the files of the earlier set that are kept, relative to base.
-// The work folder, and what was moved aside, is removed at the end.
+// A link at a place is replaced, never written through. The work folder, and what was
+// moved aside, is removed at the end. A set of one file is written as writeWholeFile
+// writes (over a link's target, keeping the file's permissions).
 Status writePreparedFiles(const std::string& base, const std::vector<PreparedFile>& files);
 
 } // namespace tessary
