@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QtEndian>
 #include <unistd.h>
@@ -290,6 +291,63 @@ class PointerThemeCheckTest : public QObject {
         if (problems.isEmpty()) lines << theme + ": no problems found";
         QCOMPARE(r.out, (lines.join('\n') + '\n').toUtf8());
         QCOMPARE(r.exitCode, problems.isEmpty() ? 0 : 1);
+    }
+
+    // libXcursor as the referee of the size notes: the nominal size it loads for each
+    // desktop size, of the changed cursor and of one left as written, makes the note the
+    // checker must give (none when they agree).
+    void sizeNotesAgreeWithLibXcursor_data() {
+        QTest::addColumn<std::vector<int>>("sizes"); // the text pointer's, in the file's order
+        QTest::newRow("24 and 48") << std::vector<int>{24, 48};
+        QTest::newRow("48 before 24, a tie at 36") << std::vector<int>{48, 24};
+        QTest::newRow("36 among them") << std::vector<int>{24, 32, 36, 48, 64};
+        QTest::newRow("largest first") << std::vector<int>{64, 48, 32, 24};
+    }
+    void sizeNotesAgreeWithLibXcursor() {
+        QFETCH(std::vector<int>, sizes);
+        const QString probe =
+            qEnvironmentVariable("TESSARY_BINARY_DIR") + "/tests/load_theme_with_libxcursor";
+        if (!QFileInfo(probe).isExecutable())
+            QFAIL(qPrintable(probe + " is missing: set-up installs libxcursor-dev"));
+        const QString theme = ourTheme();
+        QVERIFY(!theme.isEmpty());
+        writeCursor(theme + "/cursors/xterm", pictures(sizes));
+
+        // What libXcursor loads: "SIZE nominal N ..." for each size asked.
+        const auto nominals = [&](const QString& name) {
+            QProcess p;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("XCURSOR_PATH", QFileInfo(theme).absolutePath());
+            p.setProcessEnvironment(environment);
+            QStringList args{"sound-theme", name};
+            for (quint32 want : desktopPointerSizes())
+                args << QString::number(want);
+            p.start(probe, args);
+            p.waitForFinished(10000);
+            QList<int> found;
+            for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+                if (line.contains(" nominal ")) found << line.split(' ')[2].toInt();
+            return found;
+        };
+        const QList<int> text = nominals("xterm"), usual = nominals("left_ptr");
+        QCOMPARE(text.size(), int(desktopPointerSizes().size()));
+        QCOMPARE(usual.size(), text.size());
+        QStringList differ;
+        for (int i = 0; i < text.size(); ++i)
+            if (text[i] != usual[i])
+                differ << QString("%1 for %2 (most cursors %3)")
+                              .arg(text[i])
+                              .arg(desktopPointerSizes()[std::size_t(i)])
+                              .arg(usual[i]);
+        QStringList expected;
+        if (!differ.isEmpty())
+            expected << "cursors/xterm: libXcursor takes other sizes of it than of most of the "
+                        "theme's cursors: " +
+                            differ.join(", ");
+        const auto found = checkPointerTheme(theme.toStdString(), {});
+        QVERIFY(found.ok());
+        QCOMPARE(toQStringList(found->problems), QStringList());
+        QCOMPARE(toQStringList(found->notes), expected);
     }
 };
 
