@@ -245,8 +245,11 @@ Picks checkCursor(const std::string& entry, const std::vector<XcursorImage>& ima
 void checkLink(const std::string& entry, const std::string& path,
                const std::string& canonicalCursors, Strings& problems, Strings& notes) {
     const std::string target = canonicalPath(path);
-    if (target.empty() || !isFile(target))
+    if (target.empty())
         problems.push_back(entry + ": broken link (to " + shown(linkTarget(path)) + ")");
+    else if (!isFile(target))
+        problems.push_back(entry + ": the link leads to no file (to " + shown(linkTarget(path)) +
+                           ")");
     else if (folderOf(target) != canonicalCursors)
         notes.push_back(entry + ": the link leads out of the theme's cursors/ (to " +
                         shown(linkTarget(path)) + "); it was not followed");
@@ -314,7 +317,10 @@ Result<PointerThemeFindings> checkPointerTheme(const std::string& themeDir,
     Strings& notes = found.notes;
 
     const std::string index = root + "/index.theme";
-    if (!existsThroughLinks(index)) problems.push_back("index.theme is missing");
+    if (!existsThroughLinks(index))
+        problems.push_back("index.theme is missing");
+    else if (!isFile(index))
+        problems.push_back("index.theme is no file");
     const Strings inherits = inheritedThemes(index);
 
     const std::string cursors = root + "/cursors";

@@ -25,12 +25,13 @@ const std::vector<std::uint32_t>& desktopPointerSizes();
 
 struct PointerThemeFindings {
     // Defects, one line each ("cursors/NAME: what is wrong", "index.theme is missing"):
-    // - a link whose target is missing;
+    // - a link whose target is missing or is no file;
     // - an entry of cursors/ that is no file, cannot be read, is no Xcursor file or is
     //   damaged (a hotspot outside its image among the reasons);
     // - frame counts that differ between the sizes of a cursor, a delay of 0 in an
     //   animation, or frames whose delays differ between sizes;
-    // - index.theme missing, or cursors/ missing in a theme that inherits nothing.
+    // - index.theme missing or no file, or cursors/ missing in a theme that inherits
+    //   nothing.
     Strings problems;
     // Worth knowing, no defect: names GTK and Qt ask for that come from an inherited theme
     // (one line) or from none, links that lead out of cursors/ (not followed), sizes for

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QtEndian>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tessary;
@@ -139,6 +140,11 @@ class PointerThemeCheckTest : public QObject {
         QTest::newRow("a broken link")
             << "broken link" << QStringList{"cursors/alias: broken link (to @CURSORS@/gone)"}
             << none;
+        QTest::newRow("a link to a device, and index.theme a pipe")
+            << "device link"
+            << QStringList{"index.theme is no file",
+                           "cursors/alias: the link leads to no file (to /dev/zero)"}
+            << none;
         QTest::newRow("a name with a terminal's escape, a line break and no UTF-8")
             << "hostile name"
             << QStringList{"cursors/\\x1b]0;owned\\x07\\nline\\xff: broken link (to "
@@ -229,6 +235,11 @@ class PointerThemeCheckTest : public QObject {
             QVERIFY(::symlink("gone",
                               (cursors + "/\x1b]0;owned\x07\nline").toUtf8().append('\xff')) == 0);
         if (change == "link out") QVERIFY(QFile::link(outside, cursors + "/alias"));
+        if (change == "device link") {
+            QVERIFY(QFile::link("/dev/zero", cursors + "/alias"));
+            QVERIFY(QFile::remove(theme + "/index.theme"));
+            QCOMPARE(::mkfifo(QFile::encodeName(theme + "/index.theme").constData(), 0644), 0);
+        }
         if (change == "24 and 48") writeCursor(cursors + "/xterm", pictures({24, 48}));
         if (change == "36") writeCursor(cursors + "/xterm", pictures({24, 32, 36, 48, 64}));
         if (change == "shrinking")
