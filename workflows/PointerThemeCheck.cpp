@@ -156,37 +156,38 @@ struct SizeFrames {
     std::vector<std::uint32_t> delays;
 };
 
-// The findings of one decoded cursor, in time proportional to its images: its frames are
-// grouped by nominal size once. Gives what libXcursor would take of it.
-Picks checkCursor(const std::string& entry, const std::vector<XcursorImage>& images,
-                  Strings& problems, Strings& notes) {
+// A cursor's frames grouped by nominal size, in one pass over its images.
+struct CursorFrames {
     Sizes order; // nominal sizes in the order of the file's table
-    std::map<std::uint32_t, SizeFrames> frames;
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        auto [at, fresh] = frames.try_emplace(images[i].nominalSize);
-        if (fresh) {
-            order.push_back(images[i].nominalSize);
-            at->second.firstImage = std::int64_t(i);
-        }
-        at->second.delays.push_back(images[i].delayMs);
-    }
+    std::map<std::uint32_t, SizeFrames> bySize;
 
+    explicit CursorFrames(const std::vector<XcursorImage>& images) {
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            auto [at, fresh] = bySize.try_emplace(images[i].nominalSize);
+            if (fresh) {
+                order.push_back(images[i].nominalSize);
+                at->second.firstImage = std::int64_t(i);
+            }
+            at->second.delays.push_back(images[i].delayMs);
+        }
+    }
+};
+
+// Frame counts that differ between sizes, a delay of 0 in an animation, and delays that
+// differ between sizes: one line each at most.
+void checkFrames(const std::string& entry, const CursorFrames& frames, Strings& problems) {
     std::set<std::size_t> counts;
-    Strings countList;
     std::uint32_t zeroAt = 0, zeroFrame = 0;
     std::int64_t zeroSizes = 0;
     const SizeFrames* reference = nullptr;
     std::uint32_t referenceSize = 0;
     std::string delayMismatch;
-    for (const auto& [size, group] : frames) {
+    for (const auto& [size, group] : frames.bySize) {
         counts.insert(group.delays.size());
-        countList.push_back(number(std::int64_t(group.delays.size())) + " at " + number(size));
         if (group.delays.size() < 2) continue;
         const auto zero = std::find(group.delays.begin(), group.delays.end(), 0u);
-        if (zero != group.delays.end()) {
-            if (zeroSizes++ == 0)
-                zeroAt = size, zeroFrame = std::uint32_t(zero - group.delays.begin() + 1);
-        }
+        if (zero != group.delays.end() && zeroSizes++ == 0)
+            zeroAt = size, zeroFrame = std::uint32_t(zero - group.delays.begin() + 1);
         if (!reference) {
             reference = &group, referenceSize = size;
         } else if (delayMismatch.empty() && group.delays.size() == reference->delays.size()) {
@@ -200,9 +201,16 @@ Picks checkCursor(const std::string& entry, const std::vector<XcursorImage>& ima
                 }
         }
     }
-    if (counts.size() > 1)
+    if (counts.size() > 1) {
+        Strings countList;
+        for (const auto& [size, group] : frames.bySize) {
+            countList.push_back(number(std::int64_t(group.delays.size())) + " at " + number(size));
+            if (countList.size() > MaxListed) break;
+        }
+        countList.resize(frames.bySize.size()); // counted, not shown, past MaxListed
         problems.push_back(entry + ": the frame counts differ between sizes (" +
                            shortList(countList) + ")");
+    }
     if (zeroSizes > 0)
         problems.push_back(entry + ": frame " + number(zeroFrame) + " at size " + number(zeroAt) +
                            " of the animation has a delay of 0" +
@@ -210,21 +218,34 @@ Picks checkCursor(const std::string& entry, const std::vector<XcursorImage>& ima
                                 ? " (and a frame at " + number(zeroSizes - 1) + " more sizes)"
                                 : std::string()));
     if (!delayMismatch.empty()) problems.push_back(delayMismatch);
+}
 
-    // What libXcursor takes for each desktop size: the nominal size nearest to it, of two
-    // equally near the first in the table (a size of 0 is taken as none yet).
+// What libXcursor takes for each desktop size: the nominal size nearest to it, of two
+// equally near the first in the table (a size of 0 is taken as none yet).
+Picks libXcursorPicks(const CursorFrames& frames, const std::vector<XcursorImage>& images) {
     Picks picks;
     for (std::uint32_t want : desktopPointerSizes()) {
         std::uint32_t best = 0;
         std::int64_t bestDistance = -1;
-        for (std::uint32_t size : order) {
+        for (std::uint32_t size : frames.order) {
             const std::int64_t distance = std::abs(std::int64_t(size) - std::int64_t(want));
             if (best == 0 || distance < bestDistance) best = size, bestDistance = distance;
         }
-        const Pixels& first = images[std::size_t(frames.at(best).firstImage)].image;
+        const Pixels& first = images[std::size_t(frames.bySize.at(best).firstImage)].image;
         picks.nominal.push_back(best);
         picks.side.push_back(std::uint32_t(std::max(first.width(), first.height())));
     }
+    return picks;
+}
+
+// The findings of one decoded cursor, in time proportional to its images. Gives what
+// libXcursor would take of it.
+Picks checkCursor(const std::string& entry, const std::vector<XcursorImage>& images,
+                  Strings& problems, Strings& notes) {
+    const CursorFrames frames(images);
+    checkFrames(entry, frames, problems);
+    const Picks picks = libXcursorPicks(frames, images);
+    // A larger size asked for should never give a smaller picture.
     const Sizes& wants = desktopPointerSizes();
     for (std::size_t i = 1; i < wants.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
