@@ -36,6 +36,17 @@ AppError deviceError() {
 AppError diskFull() {
     return {ErrorNumber::DiskFull, "Disk full"};
 }
+// What is at an output's name that no write may replace: a folder, a pipe, a device or a
+// socket (a program reading or writing there, or the system, needs it as it is).
+AppError notAFile(mode_t mode) {
+    const char* what = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe (FIFO)"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "something other than a file";
+    return {ErrorNumber::PathFileAccess, std::string("Path/File access error (") + what +
+                                             " is there, not a file; it is left as it is)"};
+}
 AppError largerThan(std::int64_t maxBytes) {
     return {ErrorNumber::OutOfMemory,
             "Out of memory (the file is larger than " + number(maxBytes) + " bytes)"};
@@ -195,6 +206,7 @@ Status replaceFile(const std::string& path, const Bytes& bytes) {
     const std::string target = replacedFile(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return notAFile(existing.st_mode);
 
     std::string temporary;
     const int fd = createBeside(target, exists ? 0600 : 0666, temporary);
@@ -276,12 +288,19 @@ Result<Bytes> readWholeFile(const std::string& path, std::int64_t maxBytes) {
     return bytes;
 }
 
+Status outputAllowed(const std::string& path) {
+    struct stat info {};
+    if (statOf(path, info) && !S_ISREG(info.st_mode)) return notAFile(info.st_mode);
+    return success();
+}
+
 Status writeWholeFile(const std::string& path, const Bytes& bytes) {
     if (path.empty()) return pathNotFound();
     if (!folderExists(path)) return pathNotFound();
     struct stat info {};
     const bool exists = statOf(path, info);
-    if (exists && S_ISDIR(info.st_mode)) return accessError();
+    // Only a file is replaced, itself or at the end of a link.
+    if (exists && !S_ISREG(info.st_mode)) return notAFile(info.st_mode);
     // Renaming over a read-only file would succeed; the user asked it to be kept.
     if (isReadOnlyFile(path)) return permissionDenied();
 

@@ -12,7 +12,14 @@ Result<Bytes> readWholeFile(const std::string& path, std::int64_t maxBytes = 256
 
 // Writes bytes to a temporary file beside path and renames it over path only when every
 // byte is on disk, so a failed write leaves the file that was there before. A file that is
-// not there yet is written in place and removed again if the write fails.
+// not there yet is written in place and removed again if the write fails. Only a file is
+// written over (through links to it): a folder, a pipe, a device or a socket at path, or at
+// the end of a link there, is refused and left as it is.
 Status writeWholeFile(const std::string& path, const Bytes& bytes);
+
+// Success when an output may go to path: nothing is there, or a file is (itself or at the
+// end of links). Otherwise the refusal writeWholeFile gives: a folder, a pipe, a device or
+// a socket is never written over.
+Status outputAllowed(const std::string& path);
 
 } // namespace tessary

@@ -170,6 +170,44 @@ std::string validUtf8(std::string_view bytes) {
     return text;
 }
 
+std::string escapedForTerminal(std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    auto escape = [](std::string& to, char32_t c, int digits) {
+        to += digits == 2 ? "\\x" : "\\u";
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            to += Hex[(c >> shift) & 0xF];
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const Sequence s = sequenceAt(bytes.substr(at));
+        if (!s.whole) {
+            escape(out, static_cast<unsigned char>(bytes[at]), 2);
+            ++at;
+            continue;
+        }
+        const char32_t c = s.code;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7F)
+            escape(out, c, 2);
+        else if ((c >= 0x80 && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+                 (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C)
+            escape(out, c, 4); // the C1 controls, and the marks that set the text's direction
+        else
+            out.append(bytes.substr(at, s.length));
+        at += s.length;
+    }
+    return out;
+}
+
 bool isUnicodeSpace(char32_t c) {
     return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||

@@ -37,6 +37,13 @@ void decodeUtf8(std::string_view bytes, std::u16string& text, std::string* pendi
 // The bytes made valid UTF-8 the same way: what is no UTF-8 sequence becomes U+FFFD.
 std::string validUtf8(std::string_view bytes);
 
+// The text as it may be shown on a terminal or in one line of a message: a backslash, and
+// what would act instead of showing (controls, the line break among them, the escape that
+// starts a terminal's sequences, the marks that turn text around) and bytes that are no
+// UTF-8, become escapes: "\\", "\n", "\t", "\r", "\x1b" for a byte, "\u202e" for a
+// character.
+std::string escapedForTerminal(std::string_view bytes);
+
 // White space as Unicode counts it: the ASCII controls \t to \r, the next line character
 // and the space, line and paragraph separators.
 bool isUnicodeSpace(char32_t c);

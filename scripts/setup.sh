@@ -28,7 +28,8 @@ test_packages=(
   # Outside readers of the files we write and real programs as fixtures.
   icoutils imagemagick win32-loader nsis-common python3-gi gir1.2-gdkpixbuf-2.0
   libxcursor-dev
-  # Pointer themes drawn at pixel sizes other than their nominal ones, for the packs.
+  # Pointer themes of others: drawn at pixel sizes other than their nominal ones (for the
+  # packs), and well made (the theme checker passes them quietly).
   breeze-cursor-theme oxygencursors
   # Windows' own loader, and MinGW for the small Windows program that asks it.
   wine wine64 gcc-mingw-w64-x86-64

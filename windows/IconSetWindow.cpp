@@ -556,7 +556,7 @@ bool IconSetWindow::exportSet() {
     const Made made = watcher.result();
     if (made.cancelled || cancel->load()) return false;
 
-    if (Status written = writePreparedFiles(made.files); !written) {
+    if (Status written = writePreparedFiles(folderPath, made.files); !written) {
         dialogs_.message(toQString(written.error().message()), Title, Buttons::OK,
                          MsgIcon::Critical);
         return false;

@@ -310,9 +310,14 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
                                          "desktops know it by is %3).")
                               .arg(toQString(request.name), toQString(installed->path), dir)};
         lines << toQStringList(installed->notes);
-        const Result<Strings> findings = checkPointerTheme(installed->path);
-        lines << (findings ? findingsText(toQStringList(*findings))
-                           : toQString(findings.error().message()));
+        const auto found = checkPointerTheme(installed->path, pointerThemeFolders(desktop_));
+        QStringList findings;
+        if (found) {
+            findings = toQStringList(found->problems);
+            for (const std::string& note : found->notes)
+                findings << QStringLiteral("Note: ") + toQString(note);
+        }
+        lines << (found ? findingsText(findings) : toQString(found.error().message()));
         dialogs_.message(lines.join('\n'), Title, Buttons::OK, MsgIcon::Information);
     }
     return Installed::Written;

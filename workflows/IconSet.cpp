@@ -70,8 +70,8 @@ Result<std::vector<SetSize>> iconSetSizes(const std::string& text) {
         if (preset.name == name) return preset.sizes;
     const Strings parts = split(text, ',');
     if (parts.size() > std::size_t(MaxIconSetSizes))
-        return invalidSizes(number(std::int64_t(parts.size())) + " sizes are listed; a set has at most " +
-                            number(MaxIconSetSizes));
+        return invalidSizes(number(std::int64_t(parts.size())) +
+                            " sizes are listed; a set has at most " + number(MaxIconSetSizes));
     std::vector<SetSize> sizes;
     for (const std::string& part : parts) {
         int side = 0;
@@ -167,9 +167,8 @@ iconSetEntries(const Pixels& picture, const IconSetRequest& request,
     if (progress && !progress(int(sides.size()), int(sides.size()))) return std::nullopt;
     std::vector<AlphaIconEntry> entries;
     for (const SetSize& s : request.sizes)
-        entries.push_back(AlphaIconEntry{made[s.side],
-                                         hotspotAtSize(request.hotspot, picture.size(), s.side),
-                                         s.bits});
+        entries.push_back(AlphaIconEntry{
+            made[s.side], hotspotAtSize(request.hotspot, picture.size(), s.side), s.bits});
     return entries;
 }
 
@@ -225,15 +224,6 @@ std::vector<PreparedFile> hicolorFiles(const std::string& folder, const std::str
                                      encodePng(e.image), true});
     }
     return files;
-}
-
-Status writePreparedFiles(const std::vector<PreparedFile>& files) {
-    for (const PreparedFile& f : files) {
-        if (f.makeFolder && !makeFolders(folderOf(f.path)))
-            return AppError{ErrorNumber::PathNotFound, "Path not found"};
-        if (Status written = writeWholeFile(f.path, f.bytes); !written) return written;
-    }
-    return success();
 }
 
 Point hotspotAtSize(Point hotspot, Size picture, int side) {

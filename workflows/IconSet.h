@@ -10,6 +10,7 @@
 #include "platform/Bytes.h"
 #include "platform/Pixels.h"
 #include "platform/Text.h"
+#include "workflows/FileSet.h"
 #include <functional>
 #include <map>
 #include <optional>
@@ -97,21 +98,13 @@ std::string hicolorIconName(const std::string& name);
 // Where a user's own hicolor icons go so that the desktop finds them by name.
 std::string hicolorInstallNote(const std::string& name);
 
-// A file to write: its path, its bytes, and whether its folder is made when missing (the
-// folders of the hicolor layout, which we make) or must be there (the user's own).
-struct PreparedFile {
-    std::string path;
-    Bytes bytes;
-    bool makeFolder = false;
-};
 // Each image as folder/hicolor/SIZExSIZE/apps/name.png.
 std::vector<PreparedFile> hicolorFiles(const std::string& folder, const std::string& name,
                                        const std::vector<AlphaIconEntry>& images);
-// Writes each file, each whole or not at all.
-Status writePreparedFiles(const std::vector<PreparedFile>& files);
+// Writes them into folder, the whole set or nothing (writePreparedFiles).
 inline Status writeHicolorIcons(const std::string& folder, const std::string& name,
                                 const std::vector<AlphaIconEntry>& images) {
-    return writePreparedFiles(hicolorFiles(folder, name, images));
+    return writePreparedFiles(folder, hicolorFiles(folder, name, images));
 }
 
 // Where a hotspot of the picture lands at side: the pixel holding the centre of the

@@ -80,16 +80,25 @@ Status writePointerTheme(const std::string& folder, const PointerThemeRequest& r
                         "No cursors for the theme (Pin and Person have no pointer on Linux)"};
 
     // Every cursor is read and counted before the first file is made: each fits one file,
-    // and all of them together one theme.
-    std::vector<Bytes> cursors;
+    // and all of them together one theme. A file that several roles name (a pack may give
+    // one cursor for most of them) is read, counted and converted once.
+    struct Source {
+        Bytes bytes;
+        XcursorPlan plan;
+    };
+    std::map<std::string, Source> sources;
     std::vector<XcursorPlan> plans;
     for (const auto& [key, file] : files) {
-        Result<Bytes> bytes = readWholeFile(file);
-        if (!bytes) return AppError{bytes.error().number, file + ": " + bytes.error().description};
-        const Result<XcursorPlan> plan = xcursorPlanOf(*bytes, request.sizes, request.sides);
-        if (!plan) return AppError{plan.error().number, file + ": " + plan.error().description};
-        cursors.push_back(std::move(bytes.value()));
-        plans.push_back(*plan);
+        auto [source, fresh] = sources.try_emplace(file);
+        if (fresh) {
+            Result<Bytes> bytes = readWholeFile(file);
+            if (!bytes)
+                return AppError{bytes.error().number, file + ": " + bytes.error().description};
+            const Result<XcursorPlan> plan = xcursorPlanOf(*bytes, request.sizes, request.sides);
+            if (!plan) return AppError{plan.error().number, file + ": " + plan.error().description};
+            source->second = {std::move(bytes.value()), *plan};
+        }
+        plans.push_back(source->second.plan);
     }
     if (Status fits = pointerThemeFits(plans); !fits) return fits;
 
@@ -101,15 +110,20 @@ Status writePointerTheme(const std::string& folder, const PointerThemeRequest& r
     const std::string made = work.path();
     if (!makeFolders(filePath(made, "cursors"))) return fail(folder + " is not writable");
 
-    std::size_t n = 0;
-    for (auto it = files.cbegin(); it != files.cend(); ++it, ++n) {
-        const PointerRole* role = pointerRole(it->first);
-        const Result<std::vector<XcursorImage>> images =
-            xcursorImagesOf(cursors[n], request.sizes, request.sides);
-        if (!images)
-            return AppError{images.error().number, it->second + ": " + images.error().description};
+    std::map<std::string, Bytes> xcursorOf; // each source's Xcursor file
+    for (const auto& [key, source] : files) {
+        const PointerRole* role = pointerRole(key);
+        auto [xcursor, fresh] = xcursorOf.try_emplace(source);
+        if (fresh) {
+            Bytes& bytes = sources.at(source).bytes;
+            const Result<std::vector<XcursorImage>> images = xcursorImagesOf(bytes, request.sizes, request.sides);
+            if (!images)
+                return AppError{images.error().number, source + ": " + images.error().description};
+            xcursor->second = writeXcursor(*images);
+            bytes = Bytes(); // no longer needed
+        }
         const std::string file = filePath(made, "cursors/" + role->names.front());
-        if (Status written = writeWholeFile(file, writeXcursor(*images)); !written) return written;
+        if (Status written = writeWholeFile(file, xcursor->second); !written) return written;
         for (std::size_t i = 1; i < role->names.size(); ++i)
             if (::symlink(role->names.front().c_str(),
                           filePath(made, "cursors/" + role->names[i]).c_str()) != 0)

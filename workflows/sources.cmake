@@ -30,4 +30,5 @@ list(APPEND TESSARY_CODEC_SOURCES
   workflows/PointerThemeApply.h workflows/PointerThemeApply.cpp
   workflows/PointerThemeCheck.h workflows/PointerThemeCheck.cpp
   workflows/IconSet.h workflows/IconSet.cpp
+  workflows/FileSet.h workflows/FileSet.cpp
 )

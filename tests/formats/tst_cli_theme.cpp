@@ -36,7 +36,8 @@ class CliThemeTest : public QObject {
         QCOMPARE(r.out, (installed + "\n").toUtf8());
         // The roles left out are reported by the checker, and the theme is installed all the
         // same.
-        QVERIFY2(r.err.contains("tessary-cli: check: cursors/pointer is missing"),
+        QVERIFY2(r.err.contains("tessary-cli: check: note: 23 names GTK and Qt ask for are "
+                                "missing, here and in what the theme inherits: pointer, wait"),
                  r.err.constData());
         QCOMPARE(QFileInfo(toQString(session.desktop.home) + "/.icons/neon-pack").symLinkTarget(),
                  installed);
@@ -73,9 +74,10 @@ class CliThemeTest : public QObject {
         QCOMPARE(session.gsettings(schema), QStringLiteral("Adwaita"));
         QCOMPARE(runCli({"theme", "--restore"}, {}, environment).exitCode, 0);
 
+        // Names missing are no defect (this session has no Adwaita to inherit them from).
         r = runCli({"theme", "--check", installed}, {}, environment);
-        QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.out.contains("cursors/wait is missing"));
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("note: 23 names GTK and Qt ask for are missing"));
     }
 
     void installRefusesAnIconTheme() {

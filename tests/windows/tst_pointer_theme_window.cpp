@@ -88,9 +88,10 @@ class PointerThemeWindowTest : public QObject {
                                              "folder desktops know it by is mine).")
                                   .arg(w.icons),
                               "The checker found:"}));
-        QVERIFY2(said.contains("cursors/default is missing (a name GTK and Qt ask for)"),
-                 qPrintable(said.join('\n')));
-        QCOMPARE(said.last(), QStringLiteral("... and 12 more."));
+        QCOMPARE(said.last(),
+                 QStringLiteral("Note: 24 names GTK and Qt ask for are missing, here and in what "
+                                "the theme inherits: default, pointer, wait, progress, crosshair, "
+                                "help, move, all-scroll and 16 more"));
         QVERIFY(QFileInfo(w.icons + "/mine/cursors/text").exists());
         const QByteArray first = fileContents(w.icons + "/mine/cursors/xterm");
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace tessary;
 using namespace tessary::test;
@@ -226,6 +227,16 @@ class DocumentSaveTest : public QObject {
         QVERIFY(!h.file.SaveAs());
         QVERIFY(h.dialogs.shown.last().text.startsWith("Error # "));
         QVERIFY(QFileInfo(folder + "/taken.ico").isDir());
+        // A named pipe at the name: refused, and still a pipe.
+        const QString pipe = folder + "/pipe.ico";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        h.dialogs.chooseFile(pipe, 2);
+        QVERIFY(!h.file.SaveAs());
+        QCOMPARE(h.dialogs.shown.last().text,
+                 QStringLiteral("Error # 75 - Path/File access error (a named pipe (FIFO) is "
+                                "there, not a file; it is left as it is)"));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
         // A folder that does not exist.
         h.dialogs.chooseFile(folder + "/missing/x.ico", 2);
         QVERIFY(!h.file.SaveAs());
