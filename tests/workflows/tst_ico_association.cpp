@@ -33,6 +33,20 @@ using namespace tessary::test;
 
 namespace {
 
+// The variable as it is now, put back when the guard goes: unset again when it was unset (an
+// empty XDG_DATA_DIRS is not the default one: the readers that follow would find no MIME
+// database at all).
+auto keptEnvironment(const char* name) {
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    const QByteArray old = qgetenv(name);
+    return qScopeGuard([=] {
+        if (wasSet)
+            qputenv(name, old);
+        else
+            qunsetenv(name);
+    });
+}
+
 // Runs a program with the temporary user folders; its standard output, trimmed.
 QString output(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
     QProcess p;
@@ -313,8 +327,7 @@ class IcoAssociationTest : public QObject {
     // types no working system thumbnailer draws. A scratch folder stands for /usr.
     void thumbnailerHidesNoWorkingOne() {
         OtherHome other;
-        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
-        auto putBack = qScopeGuard([&] { qputenv("XDG_DATA_DIRS", oldDirs); });
+        auto putBack = keptEnvironment("XDG_DATA_DIRS");
         const QString system = other.home.path() + "/system", usr = other.home.path() + "/usr";
         qputenv("XDG_DATA_DIRS", system.toUtf8());
         const QString entry = other.home.path() + "/data/thumbnailers/tessary.thumbnailer";
@@ -391,8 +404,7 @@ class IcoAssociationTest : public QObject {
     // sandbox here, and no system thumbnailer draws anything.)
     void thumbnailerDrawsTheIcon() {
         OtherHome other;
-        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
-        auto putBack = qScopeGuard([&] { qputenv("XDG_DATA_DIRS", oldDirs); });
+        auto putBack = keptEnvironment("XDG_DATA_DIRS");
         qputenv("XDG_DATA_DIRS", (other.home.path() + "/system").toUtf8());
         XdgFileTypeRegistry registry(binaryDir_);
         AssociateIcoFiles(registry, binaryDir_);
