@@ -14,6 +14,7 @@
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
 #include "support/TestRegistry.h"
+#include "workflows/CursorPack.h"
 #include "workflows/IconSet.h"
 #include "workflows/InstallInf.h"
 #include "workflows/WindowsCursor.h"
@@ -312,6 +313,13 @@ class LimitEdgesTest : public QObject {
         };
         QTest::newRow("theme of 268,435,456 bytes") << theme(134'217'728) << QString();
         QTest::newRow("theme of 268,435,457 bytes") << theme(134'217'729) << "MB theme";
+
+        // A cursor pack made is at most 256 MB too, all its cursors together.
+        const auto pack = [](std::int64_t bytes) -> Check {
+            return [=] { return outcome(cursorPackFits(bytes, 17)); };
+        };
+        QTest::newRow("pack of 268,435,456 bytes") << pack(268'435'456) << QString();
+        QTest::newRow("pack of 268,435,457 bytes") << pack(268'435'457) << "MB pack";
 
         // At most 16 sizes asked for.
         const auto xcursorSizes = [](int count) -> Check {
