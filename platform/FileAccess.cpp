@@ -11,6 +11,8 @@
 
 namespace tessary {
 
+std::function<void(int parentFd, const std::string& name)> betweenLookAndOpen;
+
 namespace {
 
 // Empties the folder open as folderFd (which this takes over) entry by entry: each entry
@@ -37,6 +39,7 @@ bool emptyFolder(int folderFd) {
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
+            if (betweenLookAndOpen) betweenLookAndOpen(fd, name);
             const int inner =
                 openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (inner < 0 || !emptyFolder(inner) || unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0)
@@ -81,6 +84,7 @@ bool removeWithoutFollowingLinks(const std::string& path) {
     struct stat st {};
     if (path.empty() || lstat(name, &st) != 0) return false;
     if (!S_ISDIR(st.st_mode)) return unlink(name) == 0;
+    if (betweenLookAndOpen) betweenLookAndOpen(AT_FDCWD, path);
     const int fd = open(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     const bool emptied = emptyFolder(fd);

@@ -22,6 +22,12 @@ bool entryExists(const std::string& path);
 // False when anything could not be removed (what could be is gone).
 bool removeWithoutFollowingLinks(const std::string& path);
 
+// Called by removeWithoutFollowingLinks between looking at a folder (not following a link)
+// and opening it (refusing a link), with the folder's parent open as parentFd (AT_FDCWD
+// for the path named) and its name there. Empty but for tests, which use it to put a link
+// in the folder's place at that moment, as another program racing the removal could.
+extern std::function<void(int parentFd, const std::string& name)> betweenLookAndOpen;
+
 // Moves the folder made, finished beside its place, to target, readable by all as an
 // installed folder is. When replacing, what is at target is moved aside first and asked
 // once more whether it is ours to replace (something else may have taken its place since

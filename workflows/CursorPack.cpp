@@ -235,6 +235,13 @@ std::vector<PackThemeSize> packThemeSizes(const std::string& infPath) {
     return {};
 }
 
+Status cursorPackFits(std::int64_t bytes, std::int64_t cursors) {
+    if (bytes <= MaxCursorPackBytes) return success();
+    return AppError{ErrorNumber::Overflow,
+                    "Overflow (" + number(cursors) + " cursors would make a " + megabytes(bytes) +
+                        " MB pack, more than " + megabytes(MaxCursorPackBytes) + " MB)"};
+}
+
 Result<std::string> writeCursorPack(const std::string& folder, const CursorPackRequest& request) {
     const std::string name = cursorPackName(request.name);
     if (request.files.empty())
@@ -271,11 +278,7 @@ Result<std::string> writeCursorPack(const std::string& folder, const CursorPackR
         cursors[key] = std::move(bytes.value());
     }
     const std::vector<PackThemeSize> themeSizes = themeSizesOf(cursors);
-    if (total > MaxCursorPackBytes)
-        return AppError{ErrorNumber::Overflow, "Overflow (" + number(std::int64_t(files.size())) +
-                                                   " cursors would make a " + megabytes(total) +
-                                                   " MB pack, more than " +
-                                                   megabytes(MaxCursorPackBytes) + " MB)"};
+    if (Status fits = cursorPackFits(total, std::int64_t(files.size())); !fits) return fits.error();
 
     if (!makeFolders(folder)) return refused(folder + " cannot be made");
     // Made beside its place and moved there whole.

@@ -17,6 +17,9 @@ const std::vector<int>& cursorPackSizes();
 
 // The largest pack the program makes, as large as a pointer theme may be.
 constexpr std::int64_t MaxCursorPackBytes = 256LL << 20;
+// Whether cursors of `bytes` in all make a pack within MaxCursorPackBytes; an Overflow
+// error that says so otherwise.
+Status cursorPackFits(std::int64_t bytes, std::int64_t cursors);
 
 struct CursorPackRequest {
     std::string name; // the scheme's name; the folder's is cursorPackName of it

@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <fcntl.h>
+#include <stdio.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +127,43 @@ class FileAccessTest : public QObject {
         QCOMPARE(contents(outside + "/inner/keep"), QByteArray("keep too"));
         QVERIFY(!removeWithoutFollowingLinks(local(folder + "/missing")));
         QVERIFY(!removeWithoutFollowingLinks(""));
+    }
+
+    // The look before opening a folder does not follow links, and the open refuses one:
+    // a folder swapped for a link between the two (by another program racing the removal)
+    // is not entered, whether it is the folder named or one inside it.
+    void removalRaceNeverEntersALink_data() {
+        QTest::addColumn<QString>("swapped");
+        QTest::newRow("the folder named") << "doomed";
+        QTest::newRow("a folder inside") << "b";
+    }
+    void removalRaceNeverEntersALink() {
+        QFETCH(QString, swapped);
+        const QString outside = folder + "/outside";
+        QVERIFY(QDir().mkpath(outside + "/inner"));
+        writeFile(outside + "/keep", "keep");
+        writeFile(outside + "/inner/keep", "keep too");
+        const QString doomed = folder + "/doomed";
+        QVERIFY(QDir().mkpath(doomed + "/a/b"));
+        writeFile(doomed + "/a/b/file", "x");
+
+        int swaps = 0;
+        betweenLookAndOpen = [&](int parentFd, const std::string& name) {
+            const std::string last = name.substr(name.rfind('/') + 1);
+            if (last != local(swapped)) return;
+            ++swaps;
+            const std::string aside = local(folder + "/aside");
+            QCOMPARE(renameat(parentFd, name.c_str(), AT_FDCWD, aside.c_str()), 0);
+            QCOMPARE(symlinkat(local(outside).c_str(), parentFd, name.c_str()), 0);
+        };
+        const bool removed = removeWithoutFollowingLinks(local(doomed));
+        betweenLookAndOpen = nullptr;
+
+        QCOMPARE(swaps, 1);
+        QVERIFY(!removed); // the link stands where a folder was expected
+        QCOMPARE(contents(outside + "/keep"), QByteArray("keep"));
+        QCOMPARE(contents(outside + "/inner/keep"), QByteArray("keep too"));
+        QVERIFY(QFileInfo(outside + "/inner").isDir());
     }
 
     // A new folder takes a free place and is made readable by all.
