@@ -94,7 +94,7 @@ make_pictures || { echo "monkey: could not make the scratch pictures:"; cat "$wo
 fixtures=("$pictures"/*)
 
 # The canary: a file outside everything the sandbox may write.
-canary=$build/monkey-canary
+canary=$build/monkey-canary.$$
 echo "canary $seed" >"$canary"
 canary_sum=$(sha256sum "$canary")
 
