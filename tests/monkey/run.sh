@@ -327,6 +327,11 @@ while [ "$(date +%s)" -lt "$end" ]; do
   12 | 13) # a purposeful step from the main window; from a dialog, back towards it
     if [ "$top" = "$main" ]; then
       purposeful_step
+    elif [ "${named[$top]:-}" = "Draw Text" ] && [ $((RANDOM % 2)) -eq 0 ]; then
+      # its "Change Font" button, at the dialog's top right
+      xdotool mousemove "$((X + 190))" "$((Y + 15))" click 1
+      sleep 0.5
+      note_top
     else
       xdotool windowfocus "$top" key Escape 2>/dev/null
     fi ;;
