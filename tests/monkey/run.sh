@@ -134,11 +134,11 @@ start_tessary() {
       "${sandbox[@]}" "$tessary" >>"$work/log/tessary.out" 2>&1) &
   runner=$!
   pid=$runner
-  # bwrap runs the program as its child; follow the program itself, and wait for bwrap,
-  # which ends with the program's status.
+  # bwrap runs the program as its child; follow the program itself (this run's, not another
+  # run's beside it), and wait for bwrap, which ends with the program's status.
   child=
   for _ in $(seq 50); do
-    child=$(pgrep -x -f "$tessary" 2>/dev/null | tail -n1) && [ -n "$child" ] && break
+    child=$(pgrep -P "$runner" -n 2>/dev/null) && [ -n "$child" ] && break
     sleep 0.1
   done
   [ -n "$child" ] && pid=$child
@@ -166,6 +166,9 @@ fail() {
 # again; by a signal or a sanitizer's report it is a failure.
 check_alive() {
   kill -0 "$pid" 2>/dev/null && return 0
+  # bwrap ends right after the program; should it not, it is ended, never waited on forever.
+  for _ in $(seq 50); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$runner" 2>/dev/null
   wait "$runner" 2>/dev/null
   local status=$?
   if compgen -G "$work/log/sanitizer*" >/dev/null; then fail "sanitizer report"; fi
