@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessary {
@@ -14,11 +15,22 @@ namespace {
 // A file moved into place: where it went, and where what it replaced waits meanwhile.
 struct Moved {
     std::string target, aside;
+    struct stat placed {}; // the file moved in, as lstat saw it right after
 };
 
+// Whether the name still holds the file we moved there: something else that took the name
+// since (a link, another file) is never removed or replaced.
+bool stillOurs(const Moved& m) {
+    struct stat now {};
+    return ::lstat(m.target.c_str(), &now) == 0 && now.st_dev == m.placed.st_dev &&
+           now.st_ino == m.placed.st_ino;
+}
+
 // Puts back what the moves replaced, last first; a file that replaced nothing is removed.
+// unlink and rename act on the name and never follow a link.
 void moveBack(const std::vector<Moved>& moved) {
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        if (!stillOurs(*it)) continue;
         if (it->aside.empty())
             ::unlink(it->target.c_str());
         else
@@ -107,6 +119,7 @@ Status writePreparedFiles(const std::string& base, const std::vector<PreparedFil
             moveBack(moved);
             return failed(allowed.error());
         }
+        ::lstat(target.c_str(), &move.placed);
         moved.push_back(move);
     }
     return success();
