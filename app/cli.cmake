@@ -1,5 +1,5 @@
 # tessary-cli: converts pictures to icons, cursors and bitmaps for scripts and batch work.
-add_executable(tessary-cli app/cli_main.cpp app/CliCommands.h
+add_executable(tessary-cli app/cli_main.cpp app/CliCommands.h app/ThumbnailWalls.h
   app/CliSupport.h app/CliSupport.cpp app/CliOptions.h app/CliOptions.cpp
   app/cli_convert.cpp app/cli_info_ani.cpp app/cli_pointer.cpp app/cli_theme_desktop.cpp
   app/cli_icon_set.cpp app/cli_thumbnail.cpp)

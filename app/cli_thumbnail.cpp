@@ -2,6 +2,7 @@
 // cursor or a Linux pointer, made inside limits of its own.
 #include "app/CliCommands.h"
 #include "app/CliSupport.h"
+#include "app/ThumbnailWalls.h"
 #include "formats/AniFormat.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
@@ -11,54 +12,21 @@
 #include "workflows/IconChoice.h"
 #include "workflows/PointerPictures.h"
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <optional>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace tessary::cli {
 
 namespace {
 
-// The thumbnailer runs on every icon a file manager shows, downloads included. Besides the
-// decoders' own budget it runs inside limits of its own, so that a fault they miss still
-// ends in a refusal. Measured: a thumbnail of an everyday icon takes 0.05 s; the largest
-// icon the decoder accepts (its whole budget, 16 megapixels of PNG) needs at most 180 MB
-// of address space and 1.2 s. The limits leave room for a slower machine and for the file
-// itself, and stop anything far beyond.
-constexpr rlim_t ThumbnailAddressSpace = 512LL * 1024 * 1024;
-constexpr rlim_t ThumbnailCpuSeconds = 5;
-
-char cpuLimitMessage[512];
-
-extern "C" void endOnCpuLimit(int) {
-    // Only what is safe in a signal handler: the line was made before the limit was set.
-    [[maybe_unused]] const ssize_t written =
-        write(STDERR_FILENO, cpuLimitMessage, std::strlen(cpuLimitMessage));
-    _exit(ExitFailed);
-}
-
-void lowerLimit(int resource, rlim_t to) {
-    rlimit limit{};
-    if (getrlimit(resource, &limit) != 0) return;
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > to) limit.rlim_cur = to;
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_cur > limit.rlim_max)
-        limit.rlim_cur = limit.rlim_max;
-    setrlimit(resource, &limit);
-}
-
 void limitThumbnailer(const std::string& in) {
-    std::snprintf(cpuLimitMessage, sizeof cpuLimitMessage,
+    char message[512];
+    std::snprintf(message, sizeof message,
                   "tessary-cli: %s: Error # 481 - Invalid picture (takes too long to read)\n",
                   in.c_str());
-    std::signal(SIGXCPU, endOnCpuLimit);
-    lowerLimit(RLIMIT_CORE, 0);
-    lowerLimit(RLIMIT_CPU, ThumbnailCpuSeconds);
-    lowerLimit(RLIMIT_AS, ThumbnailAddressSpace);
+    raiseProcessWalls(ThumbnailWalls, message, ExitFailed);
 }
 
 // What a file manager shows for an icon or cursor file: an icon's or cursor's image of the

@@ -31,4 +31,5 @@ list(APPEND TESSARY_CODEC_SOURCES
   platform/Paths.h platform/Paths.cpp
   platform/IniFile.h platform/IniFile.cpp
   platform/Spawn.h platform/Spawn.cpp
+  platform/ProcessWalls.h platform/ProcessWalls.cpp
 )

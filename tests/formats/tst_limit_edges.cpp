@@ -5,12 +5,15 @@
 // here. A file of S bytes may cost 300 MB + 40 x S of memory, 300 MB being 314,572,800
 // bytes, and a decoded picture is counted at 10 bytes a pixel: a picture may have
 // (314,572,800 + 40 x S) / 10 pixels, and never more than 100,000,000.
+#include "app/ThumbnailWalls.h"
 #include "formats/AniFormat.h"
 #include "formats/DecodeBudget.h"
+#include "formats/ExecutableIcon.h"
 #include "formats/PictureLoader.h"
 #include "formats/XcursorFormat.h"
 #include "platform/QtConversions.h"
 #include "platform/qt/XdgFileTypeRegistry.h"
+#include "support/CraftedPe.h"
 #include "support/Fixtures.h"
 #include "support/HostileFiles.h"
 #include "support/TestRegistry.h"
@@ -25,7 +28,13 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTest>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tessary;
 using namespace tessary::test;
@@ -165,6 +174,98 @@ QString registerWithListOf(qsizetype bytes) {
     qputenv("XDG_DATA_HOME", oldData);
     qputenv("XDG_CONFIG_HOME", oldConfig);
     return outcome(done);
+}
+
+// What work said in a process of its own, forked from this one, so that the walls it
+// raises stay there; its standard error comes back with what it said. A child that ends
+// other than by returning is told by how it ended.
+QString inChildProcess(const std::function<std::string()>& work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeEnds[0]);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        const std::string said = work();
+        [[maybe_unused]] const ssize_t n = write(pipeEnds[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string said;
+    char block[512];
+    for (ssize_t n; (n = read(pipeEnds[0], block, sizeof block)) > 0;)
+        said.append(block, std::size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return QString::fromStdString(said);
+    return QString("ended with status %1 (signal %2) after: %3")
+        .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+        .arg(WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+        .arg(QString::fromStdString(said));
+}
+
+// This process's address space in bytes, as the kernel counts it against its wall (the
+// first figure of /proc/self/statm, in pages); read with bare system calls, so that
+// nothing is mapped between this and what the caller maps next.
+std::int64_t addressSpaceInUse() {
+    char text[128] = {};
+    const int fd = open("/proc/self/statm", O_RDONLY);
+    if (fd < 0) return -1;
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    std::int64_t pages = 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        pages = pages * 10 + (text[i] - '0');
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+// Behind the thumbnailer's walls: whether `beyond` bytes more than the wall leaves (a
+// negative number: fewer) can still be mapped. Empty when they could.
+std::string mappedPastAddressWall(std::int64_t wall, std::int64_t beyond) {
+    tessary::raiseProcessWalls(tessary::cli::ThumbnailWalls, "", 1);
+    const std::int64_t size = wall - addressSpaceInUse() + beyond;
+    if (size <= 0) return "this test process already uses more than the wall";
+    void* at = mmap(nullptr, std::size_t(size), PROT_NONE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (at == MAP_FAILED) return "mapping refused";
+    munmap(at, std::size_t(size));
+    return {};
+}
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Behind the thumbnailer's walls, a process that spins: it tells when it has used 4.5
+// seconds of processor time and, were it still running, 5.5. Run once for both rows.
+const QString& spunBehindWalls() {
+    static const QString said = inChildProcess([] {
+        tessary::raiseProcessWalls(tessary::cli::ThumbnailWalls, "stopped by the wall\n", 7);
+        bool toldHalf = false;
+        for (;;) {
+            const double used = processorSeconds();
+            if (used >= 4.5 && !toldHalf) {
+                toldHalf = true;
+                [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, "ran 4.5 s\n", 10);
+            }
+            if (used >= 5.5) return std::string("ran 5.5 s");
+        }
+    });
+    return said;
+}
+
+// A Windows program whose icon, put together as an .ico file, is `size` bytes: the sample
+// icon's one entry (22 bytes of header and directory) and an image padded to the rest.
+QByteArray programWithIconOf(qsizetype size) {
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray icon = WriteIconFile(picture, 24);
+    if (icon.size() > size) return {};
+    icon.append(QByteArray(size - icon.size(), '\x5A'));
+    return CraftedPe(false, icon).bytes;
 }
 
 QString helperPath() {
@@ -350,6 +451,40 @@ class LimitEdgesTest : public QObject {
             << Check([] { return registerWithListOf(1'048'576); }) << QString();
         QTest::newRow("mimeapps.list of 1,048,577 bytes")
             << Check([] { return registerWithListOf(1'048'577); }) << "is larger than";
+        // The icon of a Windows program is put together as an .ico file of at most 32 MB,
+        // 33,554,432 bytes; one byte more and the program has no icon we take.
+        const auto programIcon = [](qsizetype size) -> Check {
+            return [=] {
+                const QByteArray program = programWithIconOf(size);
+                if (program.isEmpty()) return QString("no fixture");
+                const Result<Bytes> icon = IconFileFromExecutable(program);
+                if (!icon.ok()) return outcome(icon);
+                return icon->empty() ? QString("no icon taken") : QString();
+            };
+        };
+        QTest::newRow("icon of a program, 33,554,432 bytes")
+            << programIcon(33'554'432) << QString();
+        QTest::newRow("icon of a program, 33,554,433 bytes")
+            << programIcon(33'554'433) << "no icon taken";
+
+        // The thumbnailer's walls: 512 MB of address space, 536,870,912 bytes, and 5 seconds
+        // of processor time, after which it says why and fails.
+        const auto mapped = [](std::int64_t beyond) -> Check {
+            return [=] {
+                return inChildProcess([=] { return mappedPastAddressWall(536'870'912, beyond); });
+            };
+        };
+#ifndef __SANITIZE_ADDRESS__ // the address sanitizer reserves terabytes of address space
+        QTest::newRow("thumbnailer mapping up to 536,870,912 bytes") << mapped(0) << QString();
+        QTest::newRow("thumbnailer mapping a page past 536,870,912 bytes")
+            << mapped(4096) << "mapping refused";
+#endif
+        QTest::newRow("thumbnailer running 4.5 s") << Check([] {
+            return spunBehindWalls().contains("ran 4.5 s") ? QString() : spunBehindWalls();
+        }) << QString();
+        QTest::newRow("thumbnailer running 5.5 s")
+            << Check([] { return spunBehindWalls(); })
+            << "ended with status 7 (signal 0) after: ran 4.5 s\nstopped by the wall";
     }
 
     void eachLimitAtItsEdge() {
