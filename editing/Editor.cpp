@@ -11,6 +11,7 @@
 #include "editing/ViewGeometry.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <cmath>
 
 namespace tessary {
@@ -70,6 +71,7 @@ void Editor::showImage() {
 }
 
 void Editor::clearToNewImage() {
+    dropPages();
     doc_.image.setEmptyPicture();
     view_.surface.setEmptyPicture();
     view_.surface.clear();
@@ -81,10 +83,94 @@ void Editor::clearToNewImage() {
 
 void Editor::drawGrid() {
     Surface& surface = view_.surface;
-    for (int y = 0; y <= ViewSize - 1; y += CellSize)
-        surface.line({0, y}, {ViewSize, y}, StandardGrid);
-    for (int x = 0; x <= ViewSize - 1; x += CellSize)
-        surface.line({x, 0}, {x, ViewSize}, StandardGrid);
+    const int width = surface.width(), height = surface.height();
+    for (int y = 0; y <= height - 1; y += CellSize)
+        surface.line({0, y}, {width, y}, StandardGrid);
+    for (int x = 0; x <= width - 1; x += CellSize)
+        surface.line({x, 0}, {x, height}, StandardGrid);
+}
+
+// ---- the pages ----
+
+void Editor::takePageSize(QSize size, const QImage& picture) {
+    // The grid keeps its scheme, read from the view before it is resized.
+    const bool light = view_.surface.pixel(0, 0) == LightGrid;
+    doc_.image.resize(size.width(), size.height());
+    doc_.setPicture(picture);
+    view_.surface.resize(CellSize * size.width() + 1, CellSize * size.height() + 1);
+    view_.surface.setEmptyPicture();
+    paintEnlarged(view_.surface.image(), doc_.image.image(), light ? LightGrid : StandardGrid);
+    view_.surface.commit();
+}
+
+void Editor::setPages(std::vector<DocumentPage> pages, int shown) {
+    if (pages.empty()) return dropPages();
+    doc_.pages = std::move(pages);
+    doc_.shownPage = std::clamp(shown, 0, int(doc_.pages.size()) - 1);
+    const DocumentPage& page = doc_.pages[std::size_t(doc_.shownPage)];
+    takePageSize(page.size, page.image);
+    QList<QImage> bases;
+    for (const DocumentPage& p : doc_.pages)
+        bases << p.image;
+    history_.startPages(bases);
+    listener_.historyChanged(history_.canUndo(), history_.canRedo());
+    listener_.pagesChanged();
+    showImage();
+}
+
+void Editor::dropPages() {
+    const bool hadPages = !doc_.pages.empty();
+    const QImage shown = doc_.image.picture();
+    doc_.pages.clear();
+    doc_.shownPage = 0;
+    if (doc_.image.size() != QSize(IconSize, IconSize)) {
+        QImage picture(IconSize, IconSize, QImage::Format_RGB32);
+        picture.fill(toQRgb(TransparentKey));
+        copyImage(picture, QPoint(0, 0), shown);
+        takePageSize(QSize(IconSize, IconSize), picture);
+    }
+    if (hadPages) listener_.pagesChanged();
+}
+
+void Editor::showPage(int page) {
+    if (doc_.pages.empty() || page < 0 || page >= int(doc_.pages.size()) || page == doc_.shownPage)
+        return;
+    CommitImage();
+    doc_.pages[std::size_t(doc_.shownPage)].image = doc_.image.picture();
+    doc_.shownPage = page;
+    const DocumentPage& next = doc_.pages[std::size_t(page)];
+    takePageSize(next.size, next.image);
+    listener_.pagesChanged();
+    // The tool stays chosen; what it was doing on the other page ends.
+    chooseTool(chosenTool_);
+    showImage();
+}
+
+void Editor::replacePageImages(const std::vector<QImage>& images) {
+    if (images.size() != doc_.pages.size()) return;
+    for (std::size_t i = 0; i < images.size(); ++i)
+        doc_.pages[i].image = images[i];
+    doc_.setPicture(images[std::size_t(doc_.shownPage)]);
+    showImage();
+}
+
+int Editor::neighbourPage(int step) const {
+    const auto area = [](QSize s) { return std::int64_t(s.width()) * s.height(); };
+    int best = doc_.shownPage;
+    if (doc_.pages.empty()) return best;
+    const std::int64_t now = area(doc_.pages[std::size_t(best)].size);
+    std::int64_t bestArea = -1;
+    for (int i = 0; i < int(doc_.pages.size()); ++i) {
+        const std::int64_t a = area(doc_.pages[std::size_t(i)].size);
+        // The nearest size beyond the shown one in that direction; among pages of one size,
+        // the first in the file.
+        if (step > 0 ? a <= now : a >= now) continue;
+        if (bestArea < 0 || (step > 0 ? a < bestArea : a > bestArea)) {
+            best = i;
+            bestArea = a;
+        }
+    }
+    return best;
 }
 
 void Editor::refresh() {
@@ -122,22 +208,25 @@ void Editor::setPath(const QString& path) {
 
 void Editor::RecordUndoState() {
     CommitImage();
-    history_.record(doc_.image.picture());
+    history_.record(doc_.image.picture(), doc_.shownPage);
     listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
 
 void Editor::UndoStep() {
-    if (auto image = history_.undo()) {
+    if (auto step = history_.undoStep()) {
+        // The edit undone may be on another page: that page is shown.
+        showPage(step->page);
         ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
-        doc_.setPicture(*image);
+        doc_.setPicture(step->image);
     }
     listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
 
 void Editor::RedoStep() {
-    if (auto image = history_.redo()) {
+    if (auto step = history_.redoStep()) {
+        showPage(step->page);
         ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
-        doc_.setPicture(*image);
+        doc_.setPicture(step->image);
     }
     listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
@@ -357,9 +446,8 @@ void Editor::MouseUp(int button, int, double x, double y) {
         // One snapshot for the stroke, and none for a stroke that changed no pixel (a
         // click on a grid line, a cell painted in the colour it had).
         CommitImage();
-        const qsizetype last = history_.undoCount() - 1;
-        if (last < 0 ||
-            history_.undoAt(last) != doc_.image.picture().convertToFormat(QImage::Format_RGB32))
+        if (history_.latestOf(doc_.shownPage) !=
+            doc_.image.picture().convertToFormat(QImage::Format_RGB32))
             RecordUndoState();
     }
 }
@@ -369,7 +457,7 @@ void Editor::pixelPaintStep(int button, double x, double y) {
     const ColorRef colour = tools_.EraserMode ? TransparentKey : colourFor(button);
     // Strictly inside a cell: a point on a grid line or outside the cells paints nothing.
     const double col = std::floor(x / CellSize), row = std::floor(y / CellSize);
-    if (col < 0 || col > 31 || row < 0 || row > 31) return;
+    if (col < 0 || col > doc_.pageWidth() - 1 || row < 0 || row > doc_.pageHeight() - 1) return;
     if (!(x > CellSize * col && x < CellSize * col + CellSize && y > CellSize * row &&
           y < CellSize * row + CellSize))
         return;

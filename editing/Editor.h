@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QEventLoop;
 
@@ -49,6 +50,9 @@ class EditorListener {
     virtual void showSelectionMenu(QPointF at) = 0;
     // The document's path changed (shown under the views).
     virtual void pathChanged(const QString& path) = 0;
+    // The pages changed, or another page is shown (the page strip follows; the views
+    // take the page's size).
+    virtual void pagesChanged() {}
 };
 
 // The region selection and the floating pasted block.
@@ -167,6 +171,26 @@ class Editor {
     // Whether an edit records a snapshot for Undo (editing/ImageEdit.h).
     enum class Snapshot { Record, None };
 
+    // ---- the pages ----
+    // A document opened from an icon or cursor of several images has a page each; the design's
+    // document is its one 32 x 32 image. Showing another page is not an edit.
+    int pageCount() const { return doc_.pages.empty() ? 1 : int(doc_.pages.size()); }
+    int shownPage() const { return doc_.shownPage; }
+    // Takes the pages (their pixels over the transparent colour) and shows `shown`; the
+    // history starts again from them.
+    void setPages(std::vector<DocumentPage> pages, int shown);
+    // Back to the design's one 32 x 32 image (its pixels as they are, cut or filled out).
+    void dropPages();
+    // Shows another page; a selection or floating block on the page shown is let go.
+    void showPage(int page);
+    // The page of the next larger (step 1) or smaller (step -1) size than the shown one,
+    // or the shown one when there is none.
+    int neighbourPage(int step) const;
+    // The pages' pixels become these (what a saved file holds), the history left as it is.
+    void replacePageImages(const std::vector<QImage>& images);
+    // A page's pixels as they are now.
+    QImage pageImage(int page) const { return doc_.pageImage(page); }
+
     // ---- the history ----
     void ClearHistory();
     // The state a run starts in: the empty image on the standard grid, one snapshot.
@@ -210,6 +234,8 @@ class Editor {
     // rebuild the enlarged view, refresh the window.
     void finishEdit(Snapshot snapshot);
     void setPointer(ViewPointer pointer);
+    // The image and the enlarged view take a page's size and pixels.
+    void takePageSize(QSize size, const QImage& picture);
     void pixelPaintStep(int button, double x, double y);
     void lineRelease(int button, double x, double y);
     void rectRelease(int button, double x, double y);

@@ -5,22 +5,49 @@ namespace tessary {
 void History::clear() {
     UndoList.clear();
     RedoList.clear();
+    bases_ = 0;
 }
 
-void History::record(const QImage& image) {
-    UndoList.append(compact(image));
+void History::startPages(const QList<QImage>& pages) {
+    clear();
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        UndoList.append({int(i), compact(pages[i])});
+    bases_ = pages.size();
+}
+
+void History::record(const QImage& image, int page) {
+    UndoList.append({page, compact(image)});
+}
+
+std::optional<History::Step> History::undoStep() {
+    if (!canUndo()) return std::nullopt;
+    const int page = UndoList.last().page;
+    RedoList.append(UndoList.takeLast());
+    const QImage before = latestOf(page);
+    if (before.isNull()) return std::nullopt;
+    return Step{page, before};
+}
+
+std::optional<History::Step> History::redoStep() {
+    if (RedoList.isEmpty()) return std::nullopt;
+    UndoList.append(RedoList.takeLast());
+    return Step{UndoList.last().page, expand(UndoList.last().image)};
 }
 
 std::optional<QImage> History::undo() {
-    if (UndoList.size() < 2) return std::nullopt;
-    RedoList.append(UndoList.takeLast());
-    return expand(UndoList.last());
+    if (auto step = undoStep()) return step->image;
+    return std::nullopt;
 }
 
 std::optional<QImage> History::redo() {
-    if (RedoList.isEmpty()) return std::nullopt;
-    UndoList.append(RedoList.takeLast());
-    return expand(UndoList.last());
+    if (auto step = redoStep()) return step->image;
+    return std::nullopt;
+}
+
+QImage History::latestOf(int page) const {
+    for (qsizetype i = UndoList.size() - 1; i >= 0; --i)
+        if (UndoList[i].page == page) return expand(UndoList[i].image);
+    return {};
 }
 
 QImage History::compact(const QImage& image) {

@@ -52,12 +52,12 @@ void drawBlockOnView(Editor& e) {
     // Only the squares that reach into the view: a large pasted picture floats mostly
     // outside it.
     auto firstSquare = [](int start) { return start >= 0 ? 0 : -start / CellSize; };
-    auto endSquare = [](int start, int count) {
-        return start >= ViewSize ? 0
-                                 : std::min(count, (ViewSize - start + CellSize - 1) / CellSize);
+    const int viewWidth = view.width(), viewHeight = view.height();
+    auto endSquare = [](int start, int count, int span) {
+        return start >= span ? 0 : std::min(count, (span - start + CellSize - 1) / CellSize);
     };
-    const int iEnd = endSquare(area.top(), r.picCB.height());
-    const int jEnd = endSquare(area.left(), r.picCB.width());
+    const int iEnd = endSquare(area.top(), r.picCB.height(), viewHeight);
+    const int jEnd = endSquare(area.left(), r.picCB.width(), viewWidth);
     for (int i = firstSquare(area.top()); i < iEnd; ++i) {
         for (int j = firstSquare(area.left()); j < jEnd; ++j) {
             const QRect square =
@@ -110,7 +110,9 @@ void PasteSelection(Editor& e) {
     // Opaque, so that only the key colour is see-through: what another program offers with
     // transparency has its see-through parts in the key colour, not black.
     r.picCB = keyedBitmap(bitmap, TransparentKey);
-    if ((r.picCB.width() > IconSize || r.picCB.height() > IconSize) && e.importForPaste()) {
+    const QSize page = e.doc().image.size();
+    if ((r.picCB.width() > page.width() || r.picCB.height() > page.height()) &&
+        e.importForPaste()) {
         r.pasteWaitsForImport = true;
         if (std::optional<QImage> imported = e.importForPaste()(r.picCB))
             r.picCB = std::move(*imported);
@@ -163,7 +165,7 @@ void CommitBlock(Editor& e) {
     {
         // The paste marked the document when the block appeared.
         ImageEdit edit(e, ImageEdit::Snapshot::Record, ImageEdit::Marks::LeftAsIs);
-        // Parts outside the 32 x 32 image are dropped.
+        // Parts outside the page are dropped.
         QImage& image = e.mutableImage().image();
         copyImage(image, cell, r.picCBmask, RasterOp::And);
         copyImage(image, cell, r.picCBsprite, RasterOp::Or);

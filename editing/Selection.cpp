@@ -11,8 +11,6 @@ namespace tessary {
 
 namespace {
 
-constexpr int ViewLast = ViewSize - 1; // 320
-
 const QString SelectHint = QStringLiteral(
     "Select Area using Click and Drag. After Area is selected, right click in selection for "
     "clipboard functions or use Edit Menu.");
@@ -67,8 +65,12 @@ void RubberBandStep(Editor& e, double x, double y) {
         r.CornerAX = r.AnchorX + CellSize, r.CornerAY = r.AnchorY;
         r.CornerBX = px, r.CornerBY = py + CellSize;
     }
-    for (int* v : {&r.CornerBX, &r.CornerBY, &r.CornerAX, &r.CornerAY})
-        *v = std::clamp(*v, 0, ViewLast);
+    // Held to the view: its last column and row are the page's closing grid lines.
+    const int lastX = e.view().surface.width() - 1, lastY = e.view().surface.height() - 1;
+    for (int* v : {&r.CornerBX, &r.CornerAX})
+        *v = std::clamp(*v, 0, lastX);
+    for (int* v : {&r.CornerBY, &r.CornerAY})
+        *v = std::clamp(*v, 0, lastY);
     if (!e.tools().RegionDragging) return;
     FrameOverlay& frame = e.mutableView().shRect;
     const int w = std::abs(r.CornerBX - r.CornerAX), h = std::abs(r.CornerBY - r.CornerAY);

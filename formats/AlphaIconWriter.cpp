@@ -26,7 +26,8 @@ constexpr int MaxSide = 1024;
 bool writable(const AlphaIconEntry& e, int type) {
     const Pixels& p = e.image;
     if (p.isNull() || p.width() > MaxSide || p.height() > MaxSide) return false;
-    if (e.bits != 4 && e.bits != 8 && e.bits != 32) return false;
+    if (e.bits != 1 && e.bits != 4 && e.bits != 8 && e.bits != 24 && e.bits != 32) return false;
+    if (e.palette.size() > (e.bits <= 8 ? std::size_t(1) << e.bits : 0)) return false;
     return type != 2 || (e.hotspot.x() >= 0 && e.hotspot.y() >= 0 && e.hotspot.x() < p.width() &&
                          e.hotspot.y() < p.height());
 }
@@ -59,14 +60,45 @@ void writeBitmapHeader(ByteWriter& out, int width, int height, int bits, std::ui
 // BITMAPINFOHEADER, the colour table (the picture's own, by median cut, filled up with
 // black to the depth's 16 or 256 entries, as old readers expect a full table), the palette
 // indices and the AND mask, rows bottom-up. Transparent pixels take index 0, black.
-Bytes palettedBitmapOf(const Pixels& picture, int bits) {
+// A kept table's nearest colour for each pixel (transparent ones index 0): what the editor
+// showed is what is stored, with no dithering over pixels nobody touched.
+std::vector<std::uint8_t> nearestIndices(const Pixels& picture, const std::vector<Argb>& palette) {
+    std::vector<std::uint8_t> indices(std::size_t(picture.width()) * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        const Argb* line = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (argbAlpha(line[x]) < MaskAlphaBelow) continue;
+            int best = 0, bestDistance = -1;
+            for (std::size_t i = 0; i < palette.size(); ++i) {
+                const int r = argbRed(line[x]) - argbRed(palette[i]);
+                const int g = argbGreen(line[x]) - argbGreen(palette[i]);
+                const int b = argbBlue(line[x]) - argbBlue(palette[i]);
+                const int distance = r * r + g * g + b * b;
+                if (bestDistance < 0 || distance < bestDistance) {
+                    best = int(i);
+                    bestDistance = distance;
+                }
+            }
+            indices[std::size_t(y) * std::size_t(picture.width()) + std::size_t(x)] =
+                std::uint8_t(best);
+        }
+    }
+    return indices;
+}
+
+Bytes palettedBitmapOf(const Pixels& picture, int bits, const std::vector<Argb>& kept) {
     const int width = picture.width(), height = picture.height();
-    std::vector<Argb> palette = medianCutPalette(picture, 1 << bits);
+    std::vector<Argb> palette = !kept.empty() ? kept
+                                : bits == 1
+                                    ? std::vector<Argb>{makeArgb(0, 0, 0), makeArgb(255, 255, 255)}
+                                    : medianCutPalette(picture, 1 << bits);
     while (palette.size() < std::size_t(1) << bits)
         palette.push_back(makeArgb(0, 0, 0));
     const int stride = (width * bits + 31) / 32 * 4;
     const int maskStride = ((width + 31) / 32) * 4;
-    const std::vector<std::uint8_t> indices = diffusedIndices(picture, palette, 0);
+    const std::vector<std::uint8_t> indices = kept.empty() && bits != 1
+                                                  ? diffusedIndices(picture, palette, 0)
+                                                  : nearestIndices(picture, palette);
     const std::uint32_t imageBytes = std::uint32_t((stride + maskStride) * height);
     ByteWriter out(BitmapHeaderSize + 4 * palette.size() + imageBytes);
     writeBitmapHeader(out, width, height, bits, imageBytes, int(palette.size()));
@@ -82,6 +114,29 @@ Bytes palettedBitmapOf(const Pixels& picture, int bits) {
             const int index = indices[std::size_t(y) * std::size_t(width) + std::size_t(x)];
             const int shift = 8 - bits - (x * bits) % 8;
             row[x * bits / 8] |= std::uint8_t(index << shift);
+        }
+        out.raw(row);
+    }
+    writeMask(out, picture);
+    return out.take();
+}
+
+// BITMAPINFOHEADER, the BGR rows (each a whole number of 4 bytes) and the AND mask, both
+// bottom-up; transparent pixels black.
+Bytes bitmap24Of(const Pixels& picture) {
+    const int width = picture.width(), height = picture.height();
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const int maskStride = ((width + 31) / 32) * 4;
+    ByteWriter out(BitmapHeaderSize + (stride + maskStride) * height);
+    writeBitmapHeader(out, width, height, 24, std::uint32_t((stride + maskStride) * height), 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* line = picture.constScanLine(y);
+        Bytes row(std::size_t(stride), 0);
+        for (int x = 0; x < width; ++x) {
+            if (argbAlpha(line[x]) < MaskAlphaBelow) continue;
+            row[std::size_t(3 * x)] = std::uint8_t(argbBlue(line[x]));
+            row[std::size_t(3 * x + 1)] = std::uint8_t(argbGreen(line[x]));
+            row[std::size_t(3 * x + 2)] = std::uint8_t(argbRed(line[x]));
         }
         out.raw(row);
     }
@@ -134,7 +189,8 @@ Bytes writeAlphaIcon(const std::vector<AlphaIconEntry>& entries, int type, PngEn
         const Pixels picture = e.image.withAlpha();
         data.push_back(storedAsPng(e, png) ? encodePng(picture)
                        : e.bits == 32      ? bitmapOf(picture)
-                                           : palettedBitmapOf(picture, e.bits));
+                       : e.bits == 24      ? bitmap24Of(picture)
+                                           : palettedBitmapOf(picture, e.bits, e.palette));
     }
     ByteWriter out;
     out.u16(0);
@@ -145,7 +201,7 @@ Bytes writeAlphaIcon(const std::vector<AlphaIconEntry>& entries, int type, PngEn
         const Pixels& p = entries[i].image;
         out.u8(std::uint8_t(p.width() >= 256 ? 0 : p.width()));
         out.u8(std::uint8_t(p.height() >= 256 ? 0 : p.height()));
-        out.u8(entries[i].bits == 4 ? 16 : 0);
+        out.u8(entries[i].bits == 4 ? 16 : entries[i].bits == 1 ? 2 : 0);
         out.u8(0);
         if (type == 2) {
             out.u16(std::uint16_t(entries[i].hotspot.x()));

@@ -30,15 +30,15 @@ std::optional<StoredIconEntry> onlyEntryOf(const Bytes& file) {
     return entries->front();
 }
 
-// The shown entry's new pixels: unchanged pixels as the file had them, changed ones opaque
-// in the editor's colour, or transparent where it is the transparent colour.
-Pixels editedPixels(const WholeIcon& icon, const Pixels& documentImage) {
-    Pixels out = icon.shownImage.withAlpha();
+// An entry's new pixels: unchanged pixels as the file had them, changed ones opaque in the
+// editor's colour, or transparent where it is the transparent colour.
+Pixels editedPixels(const HeldEntry& entry, const Pixels& documentImage) {
+    Pixels out = entry.image.withAlpha();
     const Argb key = toQRgb(TransparentKey) & 0x00FFFFFF;
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x) {
             const Argb now = documentImage.pixel(x, y) & 0x00FFFFFF;
-            if (now == (icon.shownAsDocument.pixel(x, y) & 0x00FFFFFF)) continue;
+            if (now == (entry.asDocument.pixel(x, y) & 0x00FFFFFF)) continue;
             out.setPixel(x, y, now == key ? 0u : now | 0xFF000000u);
         }
     return out;
@@ -99,48 +99,102 @@ std::optional<WholeIcon> holdWholeIcon(ByteView file) {
     Result<std::vector<StoredIconEntry>> entries = storedIconEntries(file);
     if (!entries) return std::nullopt;
     const Result<IconFile> decoded = decodeIcon(file);
-    // Every entry must have been read for the shown one to be known by its place.
+    // Every entry must have been read for each to be known by its place.
     if (!decoded || decoded->images.size() != entries->size()) return std::nullopt;
-    const int shown = decoded->preferredIndex();
-    const IconImage& image = decoded->images[std::size_t(shown)];
-    if (image.image.size() != Size(32, 32)) return std::nullopt;
     WholeIcon icon;
     icon.original.assign(file.begin(), file.end());
     icon.type = decoded->type;
     icon.entries = std::move(*entries);
-    icon.shown = shown;
-    icon.bitCount = image.bitCount;
-    icon.png = image.png;
-    icon.shownImage = image.image.withAlpha();
-    icon.shownAsDocument = documentPixelsFrom(icon.shownImage);
+    for (const IconImage& image : decoded->images) {
+        HeldEntry held;
+        held.bitCount = image.bitCount;
+        held.png = image.png;
+        held.image = image.image.withAlpha();
+        held.asDocument = pagePixelsFrom(held.image);
+        icon.held.push_back(std::move(held));
+    }
+    icon.shown = decoded->preferredIndex();
+    const HeldEntry& shown = icon.held[std::size_t(icon.shown)];
+    icon.bitCount = shown.bitCount;
+    icon.png = shown.png;
+    icon.shownImage = shown.image;
+    icon.shownAsDocument = shown.asDocument;
     return icon;
 }
 
-Result<Bytes> wholeIconBytes(const WholeIcon& icon, const Pixels& documentImage) {
-    if (documentImage.size() != Size(32, 32)) return invalidPicture("the image is not 32 x 32");
-    if (documentImage.opaque() == icon.shownAsDocument.opaque()) return icon.original;
-    const StoredIconEntry& before = icon.entries.at(std::size_t(icon.shown));
-    std::vector<StoredIconEntry> entries = icon.entries;
-    {
-        const Pixels pixels = editedPixels(icon, documentImage);
-        std::optional<StoredIconEntry> made;
-        if (icon.png || icon.bitCount == 32 || icon.bitCount == 4 || icon.bitCount == 8) {
-            const int bits = icon.png ? 32 : icon.bitCount;
-            made = onlyEntryOf(writeAlphaIcon({{pixels, Point(), bits}}, 1,
-                                              icon.png ? PngEntries::Always : PngEntries::Never));
-        } else {
-            // The classic layouts, from the image over the transparent colour.
-            made =
-                onlyEntryOf(WriteIconFile(documentPixelsFrom(pixels), icon.bitCount == 1 ? 1 : 24));
-        }
-        if (!made) return invalidPicture("the changed image could not be written");
-        // A cursor keeps its hotspot in the planes and bit-count words.
-        if (icon.type == 2)
-            for (std::size_t b = 4; b < 8; ++b)
-                made->directory[b] = before.directory[b];
-        entries[std::size_t(icon.shown)] = std::move(*made);
+std::vector<Argb> storedColourTable(const StoredIconEntry& entry, int bitCount) {
+    if (bitCount < 1 || bitCount > 8) return {};
+    ByteReader in(entry.data);
+    const std::int64_t headerSize = in.u32(0);
+    const std::int64_t used = in.u32(32);
+    const std::int64_t colours = used > 0 && used < (1 << bitCount) ? used : (1 << bitCount);
+    if (!in.ok() || headerSize < 40 || !in.has(headerSize, 4 * colours)) return {};
+    std::vector<Argb> table;
+    for (std::int64_t i = 0; i < colours; ++i) {
+        const std::int64_t at = headerSize + 4 * i;
+        table.push_back(makeArgb(in.u8(at + 2), in.u8(at + 1), in.u8(at)));
     }
+    return table;
+}
+
+namespace {
+
+// An entry whose pixels changed, written again in its own kind and depth.
+Result<StoredIconEntry> rewrittenEntry(const WholeIcon& icon, std::size_t index,
+                                       const Pixels& documentImage) {
+    const HeldEntry& held = icon.held[index];
+    const StoredIconEntry& before = icon.entries[index];
+    const Pixels pixels = editedPixels(held, documentImage);
+    std::optional<StoredIconEntry> made;
+    const bool classic32 = pixels.size() == Size(32, 32) && !held.png &&
+                           (held.bitCount == 1 || held.bitCount == 24 || held.bitCount == 16);
+    if (classic32) {
+        // The design's own layouts, from the image over the transparent colour.
+        made = onlyEntryOf(WriteIconFile(pagePixelsFrom(pixels), held.bitCount == 1 ? 1 : 24));
+    } else {
+        AlphaIconEntry entry{pixels, Point(), held.png ? 32 : held.bitCount};
+        if (entry.bits == 16) entry.bits = 24;
+        if (entry.bits <= 8) entry.palette = storedColourTable(before, entry.bits);
+        made = onlyEntryOf(
+            writeAlphaIcon({entry}, 1, held.png ? PngEntries::Always : PngEntries::Never));
+    }
+    if (!made) return invalidPicture("the changed image could not be written");
+    // A cursor keeps its hotspot in the planes and bit-count words.
+    if (icon.type == 2)
+        for (std::size_t b = 4; b < 8; ++b)
+            made->directory[b] = before.directory[b];
+    return *made;
+}
+
+} // namespace
+
+Result<Bytes> wholeIconBytes(const WholeIcon& icon, const std::vector<Pixels>& documentImages) {
+    if (documentImages.size() != icon.held.size())
+        return invalidPicture("the document's pages are not the file's images");
+    std::vector<StoredIconEntry> entries = icon.entries;
+    bool changed = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const HeldEntry& held = icon.held[i];
+        if (documentImages[i].size() != held.asDocument.size())
+            return invalidPicture("a page is not the size of its image");
+        if (documentImages[i].opaque() == held.asDocument.opaque()) continue;
+        Result<StoredIconEntry> made = rewrittenEntry(icon, i, documentImages[i]);
+        if (!made) return made.error();
+        entries[i] = std::move(*made);
+        changed = true;
+    }
+    if (!changed) return icon.original;
     return assembleIconFile(icon.type, entries);
+}
+
+Result<Bytes> wholeIconBytes(const WholeIcon& icon, const Pixels& documentImage) {
+    if (documentImage.size() != icon.shownAsDocument.size())
+        return invalidPicture("the image is not the size of the one shown");
+    std::vector<Pixels> images;
+    for (const HeldEntry& held : icon.held)
+        images.push_back(held.asDocument);
+    images[std::size_t(icon.shown)] = documentImage;
+    return wholeIconBytes(icon, images);
 }
 
 } // namespace tessary

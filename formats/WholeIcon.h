@@ -1,10 +1,9 @@
 #pragma once
-// An icon or cursor file kept whole while the editor works on the one 32 x 32 entry it
-// shows. Windows icons hold several sizes and depths (16, 32, 48 and 256, 32-bit with soft
-// edges, PNG entries), and a cursor a hotspot per entry; saving must give every entry back.
-// An entry nobody changed is written byte for byte as it was read; the entry the editor
-// shows is written again in its own kind and depth only when its pixels changed, and its
-// untouched pixels keep the colour and alpha they had.
+// An icon or cursor file kept whole while the editor works on its entries, one page each. Windows
+// icons hold several sizes and depths (16, 32, 48 and 256, 32-bit with soft edges, PNG entries),
+// and a cursor a hotspot per entry; saving must give every entry back. An entry nobody changed is
+// written byte for byte as it was read; an entry is written again in its own kind and depth only
+// when its pixels changed, and its untouched pixels keep the colour and alpha they had.
 #include "platform/Bytes.h"
 #include "platform/ErrorInfo.h"
 #include "platform/Pixels.h"
@@ -32,11 +31,22 @@ Result<std::vector<StoredIconEntry>> storedIconEntries(ByteView file);
 // worked out again, and the images in order.
 Bytes assembleIconFile(int type, const std::vector<StoredIconEntry>& entries);
 
+// One entry as decoded: how it is stored, its pixels with alpha, and the editor's image of
+// it (the entry over the transparent colour) as the file was read.
+struct HeldEntry {
+    int bitCount = 0;
+    bool png = false;
+    Pixels image;
+    Pixels asDocument;
+};
+
 struct WholeIcon {
     Bytes original; // the file as read
     int type = 1;   // 1 icon, 2 cursor
     std::vector<StoredIconEntry> entries;
-    int shown = 0;     // the entry the editor shows: the deepest 32 x 32 one
+    std::vector<HeldEntry> held; // one per entry, in the file's order
+    // The entry the editor shows first: the deepest 32 x 32 one, else the nearest size.
+    int shown = 0;
     int bitCount = 0;  // its depth as stored
     bool png = false;  // stored as PNG
     Pixels shownImage; // its pixels as decoded, with alpha
@@ -47,15 +57,23 @@ struct WholeIcon {
     bool hasSoftAlpha() const;
 };
 
-// The file kept whole, when it is an icon or cursor whose entry the editor shows is 32 x 32;
+// The file kept whole, when it is an icon or cursor whose every entry could be read;
 // nothing for any other file.
 std::optional<WholeIcon> holdWholeIcon(ByteView file);
 
-// The file with the editor's 32 x 32 image as the shown entry: the bytes as read when the
-// image is as it was read; otherwise that entry written again at its own depth (1, 4, 8 or
-// 24 bits as a bitmap, 32 bits as a bitmap or PNG; a 16-bit entry at 24), its hotspot kept.
-// A pixel the editor did not change keeps its colour and alpha; a changed one is opaque, or
-// fully transparent where it is the transparent colour.
+// The file with the editor's images of its entries, one per entry in order: the bytes as
+// read when every image is as it was read; otherwise each changed entry written again at
+// its own depth as below.
+Result<Bytes> wholeIconBytes(const WholeIcon& icon, const std::vector<Pixels>& documentImages);
+
+// The colour table a 1-, 4- or 8-bit bitmap entry stores; empty for any other.
+std::vector<Argb> storedColourTable(const StoredIconEntry& entry, int bitCount);
+
+// The file with the editor's image as the shown entry (the others as read): the bytes as read when
+// the image is as it was read; otherwise that entry written again at its own depth (1, 4, 8 or 24
+// bits as a bitmap, 32 bits as a bitmap or PNG; a 16-bit entry at 24), its hotspot kept. A pixel
+// the editor did not change keeps its colour and alpha; a changed one is opaque, or fully
+// transparent where it is the transparent colour.
 Result<Bytes> wholeIconBytes(const WholeIcon& icon, const Pixels& documentImage);
 
 } // namespace tessary

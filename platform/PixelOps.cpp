@@ -89,6 +89,12 @@ Pixels documentPixelsFrom(const Pixels& picture) {
     return image;
 }
 
+Pixels pagePixelsFrom(const Pixels& picture) {
+    Pixels image = filledPixels(picture.size(), TransparentKey);
+    if (!picture.isNull()) copyPixels(image, Point(0, 0), keyedPixels(picture, TransparentKey));
+    return image;
+}
+
 namespace {
 
 std::vector<Argb> makePalette(int depth) {

@@ -41,6 +41,8 @@ Pixels keyedPixels(Pixels picture, ColorRef key);
 // top left at its own size (its parts less than half opaque keep the key, parts beyond
 // 32 x 32 are cut off).
 Pixels documentPixelsFrom(const Pixels& picture);
+// The same at the picture's own size: a page of any size over the transparent colour.
+Pixels pagePixelsFrom(const Pixels& picture);
 
 // The fixed palette used when a picture is read out at 1, 4 or 8 bits per pixel.
 // Each contains black at index 0; white is the last entry.

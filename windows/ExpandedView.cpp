@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <vector>
 
 namespace tessary {
 
@@ -22,9 +23,49 @@ ExpandedView::ExpandedView(const ExpandedViewState& state, QWidget* parent)
     setFixedSize(321, 321);
 }
 
+PageZoom ExpandedView::zoom() const {
+    return PageZoom(state_.surface.size(), size());
+}
+
+void ExpandedView::updateView(const QRect& units) {
+    if (units.isNull())
+        update();
+    else
+        update(zoom().areaOf(units));
+}
+
+QImage ExpandedView::zoomedSurface(const PageZoom& zoom) const {
+    const QImage& view = state_.surface.image();
+    QImage out(zoom.shown(), QImage::Format_RGB32);
+    std::vector<int> columns(std::size_t(out.width()));
+    for (int x = 0; x < out.width(); ++x)
+        columns[std::size_t(x)] = zoom.unitX(x + zoom.origin().x());
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* from =
+            reinterpret_cast<const QRgb*>(view.constScanLine(zoom.unitY(y + zoom.origin().y())));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            to[x] = from[columns[std::size_t(x)]];
+    }
+    return out;
+}
+
 void ExpandedView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), state_.surface.image());
+    const PageZoom zoom = this->zoom();
+    if (zoom.isIdentity()) {
+        painter.drawImage(QPoint(0, 0), state_.surface.image());
+    } else {
+        // Around a page smaller than the area: the window's own colour.
+        painter.fillRect(rect(), palette().window());
+        painter.drawImage(zoom.origin(), zoomedSurface(zoom));
+        painter.translate(zoom.origin());
+        painter.scale(zoom.cell() / double(CellSize), zoom.cell() / double(CellSize));
+    }
+    paintOverlays(painter);
+}
+
+void ExpandedView::paintOverlays(QPainter& painter) {
     const PictureOverlay& picMove = state_.picMove;
     if (picMove.visible) painter.drawImage(picMove.topLeft, picMove.picture);
     const LineOverlay& Line2 = state_.Line2;
@@ -57,18 +98,18 @@ void ExpandedView::paintEvent(QPaintEvent*) {
 }
 
 void ExpandedView::mousePressEvent(QMouseEvent* e) {
-    emit pressed(buttonNumber(e->button()), shiftState(e->modifiers()), e->position().x(),
-                 e->position().y());
+    emit pressed(buttonNumber(e->button()), shiftState(e->modifiers()), unitsAt(e->position()).x(),
+                 unitsAt(e->position()).y());
 }
 
 void ExpandedView::mouseMoveEvent(QMouseEvent* e) {
-    emit moved(buttonNumber(e->buttons()), shiftState(e->modifiers()), e->position().x(),
-               e->position().y());
+    emit moved(buttonNumber(e->buttons()), shiftState(e->modifiers()), unitsAt(e->position()).x(),
+               unitsAt(e->position()).y());
 }
 
 void ExpandedView::mouseReleaseEvent(QMouseEvent* e) {
-    emit released(buttonNumber(e->button()), shiftState(e->modifiers()), e->position().x(),
-                  e->position().y());
+    emit released(buttonNumber(e->button()), shiftState(e->modifiers()), unitsAt(e->position()).x(),
+                  unitsAt(e->position()).y());
 }
 
 } // namespace tessary

@@ -71,6 +71,7 @@ MainWindow::MainWindow(const DesktopServices& services, QWidget* parent)
     setAcceptDrops(true);
     createViews();
     createMenus();
+    createPageStrip();
     createToolsBar();
     createPalettes();
     nameControls();

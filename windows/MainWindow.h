@@ -29,6 +29,7 @@
 class QAbstractButton;
 class QAction;
 class QDialog;
+class QListWidget;
 class QMenu;
 
 namespace tessary {
@@ -133,6 +134,7 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     void createViews();
     void nameControls();
     void createMenus();
+    void createPageStrip();
     void createToolsBar();
     void createPalettes();
     void drawPalettes();
@@ -175,6 +177,7 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     void selectionBlink(bool running) override;
     void showSelectionMenu(QPointF at) override;
     void pathChanged(const QString& path) override;
+    void pagesChanged() override; // MainWindow_Pages.cpp
     // The import window in paste mode for a clipboard picture larger than the icon.
     std::optional<QImage> importForPaste(const QImage& picture);
     // The Draw Text dialog for the text tool.
@@ -217,6 +220,7 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     QLabel* lblRGB = nullptr;
     QLabel* lblPath = nullptr;
     QLabel* Label6 = nullptr;
+    QListWidget* lstPages = nullptr;
     QPushButton* cmdUndo = nullptr;
     QPushButton* cmdRedo = nullptr;
     QPushButton* cmdPaint = nullptr;

@@ -33,10 +33,7 @@ art::Pointer artFor(ViewPointer pointer) {
 } // namespace
 
 void MainWindow::viewChanged(const QRect& area) {
-    if (area.isNull())
-        picContainer->update();
-    else
-        picContainer->update(area);
+    picContainer->updateView(area);
 }
 
 void MainWindow::imageChanged(const QRect& area) {
@@ -100,7 +97,9 @@ void MainWindow::selectionBlink(bool running) {
 }
 
 void MainWindow::showSelectionMenu(QPointF at) {
-    mnuPopUp->popup(picContainer->mapToGlobal(at.toPoint()));
+    const PageZoom zoom = picContainer->zoom();
+    const QPointF shown = zoom.origin() + at * zoom.cell() / double(CellSize);
+    mnuPopUp->popup(picContainer->mapToGlobal(shown.toPoint()));
 }
 
 void MainWindow::toolChosen(ToolButton button) {

@@ -3,7 +3,7 @@
 list(APPEND TESSARY_UI_SOURCES
   windows/MainWindow.h windows/MainWindow.cpp
   windows/MainWindow_File.cpp windows/MainWindow_Tools.cpp
-  windows/MainWindow_Palette.cpp windows/MainWindow_Canvas.cpp windows/MainWindow_Extract.cpp
+  windows/MainWindow_Palette.cpp windows/MainWindow_Canvas.cpp windows/MainWindow_Pages.cpp windows/MainWindow_Extract.cpp
   windows/MainWindow_Animation.cpp
   windows/Artwork.h windows/Artwork.cpp windows/ImageButton.h windows/ImageButton.cpp
   windows/ExpandedView.h windows/ExpandedView.cpp

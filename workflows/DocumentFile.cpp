@@ -118,11 +118,13 @@ void DocumentFile::openChosen(const QString& path) {
         return;
     }
     takeSaveFormatOf(path, *picture);
-    placePicture(path, std::move(picture.value()));
+    const bool pages = showPagesOfWholeIcon();
+    if (!pages) placePicture(path, std::move(picture.value()));
     editor_.showImage();
     editor_.setPath(path);
     editor_.chooseTool(ToolButton::Paint);
-    editor_.RecordUndoState();
+    // The pages' history starts with each of them as opened.
+    if (!pages) editor_.RecordUndoState();
     editor_.markSaved();
 }
 
@@ -145,10 +147,13 @@ void DocumentFile::OpenStartupFile(const QString& commandLine) {
         return;
     }
     takeSaveFormatOf(path, *picture);
-    placePicture(path, std::move(picture.value()));
+    const bool pages = showPagesOfWholeIcon();
+    if (!pages) placePicture(path, std::move(picture.value()));
     editor_.rebuildExpandedView();
-    editor_.ClearHistory();
-    editor_.RecordUndoState();
+    if (!pages) {
+        editor_.ClearHistory();
+        editor_.RecordUndoState();
+    }
     editor_.refresh();
     editor_.setPath(path);
 }
@@ -211,20 +216,60 @@ void DocumentFile::forgetFileFormat() {
 
 void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) {
     forgetFileFormat();
-    // Only a file of the icon's own size can be one Save writes back; it is read once more
-    // rather than carried through the loader (an icon or cursor is at most 32 MB).
-    if (picture.width() != IconSize || picture.height() != IconSize) return;
+    // Only a file of the icon's own size, or an icon or cursor of any sizes, can be one Save
+    // writes back; it is read once more rather than carried through the loader (an icon or
+    // cursor is at most 32 MB).
+    const bool iconSized = picture.width() == IconSize && picture.height() == IconSize;
+    const QString kind = ExtensionOf(path);
+    if (!iconSized && kind != QStringLiteral("ico") && kind != QStringLiteral("cur")) return;
     if (const Result<Bytes> bytes = readWholeFile(path.toStdString(), 32 * 1024 * 1024))
         takeFormatOfBytes(*bytes);
+}
+
+std::vector<DocumentPage> DocumentFile::pagesOf(const WholeIcon& icon) {
+    std::vector<DocumentPage> pages;
+    for (const HeldEntry& held : icon.held) {
+        DocumentPage page;
+        const QSize size(held.image.width(), held.image.height());
+        page.size = size;
+        page.image = toQImage(held.asDocument).convertToFormat(QImage::Format_RGB32);
+        const QString side = size.width() == size.height()
+                                 ? QString::number(size.width())
+                                 : QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        page.label = held.png ? QStringLiteral("%1\nPNG").arg(side)
+                              : QStringLiteral("%1\n%2-bit").arg(side).arg(held.bitCount);
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+bool DocumentFile::showPagesOfWholeIcon() {
+    if (!wholeIcon) return false;
+    if (wholeIcon->held.size() < 2) return false;
+    editor_.setPages(pagesOf(*wholeIcon), wholeIcon->shown);
+    return true;
+}
+
+std::vector<Pixels> DocumentFile::pageImages() const {
+    std::vector<Pixels> images;
+    for (int i = 0; i < editor_.pageCount(); ++i)
+        images.push_back(toPixels(editor_.pageImage(i)));
+    return images;
 }
 
 void DocumentFile::takeFormatOfBytes(ByteView file) {
     saveFormat = saveFormatOf(file);
     wholeIcon.reset();
     if (!saveFormat) wholeIcon = holdWholeIcon(file);
+    // A file of one image of another size opens as the one 32 x 32 image, as any small
+    // picture does, and is no file Save writes back.
+    if (wholeIcon && wholeIcon->held.size() == 1 &&
+        wholeIcon->held.front().image.size() != Size(IconSize, IconSize))
+        wholeIcon.reset();
 }
 
 void DocumentFile::clearForPicture() {
+    editor_.dropPages();
     editor_.mutableImage().setEmptyPicture();
     editor_.mutableImage().setBackground(TransparentKey);
 }
@@ -319,7 +364,16 @@ bool DocumentFile::SaveAs() {
             editor_.refresh();
             return true;
         }
-        const QString loss = lossOfSavingAs(*wholeIcon, fileDialog_.filterIndex);
+        const int kept = editor_.doc().pages.empty() ? -1 : editor_.shownPage();
+        if (editor_.doc().image.size() != QSize(IconSize, IconSize)) {
+            // The single-image kinds are the design's 32 x 32 layouts.
+            dialogs_.message(QStringLiteral("Only a 32 x 32 page can be saved as a single image. "
+                                            "Show a 32 x 32 page first (Ctrl+Page Up or Down), "
+                                            "or save as the file's own kind to keep every page."),
+                             QStringLiteral("Save As"), Buttons::OK, MsgIcon::Exclamation);
+            return false;
+        }
+        const QString loss = lossOfSavingAs(*wholeIcon, fileDialog_.filterIndex, kept);
         if (!loss.isEmpty() && dialogs_.message(loss, QStringLiteral("Save As"), Buttons::OKCancel,
                                                 MsgIcon::Exclamation) != Answer::OK)
             return false;
@@ -369,24 +423,37 @@ bool DocumentFile::Save() {
 }
 
 bool DocumentFile::saveWholeIcon(const QString& path) {
-    const Result<Bytes> bytes = wholeIconBytes(*wholeIcon, toPixels(editor_.doc().image.image()));
+    const bool pages = !editor_.doc().pages.empty();
+    editor_.CommitImage();
+    const Result<Bytes> bytes =
+        pages ? wholeIconBytes(*wholeIcon, pageImages())
+              : wholeIconBytes(*wholeIcon, toPixels(editor_.doc().image.image()));
     if (!bytes) {
         showError(bytes.error());
         return false;
     }
-    if (!writeSaved(path, *bytes, true)) return false;
+    if (!writeSaved(path, *bytes, !pages)) return false;
+    if (pages && wholeIcon && wholeIcon->held.size() == std::size_t(editor_.pageCount())) {
+        // Every page shows what the file now holds (a colour table's nearest colours).
+        std::vector<QImage> saved;
+        for (const HeldEntry& held : wholeIcon->held)
+            saved.push_back(toQImage(held.asDocument).convertToFormat(QImage::Format_RGB32));
+        editor_.replacePageImages(saved);
+    }
     editor_.markSaved();
     editor_.refresh();
     return true;
 }
 
-QString DocumentFile::lossOfSavingAs(const WholeIcon& icon, int filterIndex) {
+QString DocumentFile::lossOfSavingAs(const WholeIcon& icon, int filterIndex, int keptEntry) {
+    const int kept = keptEntry >= 0 && keptEntry < int(icon.held.size()) ? keptEntry : icon.shown;
     QStringList others;
     int other32 = 0;
     for (std::size_t i = 0; i < icon.entries.size(); ++i) {
-        if (int(i) == icon.shown) continue;
+        if (int(i) == kept) continue;
         const StoredIconEntry& e = icon.entries[i];
-        if (e.width() == IconSize && e.height() == IconSize) {
+        if (e.width() == icon.entries[std::size_t(kept)].width() &&
+            e.height() == icon.entries[std::size_t(kept)].height()) {
             ++other32;
             continue;
         }
@@ -395,7 +462,10 @@ QString DocumentFile::lossOfSavingAs(const WholeIcon& icon, int filterIndex) {
                                  : QStringLiteral("%1 x %2").arg(e.width()).arg(e.height());
         if (!others.contains(size)) others << size;
     }
-    if (other32 > 0) others << QStringLiteral("other 32 x 32");
+    if (other32 > 0)
+        others << QStringLiteral("other %1 x %2")
+                      .arg(icon.entries[std::size_t(kept)].width())
+                      .arg(icon.entries[std::size_t(kept)].height());
     QStringList lost;
     if (!others.isEmpty()) {
         const QString last = others.takeLast();
@@ -403,16 +473,22 @@ QString DocumentFile::lossOfSavingAs(const WholeIcon& icon, int filterIndex) {
                     .arg(others.isEmpty() ? last : others.join(", ") + " and " + last);
     }
     bool anyTransparent = false;
-    for (Argb p : icon.shownImage.data())
+    bool softAlpha = false;
+    for (Argb p : icon.held[std::size_t(kept)].image.data()) {
         anyTransparent = anyTransparent || argbAlpha(p) < 255;
-    if (icon.hasSoftAlpha() || (filterIndex == 2 && anyTransparent))
+        softAlpha = softAlpha || (argbAlpha(p) != 0 && argbAlpha(p) != 255);
+    }
+    if (softAlpha || (filterIndex == 2 && anyTransparent))
         lost << QStringLiteral("the transparency");
     if (icon.type == 2 && filterIndex != 3) lost << QStringLiteral("the hotspot");
     if (lost.isEmpty()) return QString();
     const QString what = lost.size() == 1
                              ? lost.first()
                              : lost.mid(0, lost.size() - 1).join(", ") + " and " + lost.last();
-    return QStringLiteral("This keeps only the 32 x 32 image%1; %2 will be lost. Save anyway?")
+    const StoredIconEntry& keptRecord = icon.entries[std::size_t(kept)];
+    return QStringLiteral("This keeps only the %1 x %2 image%3; %4 will be lost. Save anyway?")
+        .arg(keptRecord.width())
+        .arg(keptRecord.height())
         .arg(filterIndex == 2 ? QStringLiteral(" at 24 bits") : QString(), what);
 }
 

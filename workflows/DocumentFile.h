@@ -78,7 +78,10 @@ class DocumentFile {
     std::optional<WholeIcon> wholeIcon;
     // What saving the kept file as the Save As kind (1 icon, 2 bitmap, 3 cursor) through
     // the one-image path loses, as the question names it; empty when nothing is lost.
-    static QString lossOfSavingAs(const WholeIcon& icon, int filterIndex);
+    // keptEntry: the entry shown, which is the one kept (-1: the one shown on open).
+    static QString lossOfSavingAs(const WholeIcon& icon, int filterIndex, int keptEntry = -1);
+    // The editor's pages for a kept file: one per entry, labelled by size and depth.
+    static std::vector<DocumentPage> pagesOf(const WholeIcon& icon);
 
   private:
     // The open dialog with the filter, remembering its folder under keys; nothing when
@@ -93,6 +96,10 @@ class DocumentFile {
     void takeFormatOfBytes(ByteView file);
     // The kept file with the image as its shown entry, written to path and shown.
     bool saveWholeIcon(const QString& path);
+    // A kept file of several images opened as pages; false (nothing done) for any other.
+    bool showPagesOfWholeIcon();
+    // The editor's images of the kept file's entries, as they are now.
+    std::vector<Pixels> pageImages() const;
     // The format Save keeps for a file just opened.
     void takeSaveFormatOf(const QString& path, const Pixels& picture);
     // A picture read from path into the image: as it is when it fits, otherwise through

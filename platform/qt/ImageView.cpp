@@ -25,7 +25,15 @@ ImageView::ImageView(Surface& surface, QWidget* parent) : QWidget(parent), surfa
 
 void ImageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), surface_.image());
+    const QImage& image = surface_.image();
+    if (shrinkToFit_ && (image.width() > width() || image.height() > height())) {
+        painter.fillRect(rect(), palette().window());
+        const QImage shrunk = image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(QPoint((width() - shrunk.width()) / 2, (height() - shrunk.height()) / 2),
+                          shrunk);
+        return;
+    }
+    painter.drawImage(QPoint(0, 0), image);
 }
 
 void ImageView::mouseDoubleClickEvent(QMouseEvent* e) {

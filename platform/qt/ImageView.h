@@ -13,6 +13,9 @@ class ImageView : public QWidget {
   public:
     ImageView(Surface& surface, QWidget* parent);
     Surface& surface() { return surface_; }
+    // A surface larger than the widget is shown whole, brought down smoothly, rather than
+    // cut at the widget's edges.
+    void setShrinkToFit(bool on) { shrinkToFit_ = on; }
 
   signals:
     void doubleClicked();
@@ -30,6 +33,7 @@ class ImageView : public QWidget {
 
   private:
     Surface& surface_;
+    bool shrinkToFit_ = false;
 };
 
 // The program's button numbers: 1 left, 2 right, 4 middle, summed for a set of buttons.

@@ -119,8 +119,11 @@ class DocumentWholeIconTest : public QObject {
         QCOMPARE(fileContents(path), QByteArray(reinterpret_cast<const char*>(original.data()),
                                                 qsizetype(original.size())));
 
-        // One cell drawn in a colour the depth holds exactly, then Ctrl+S: no question.
-        const ColorRef drawn = kind == 1 ? White : RGB(255, 0, 0);
+        // One cell drawn in a colour the depth holds exactly (a 4- or 8-bit entry keeps its
+        // colour table, which has yellow), then Ctrl+S: no question.
+        const ColorRef drawn = kind == 1                ? White
+                               : kind == 4 || kind == 8 ? RGB(255, 255, 0)
+                                                        : RGB(255, 0, 0);
         h.editor.mutableImage().setPixel(16, 16, drawn);
         h.editor.RecordUndoState();
         h.editor.markModified();
@@ -173,6 +176,60 @@ class DocumentWholeIconTest : public QObject {
             const QString listedBefore =
                 QString::fromUtf8(a.readAllStandardOutput()).replace(before, path);
             QCOMPARE(QString::fromUtf8(b.readAllStandardOutput()), listedBefore);
+        }
+    }
+
+    // Edits on two pages of a four-size icon, saved with Ctrl+S: the two untouched entries
+    // byte for byte, each edited one with the drawn cell and nothing else changed.
+    void editsOnTwoPagesSaved() {
+        const std::vector<StoredIconEntry> entries = {
+            alphaEntry(softDisc(16), 32, false), alphaEntry(softDisc(32), 32, false),
+            alphaEntry(softDisc(48), 32, false), alphaEntry(softDisc(256), 32, true)};
+        const Bytes original = assembleIconFile(1, entries);
+        const QString path = writeScratchFile("pages.ico", original);
+        const auto before = decodeIcon(original);
+        QVERIFY(before);
+        DocumentHarness h;
+        h.dialogs.chooseFile(path, 1);
+        h.file.Open();
+        QCOMPARE(h.editor.pageCount(), 4);
+        QCOMPARE(h.editor.shownPage(), 1);
+        const auto paintCell = [&](int x, int y) {
+            h.editor.MouseDown(1, 0, 10 * x + 5, 10 * y + 5);
+            h.editor.MouseUp(1, 0, 10 * x + 5, 10 * y + 5);
+        };
+        paintCell(16, 16);
+        h.editor.showPage(h.editor.neighbourPage(1));
+        QCOMPARE(h.editor.shownPage(), 2);
+        paintCell(24, 24);
+        QVERIFY(h.file.Save());
+        QVERIFY(h.questions.asked.isEmpty() && h.dialogs.shown.isEmpty());
+        QVERIFY(!h.editor.doc().ImageModified);
+
+        const QByteArray savedBytes = fileContents(path);
+        const Bytes saved(savedBytes.begin(), savedBytes.end());
+        const auto after = storedIconEntries(saved);
+        QVERIFY(after && after->size() == 4);
+        QVERIFY(after->at(0).data == entries[0].data);
+        QVERIFY(after->at(3).data == entries[3].data);
+        const auto decoded = decodeIcon(saved);
+        QVERIFY(decoded);
+        const ColorRef red = h.editor.LeftColor();
+        for (int entry : {1, 2}) {
+            const QPoint cell = entry == 1 ? QPoint(16, 16) : QPoint(24, 24);
+            const Pixels was = before->images[std::size_t(entry)].image.withAlpha();
+            const Pixels now = decoded->images[std::size_t(entry)].image.withAlpha();
+            QCOMPARE(decoded->images[std::size_t(entry)].bitCount, 32);
+            int changed = 0;
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x) {
+                    if (QPoint(x, y) == cell)
+                        QCOMPARE(now.pixel(x, y), toQRgb(red));
+                    else if (was.pixel(x, y) != now.pixel(x, y) &&
+                             (argbAlpha(was.pixel(x, y)) || argbAlpha(now.pixel(x, y))))
+                        ++changed;
+                }
+            QCOMPARE(changed, 0);
         }
     }
 
