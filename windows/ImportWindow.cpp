@@ -175,6 +175,8 @@ void ImportWindow::buildOptionStrip() {
     OptFill->setObjectName("OptFill");
     picFill = new importing::PreviewBox(grpImport);
     picFill->setObjectName("picFill");
+    cmdWhole = new QPushButton(tr("Whole picture"), grpImport);
+    cmdWhole->setObjectName("cmdWhole");
     Command1 = new QPushButton(QStringLiteral("Import"), grpImport);
     Command1->setObjectName("Command1");
     lblNote = new QLabel(QStringLiteral("Color RGB(197,197,197) will be imported as transparent."),
@@ -187,6 +189,7 @@ void ImportWindow::buildOptionStrip() {
     options->addWidget(OptFill);
     options->addWidget(picFill);
     options->addStretch(1);
+    options->addWidget(cmdWhole);
     options->addWidget(Command1);
     auto* strip = new QVBoxLayout(frmSelect);
     strip->setContentsMargins(8, 6, 8, 6);
@@ -194,6 +197,7 @@ void ImportWindow::buildOptionStrip() {
     strip->addWidget(grpImport);
     strip->addWidget(lblNote);
 
+    connect(cmdWhole, &QPushButton::clicked, this, &ImportWindow::selectWholePicture);
     connect(Command1, &QPushButton::clicked, this, &ImportWindow::Command1_Click);
 }
 
@@ -299,6 +303,15 @@ void ImportWindow::pictureLayer_MouseUp(QPointF) {
     const QRect clip = importing::clipRect(picInner->band());
     if (!importing::isSelection(clip)) return; // a click, or a sliver: the earlier selection stays
     clip_ = clip;
+    drawPreviews();
+    AreaSelected = true;
+}
+
+void ImportWindow::selectWholePicture() {
+    // As a drag from one corner of the picture to the other would.
+    const QRectF whole(QPointF(0, 0), QSizeF(picInner->size()));
+    picInner->setBand(whole, true);
+    clip_ = importing::clipRect(whole);
     drawPreviews();
     AreaSelected = true;
 }

@@ -22,10 +22,15 @@ namespace tessary {
 
 namespace {
 
-const QString Title = QStringLiteral("Pointer Theme");
-const QString CursorFilter =
-    QStringLiteral("Cursors (*.cur;*.ani;*.ico)|*.cur;*.ani;*.ico|All Files (*)|*");
-const QString InfFilter = QStringLiteral("Cursor pack (*.inf)|*.inf|All Files (*)|*");
+QString title() {
+    return PointerThemeWindow::tr("Pointer Theme");
+}
+QString cursorFilter() {
+    return PointerThemeWindow::tr("Cursors (*.cur;*.ani;*.ico)|*.cur;*.ani;*.ico|All Files (*)|*");
+}
+QString infFilter() {
+    return PointerThemeWindow::tr("Cursor pack (*.inf)|*.inf|All Files (*)|*");
+}
 constexpr int PreviewSide = 32;
 // Often enough that the shortest frame an animated cursor asks for (a jiffy) is seen.
 constexpr int AnimationTickMs = 16;
@@ -34,11 +39,12 @@ constexpr int AnimationTickMs = 16;
 constexpr int ShownFindings = 12;
 
 QString findingsText(const QStringList& findings) {
-    if (findings.isEmpty()) return QStringLiteral("The checker found no problems.");
-    QString text =
-        QStringLiteral("The checker found:\n") + findings.mid(0, ShownFindings).join('\n');
+    if (findings.isEmpty()) return PointerThemeWindow::tr("The checker found no problems.");
+    QString text = PointerThemeWindow::tr("The checker found:") + QLatin1Char('\n') +
+                   findings.mid(0, ShownFindings).join('\n');
     if (findings.size() > ShownFindings)
-        text += QStringLiteral("\n... and %1 more.").arg(findings.size() - ShownFindings);
+        text += QLatin1Char('\n') +
+                PointerThemeWindow::tr("... and %1 more.").arg(findings.size() - ShownFindings);
     return text;
 }
 
@@ -61,9 +67,9 @@ QPixmap onWhite(const QImage& picture) {
 PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), desktop_(std::move(desktop)) {
     setObjectName(QStringLiteral("frmPointerTheme"));
-    setWindowTitle(Title);
+    setWindowTitle(title());
     setAttribute(Qt::WA_DeleteOnClose);
-    fileDialog_.filter = CursorFilter;
+    fileDialog_.filter = cursorFilter();
     fileDialog_.fileMustExist = true;
 
     auto* grid = new QGridLayout;
@@ -71,13 +77,15 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     for (const PointerRole& role : pointerRoles()) {
         RoleRow r;
         r.key = toQString(role.key);
-        auto* title = new QLabel(toQString(role.title), this);
+        // The role's name as Windows' mouse settings give it, in the user's language (the
+        // translation file holds each of them).
+        auto* title = new QLabel(tr(role.title.c_str()), this);
         r.preview = new QLabel(this);
         r.preview->setObjectName(QStringLiteral("picRole") + r.key);
         r.preview->setFixedSize(PreviewSide, PreviewSide);
         r.preview->setPixmap(onWhite({}));
         r.frameDrawn = -1;
-        r.path = new QLabel(QStringLiteral("(none)"), this);
+        r.path = new QLabel(tr("(none)"), this);
         r.path->setObjectName(QStringLiteral("lblRole") + r.key);
         r.path->setMinimumWidth(260);
         auto* choose = new QPushButton(QStringLiteral("..."), this);
@@ -94,28 +102,28 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     }
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Theme name"), this));
+    nameRow->addWidget(new QLabel(tr("Theme name"), this));
     txtName = new QLineEdit(QStringLiteral("Tessary"), this);
     txtName->setObjectName(QStringLiteral("txtName"));
     nameRow->addWidget(txtName);
     lblFolder = new QLabel(this);
     lblFolder->setObjectName(QStringLiteral("lblFolder"));
     nameRow->addWidget(lblFolder);
-    cmdInf = new QPushButton(QStringLiteral("Fill from Install.inf..."), this);
+    cmdInf = new QPushButton(tr("Fill from Install.inf..."), this);
     cmdInf->setObjectName(QStringLiteral("cmdInf"));
     nameRow->addWidget(cmdInf);
-    cmdExportPack = new QPushButton(QStringLiteral("Export as Windows cursor pack..."), this);
+    cmdExportPack = new QPushButton(tr("Export as Windows cursor pack..."), this);
     cmdExportPack->setObjectName(QStringLiteral("cmdExportPack"));
     nameRow->addWidget(cmdExportPack);
 
     auto* buttons = new QHBoxLayout;
-    cmdInstall = new QPushButton(QStringLiteral("Install"), this);
+    cmdInstall = new QPushButton(tr("Install"), this);
     cmdInstall->setObjectName(QStringLiteral("cmdInstall"));
-    cmdUse = new QPushButton(QStringLiteral("Use as my pointer"), this);
+    cmdUse = new QPushButton(tr("Use as my pointer"), this);
     cmdUse->setObjectName(QStringLiteral("cmdUse"));
-    cmdRestore = new QPushButton(QStringLiteral("Restore previous pointer"), this);
+    cmdRestore = new QPushButton(tr("Restore previous pointer"), this);
     cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose = new QPushButton(tr("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     buttons->addStretch();
     buttons->addWidget(cmdInstall);
@@ -143,10 +151,9 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
 
 void PointerThemeWindow::showFolder() {
     const std::string name = txtName->text().trimmed().toStdString();
-    lblFolder->setText(
-        isPointerThemeName(name)
-            ? QStringLiteral("Folder: %1").arg(toQString(pointerThemeFolderName(name)))
-            : QString());
+    lblFolder->setText(isPointerThemeName(name)
+                           ? tr("Folder: %1").arg(toQString(pointerThemeFolderName(name)))
+                           : QString());
 }
 
 PointerThemeWindow::RoleRow* PointerThemeWindow::row(const QString& key) {
@@ -218,23 +225,23 @@ void PointerThemeWindow::showPreviews() {
 
 void PointerThemeWindow::chooseFile(const QString& role) {
     fileDialog_.fileName.clear();
-    fileDialog_.filter = CursorFilter;
+    fileDialog_.filter = cursorFilter();
     if (!dialogs_.showOpen(fileDialog_)) return;
     fileDialog_.initDir = folderOf(fileDialog_.fileName);
     if (!setFile(role, fileDialog_.fileName))
-        dialogs_.message(QStringLiteral("%1 is no cursor Tessary can read.")
-                             .arg(QFileInfo(fileDialog_.fileName).fileName()),
-                         Title, Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(
+            tr("%1 is no cursor Tessary can read.").arg(QFileInfo(fileDialog_.fileName).fileName()),
+            title(), Buttons::OK, MsgIcon::Exclamation);
 }
 
 void PointerThemeWindow::fillFromInf() {
     CommonDialog dialog = fileDialog_;
     dialog.fileName.clear();
-    dialog.filter = InfFilter;
+    dialog.filter = infFilter();
     if (!dialogs_.showOpen(dialog)) return;
     const Result<std::vector<InfRole>> report = installInfReport(dialog.fileName.toStdString());
     if (!report) {
-        dialogs_.message(toQString(report.error().message()), Title, Buttons::OK,
+        dialogs_.message(toQString(report.error().message()), title(), Buttons::OK,
                          MsgIcon::Exclamation);
         return;
     }
@@ -248,9 +255,9 @@ void PointerThemeWindow::fillFromInf() {
                   role.state == InfRole::State::Damaged;
         if (role.state == InfRole::State::Taken) {
             if (pointerRole(role.key)->names.empty()) {
-                line += QStringLiteral(" (no pointer on Linux: left out)");
+                line += tr(" (no pointer on Linux: left out)");
             } else if (!setFile(toQString(role.key), toQString(role.file))) {
-                line += QStringLiteral(" (no pointer can be made of it: left out)");
+                line += tr(" (no pointer can be made of it: left out)");
                 skipped = true;
             }
         }
@@ -259,9 +266,9 @@ void PointerThemeWindow::fillFromInf() {
     fileDialog_.initDir = folderOf(dialog.fileName);
     if (txtName->text() == QLatin1String("Tessary"))
         txtName->setText(QFileInfo(QFileInfo(dialog.fileName).absolutePath()).fileName());
-    dialogs_.message(QStringLiteral("What %1 gives each role:\n\n%2")
+    dialogs_.message(tr("What %1 gives each role:\n\n%2")
                          .arg(QFileInfo(dialog.fileName).fileName(), lines.join('\n')),
-                     Title, Buttons::OK, skipped ? MsgIcon::Exclamation : MsgIcon::Information);
+                     title(), Buttons::OK, skipped ? MsgIcon::Exclamation : MsgIcon::Information);
 }
 
 bool PointerThemeWindow::install() {
@@ -274,19 +281,19 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
     for (const RoleRow& r : rows_)
         if (!r.file.isEmpty()) request.files[r.key.toStdString()] = r.file.toStdString();
     if (request.files.empty()) {
-        dialogs_.message(QStringLiteral("Choose a cursor for at least one role first."), Title,
-                         Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(tr("Choose a cursor for at least one role first."), title(), Buttons::OK,
+                         MsgIcon::Exclamation);
         return Installed::Not;
     }
     if (!isPointerThemeName(request.name)) {
-        dialogs_.message(QStringLiteral("The theme needs a name of one line."), Title, Buttons::OK,
+        dialogs_.message(tr("The theme needs a name of one line."), title(), Buttons::OK,
                          MsgIcon::Exclamation);
         return Installed::Not;
     }
     // Someone's icon theme, or a link, is not offered for replacing at all.
     const Result<std::string> target = pointerThemeInstallPath(desktop_, request.name);
     if (!target) {
-        dialogs_.message(toQString(target.error().message()), Title, Buttons::OK,
+        dialogs_.message(toQString(target.error().message()), title(), Buttons::OK,
                          MsgIcon::Critical);
         return Installed::Not;
     }
@@ -295,13 +302,13 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
         if (dialogs_.message(QStringLiteral("A pointer theme in the folder %1 is installed "
                                             "already. Replace it?")
                                  .arg(dir),
-                             Title, Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
+                             title(), Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
             return Installed::Kept;
         request.replace = true;
     }
     const Result<InstalledTheme> installed = installPointerTheme(desktop_, request);
     if (!installed) {
-        dialogs_.message(toQString(installed.error().message()), Title, Buttons::OK,
+        dialogs_.message(toQString(installed.error().message()), title(), Buttons::OK,
                          MsgIcon::Critical);
         return Installed::Not;
     }
@@ -315,10 +322,10 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
         if (found) {
             findings = toQStringList(found->problems);
             for (const std::string& note : found->notes)
-                findings << QStringLiteral("Note: ") + toQString(note);
+                findings << tr("Note: ") + toQString(note);
         }
         lines << (found ? findingsText(findings) : toQString(found.error().message()));
-        dialogs_.message(lines.join('\n'), Title, Buttons::OK, MsgIcon::Information);
+        dialogs_.message(lines.join('\n'), title(), Buttons::OK, MsgIcon::Information);
     }
     return Installed::Written;
 }
@@ -331,20 +338,22 @@ void PointerThemeWindow::useAsMyPointer() {
         desktop_, pointerThemeFolderName(txtName->text().trimmed().toStdString()));
     cmdRestore->setEnabled(hasPreviousPointer(desktop_));
     if (!done) {
-        dialogs_.message(toQString(done.error().message()), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(done.error().message()), title(), Buttons::OK,
+                         MsgIcon::Critical);
         return;
     }
-    dialogs_.message(toQString(*done), Title, Buttons::OK, MsgIcon::Information);
+    dialogs_.message(toQString(*done), title(), Buttons::OK, MsgIcon::Information);
 }
 
 void PointerThemeWindow::restorePrevious() {
     const Result<std::string> done = restorePreviousPointer(desktop_);
     cmdRestore->setEnabled(hasPreviousPointer(desktop_));
     if (!done) {
-        dialogs_.message(toQString(done.error().message()), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(done.error().message()), title(), Buttons::OK,
+                         MsgIcon::Critical);
         return;
     }
-    dialogs_.message(toQString(*done), Title, Buttons::OK, MsgIcon::Information);
+    dialogs_.message(toQString(*done), title(), Buttons::OK, MsgIcon::Information);
 }
 
 } // namespace tessary
