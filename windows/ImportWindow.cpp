@@ -116,6 +116,9 @@ ImportWindow::ImportWindow(Dialogs& dialogs, ImportMode mode, const QString& pat
                            QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs), pasteMode_(mode == ImportMode::Paste) {
     setObjectName(QStringLiteral("MDIForm1"));
+    // Over the window it was opened from, which waits for it: that window cannot come up
+    // over it, not even with a message this window shows.
+    if (parent) setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Click and Drag to Select area to import."));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -67,9 +68,17 @@ void keepFilesAsTheyAre(QFileDialog& fd, bool save) {
 
 } // namespace
 
+QWidget* QtDialogs::owner() const {
+    // A window that holds the program's one waiting for it (the import window over the
+    // main window) owns what it shows, so that the box comes up over it, not over the
+    // window it waits above.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return parent_;
+}
+
 Answer QtDialogs::message(const QString& text, const QString& title, Buttons buttons,
                           MsgIcon icon) {
-    QMessageBox box(parent_);
+    QMessageBox box(owner());
     box.setText(text);
     box.setWindowTitle(title);
     switch (icon) {

@@ -23,6 +23,8 @@ class QtDialogs : public Dialogs {
     static QStringList nameFilters(const QString& filter);
 
   private:
+    // The window the dialogs are shown over: the modal one in front, else parent.
+    QWidget* owner() const;
     Status showFile(CommonDialog& dialog, bool save);
     QWidget* parent_;
 };
