@@ -34,19 +34,6 @@ QString infFilter() {
 constexpr int PreviewSide = 32;
 // Often enough that the shortest frame an animated cursor asks for (a jiffy) is seen.
 constexpr int AnimationTickMs = 16;
-// The checker's lines shown after Install; the rest are counted, so the message stays on
-// the screen.
-constexpr int ShownFindings = 12;
-
-QString findingsText(const QStringList& findings) {
-    if (findings.isEmpty()) return PointerThemeWindow::tr("The checker found no problems.");
-    QString text = PointerThemeWindow::tr("The checker found:") + QLatin1Char('\n') +
-                   findings.mid(0, ShownFindings).join('\n');
-    if (findings.size() > ShownFindings)
-        text += QLatin1Char('\n') +
-                PointerThemeWindow::tr("... and %1 more.").arg(findings.size() - ShownFindings);
-    return text;
-}
 
 QPixmap onWhite(const QImage& picture) {
     QImage shown(PreviewSide, PreviewSide, QImage::Format_ARGB32);
@@ -64,8 +51,9 @@ QPixmap onWhite(const QImage& picture) {
 
 } // namespace
 
-PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), desktop_(std::move(desktop)) {
+PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent,
+                                       PointerThemeChoices* kept)
+    : QDialog(parent), dialogs_(dialogs), desktop_(std::move(desktop)), kept_(kept) {
     setObjectName(QStringLiteral("frmPointerTheme"));
     setWindowTitle(title());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -147,6 +135,35 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(&animation_, &QTimer::timeout, this, &PointerThemeWindow::showPreviews);
     clock_.start();
+
+    if (kept_) {
+        const PointerThemeChoices before = *kept_;
+        // A file that is gone or changed into something else since leaves its role empty.
+        for (auto it = before.files.cbegin(); it != before.files.cend(); ++it)
+            setFile(it.key(), it.value());
+        txtName->setText(before.name);
+        fileDialog_.initDir = before.folder;
+        keepChoices();
+    }
+    connect(txtName, &QLineEdit::textChanged, this, &PointerThemeWindow::keepChoices);
+}
+
+void PointerThemeWindow::keepChoices() {
+    if (kept_) *kept_ = choices();
+}
+
+PointerThemeChoices PointerThemeWindow::choices() const {
+    PointerThemeChoices now;
+    for (const RoleRow& r : rows_)
+        if (!r.file.isEmpty()) now.files[r.key] = r.file;
+    now.name = txtName->text();
+    now.folder = fileDialog_.initDir;
+    return now;
+}
+
+PointerThemeWindow::Request PointerThemeWindow::request() const {
+    const PointerThemeChoices now = choices();
+    return {now.name.trimmed(), now.files};
 }
 
 void PointerThemeWindow::showFolder() {
@@ -186,6 +203,7 @@ bool PointerThemeWindow::setFile(const QString& role, const QString& path) {
     r->path->setText(QFileInfo(path).fileName());
     r->path->setToolTip(path);
     showPreviews();
+    keepChoices();
     return true;
 }
 
@@ -228,6 +246,7 @@ void PointerThemeWindow::chooseFile(const QString& role) {
     fileDialog_.filter = cursorFilter();
     if (!dialogs_.showOpen(fileDialog_)) return;
     fileDialog_.initDir = folderOf(fileDialog_.fileName);
+    keepChoices();
     if (!setFile(role, fileDialog_.fileName))
         dialogs_.message(
             tr("%1 is no cursor Tessary can read.").arg(QFileInfo(fileDialog_.fileName).fileName()),
@@ -264,6 +283,7 @@ void PointerThemeWindow::fillFromInf() {
         lines << line;
     }
     fileDialog_.initDir = folderOf(dialog.fileName);
+    keepChoices();
     if (txtName->text() == QLatin1String("Tessary"))
         txtName->setText(QFileInfo(QFileInfo(dialog.fileName).absolutePath()).fileName());
     dialogs_.message(tr("What %1 gives each role:\n\n%2")
@@ -276,10 +296,10 @@ bool PointerThemeWindow::install() {
 }
 
 PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
-    PointerThemeRequest request{
-        txtName->text().trimmed().toStdString(), defaultXcursorSizes(), {}, false};
-    for (const RoleRow& r : rows_)
-        if (!r.file.isEmpty()) request.files[r.key.toStdString()] = r.file.toStdString();
+    const Request wanted = this->request();
+    PointerThemeRequest request{wanted.name.toStdString(), defaultXcursorSizes(), {}, false};
+    for (auto it = wanted.files.cbegin(); it != wanted.files.cend(); ++it)
+        request.files[it.key().toStdString()] = it.value().toStdString();
     if (request.files.empty()) {
         dialogs_.message(tr("Choose a cursor for at least one role first."), title(), Buttons::OK,
                          MsgIcon::Exclamation);
@@ -297,11 +317,13 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
                          MsgIcon::Critical);
         return Installed::Not;
     }
-    const QString dir = toQString(pointerThemeFolderName(request.name));
     if (entryExists(*target)) {
-        if (dialogs_.message(QStringLiteral("A pointer theme in the folder %1 is installed "
-                                            "already. Replace it?")
-                                 .arg(dir),
+        // What this window has just installed, unchanged since, is there already: Use as my
+        // pointer takes it as it is.
+        if (!announce && installed_ == wanted) return Installed::Kept;
+        if (dialogs_.message(tr("A pointer theme named “%1” is installed already (in the "
+                                "folder %2). Replace it?")
+                                 .arg(wanted.name, toQString(pointerThemeFolderName(request.name))),
                              title(), Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
             return Installed::Kept;
         request.replace = true;
@@ -312,37 +334,66 @@ PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
                          MsgIcon::Critical);
         return Installed::Not;
     }
-    if (announce) {
-        QStringList lines{QStringLiteral("The pointer theme %1 is installed in %2 (the folder "
-                                         "desktops know it by is %3).")
-                              .arg(toQString(request.name), toQString(installed->path), dir)};
-        lines << toQStringList(installed->notes);
-        const auto found = checkPointerTheme(installed->path, pointerThemeFolders(desktop_));
-        QStringList findings;
-        if (found) {
-            findings = toQStringList(found->problems);
-            for (const std::string& note : found->notes)
-                findings << tr("Note: ") + toQString(note);
-        }
-        lines << (found ? findingsText(findings) : toQString(found.error().message()));
-        dialogs_.message(lines.join('\n'), title(), Buttons::OK, MsgIcon::Information);
-    }
+    installed_ = wanted;
+    if (announce) announceInstalled(wanted.name, toQString(installed->path), installed->notes);
     return Installed::Written;
+}
+
+void PointerThemeWindow::announceInstalled(const QString& name, const QString& path,
+                                           const Strings& notes) {
+    QStringList summary{tr("The pointer theme “%1” is installed.").arg(name)};
+    qsizetype empty = 0;
+    for (const RoleRow& r : rows_)
+        empty += r.file.isEmpty() ? 1 : 0;
+    if (empty == 1)
+        summary << tr("1 role takes the default pointer: no cursor was chosen for it.");
+    else if (empty > 1)
+        summary
+            << tr("%1 roles take the default pointers: no cursor was chosen for them.").arg(empty);
+    if (!notes.empty()) summary << tr("Some of it could not be done: see the details.");
+
+    QStringList details{tr("It is in %1 (the folder desktops know it by is %2).")
+                            .arg(path, toQString(pointerThemeFolderName(name.toStdString())))};
+    details << toQStringList(notes);
+    const auto found = checkPointerTheme(path.toStdString(), pointerThemeFolders(desktop_));
+    bool problems = false;
+    if (!found) {
+        summary << tr("The checker could not look at it: see the details.");
+        details << toQString(found.error().message());
+    } else {
+        const qsizetype count = qsizetype(found->problems.size());
+        problems = count > 0;
+        summary << (count == 0   ? tr("The checker found no problems.")
+                    : count == 1 ? tr("The checker found 1 problem.")
+                                 : tr("The checker found %1 problems.").arg(count));
+        QStringList findings = toQStringList(found->problems);
+        for (const std::string& note : found->notes)
+            findings << tr("Note: ") + toQString(note);
+        if (!findings.isEmpty()) details << tr("The checker found:") << findings;
+    }
+    dialogs_.detailedMessage(summary.join('\n'), details.join('\n'), title(), Buttons::OK,
+                             problems ? MsgIcon::Exclamation : MsgIcon::Information);
 }
 
 void PointerThemeWindow::useAsMyPointer() {
     // What is shown is what is used: the theme is installed as it stands first (or, when
     // the user keeps the installed one of that name, that one is used).
     if (installTheme(false) == Installed::Not) return;
-    const Result<std::string> done = applyPointerTheme(
-        desktop_, pointerThemeFolderName(txtName->text().trimmed().toStdString()));
+    const QString name = txtName->text().trimmed();
+    const Result<std::string> done =
+        applyPointerTheme(desktop_, pointerThemeFolderName(name.toStdString()));
     cmdRestore->setEnabled(hasPreviousPointer(desktop_));
+    // Said of the theme by the name the user gave it; what follows names the settings and
+    // the folder they hold.
     if (!done) {
-        dialogs_.message(toQString(done.error().message()), title(), Buttons::OK,
-                         MsgIcon::Critical);
+        dialogs_.message(tr("“%1” could not be made your pointer.").arg(name) + '\n' +
+                             toQString(done.error().message()),
+                         title(), Buttons::OK, MsgIcon::Critical);
         return;
     }
-    dialogs_.message(toQString(*done), title(), Buttons::OK, MsgIcon::Information);
+    dialogs_.message(tr("Your pointer theme is now “%1”.").arg(name) + '\n' +
+                         toQString(*done).section('\n', 1),
+                     title(), Buttons::OK, MsgIcon::Information);
 }
 
 void PointerThemeWindow::restorePrevious() {

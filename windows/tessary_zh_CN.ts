@@ -220,18 +220,6 @@ Choose another folder.</source>
         <translation>光标包 (*.inf)|*.inf|所有文件 (*)|*</translation>
     </message>
     <message>
-        <source>The checker found no problems.</source>
-        <translation>检查未发现问题。</translation>
-    </message>
-    <message>
-        <source>The checker found:</source>
-        <translation>检查发现：</translation>
-    </message>
-    <message>
-        <source>... and %1 more.</source>
-        <translation>……另有 %1 条。</translation>
-    </message>
-    <message>
         <source>(none)</source>
         <translation>（无）</translation>
     </message>
@@ -296,8 +284,60 @@ Choose another folder.</source>
         <translation>请为主题输入一行名称。</translation>
     </message>
     <message>
+        <source>A pointer theme named “%1” is installed already (in the folder %2). Replace it?</source>
+        <translation>名为“%1”的鼠标指针主题已经安装（文件夹 %2）。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>The pointer theme “%1” is installed.</source>
+        <translation>鼠标指针主题“%1”已安装。</translation>
+    </message>
+    <message>
+        <source>1 role takes the default pointer: no cursor was chosen for it.</source>
+        <translation>有 1 个指针角色未选择光标，将使用默认指针。</translation>
+    </message>
+    <message>
+        <source>%1 roles take the default pointers: no cursor was chosen for them.</source>
+        <translation>有 %1 个指针角色未选择光标，将使用默认指针。</translation>
+    </message>
+    <message>
+        <source>Some of it could not be done: see the details.</source>
+        <translation>部分操作未能完成，请查看详细信息。</translation>
+    </message>
+    <message>
+        <source>It is in %1 (the folder desktops know it by is %2).</source>
+        <translation>安装位置：%1（桌面环境识别的文件夹名为 %2）。</translation>
+    </message>
+    <message>
+        <source>The checker could not look at it: see the details.</source>
+        <translation>无法检查该主题，请查看详细信息。</translation>
+    </message>
+    <message>
+        <source>The checker found no problems.</source>
+        <translation>检查未发现问题。</translation>
+    </message>
+    <message>
+        <source>The checker found 1 problem.</source>
+        <translation>检查发现 1 个问题。</translation>
+    </message>
+    <message>
+        <source>The checker found %1 problems.</source>
+        <translation>检查发现 %1 个问题。</translation>
+    </message>
+    <message>
         <source>Note: </source>
         <translation>注意：</translation>
+    </message>
+    <message>
+        <source>The checker found:</source>
+        <translation>检查发现：</translation>
+    </message>
+    <message>
+        <source>“%1” could not be made your pointer.</source>
+        <translation>无法将“%1”设为您的鼠标指针。</translation>
+    </message>
+    <message>
+        <source>Your pointer theme is now “%1”.</source>
+        <translation>您的鼠标指针主题现在是“%1”。</translation>
     </message>
     <message>
         <source>Windows cursor pack (a folder)|*</source>

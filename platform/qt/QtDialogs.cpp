@@ -78,8 +78,15 @@ QWidget* QtDialogs::owner() const {
 
 Answer QtDialogs::message(const QString& text, const QString& title, Buttons buttons,
                           MsgIcon icon) {
+    return detailedMessage(text, QString(), title, buttons, icon);
+}
+
+Answer QtDialogs::detailedMessage(const QString& text, const QString& details, const QString& title,
+                                  Buttons buttons, MsgIcon icon) {
     QMessageBox box(owner());
     box.setText(text);
+    // Qt's box gives these a "Show Details..." button.
+    box.setDetailedText(details);
     box.setWindowTitle(title);
     switch (icon) {
     case MsgIcon::None:

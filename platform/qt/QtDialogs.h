@@ -13,6 +13,8 @@ class QtDialogs : public Dialogs {
 
     Answer message(const QString& text, const QString& title, Buttons buttons,
                    MsgIcon icon) override;
+    Answer detailedMessage(const QString& text, const QString& details, const QString& title,
+                           Buttons buttons, MsgIcon icon) override;
     Status showOpen(CommonDialog& dialog) override;
     Status showSave(CommonDialog& dialog) override;
     Status showColor(CommonDialog& dialog) override;
