@@ -361,10 +361,23 @@ std::optional<QImage> RunLargeImport(Dialogs& dialogs, ImportMode mode, const QS
     if (!window->isFinished()) {
         QEventLoop wait;
         QObject::connect(window.get(), &ImportWindow::finished, &wait, &QEventLoop::quit);
-        const QRect around = parent && parent->isVisible() ? parent->frameGeometry()
-                                                           : window->screen()->availableGeometry();
-        window->move(around.center() - window->rect().center());
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect around = parent && parent->isVisible() ? parent->frameGeometry() : screen;
+        // Centred over its opener, but never past the screen's edges (a main window near a
+        // corner); a window larger than the screen keeps its top left corner on it. The frame
+        // is known once the window is shown: it is placed again if the frame reaches past.
+        auto place = [&](QSize size) {
+            QRect placed(QPoint(0, 0), size);
+            placed.moveCenter(around.center());
+            placed.moveLeft(std::max(screen.left(),
+                                     std::min(placed.left(), screen.right() + 1 - size.width())));
+            placed.moveTop(std::max(screen.top(),
+                                    std::min(placed.top(), screen.bottom() + 1 - size.height())));
+            window->move(placed.topLeft());
+        };
+        place(window->size());
         window->show();
+        if (!screen.contains(window->frameGeometry())) place(window->frameGeometry().size());
         if (!window->isFinished()) wait.exec();
     }
     return window->result();

@@ -15,11 +15,13 @@
 
 #include <QBuffer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -344,6 +346,34 @@ class ImportWindowTest : public QObject {
                  QPoint(w.picOuter->width() - 1, w.picOuter->height() - 1));
         drag(w.picInner, {600, 440}, {640, 480});
         QCOMPARE(w.clipArea(), QRect(600, 440, 40, 40));
+    }
+
+    // Opened from a window near the screen's corner, it is placed on the screen whole.
+    void placedOnTheScreen() {
+        test::ScriptedDialogs dialogs;
+        QWidget opener;
+        const QRect screen = opener.screen()->availableGeometry();
+        opener.setGeometry(screen.right() - 150, screen.bottom() - 100, 120, 80);
+        opener.show();
+        QRect placed;
+        QTimer::singleShot(0, [&] {
+            if (auto* w = opener.findChild<ImportWindow*>()) {
+                placed = w->frameGeometry();
+                w->close();
+            }
+        });
+        QObject guard; // should the window not be found at once, the wait still ends
+        QTimer::singleShot(10000, &guard, [&opener] {
+            if (auto* w = opener.findChild<ImportWindow*>()) w->close();
+        });
+        RunLargeImport(dialogs, ImportMode::File, QString(), toPixels(coordinateImage(640, 480)),
+                       &opener);
+        QVERIFY(!placed.isNull());
+        QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(placed.x())
+                                                         .arg(placed.y())
+                                                         .arg(placed.width())
+                                                         .arg(placed.height())));
     }
 
     // The window stays over the one it was opened from, and its message comes up over it
