@@ -325,7 +325,7 @@ Choose another folder.</source>
     </message>
     <message>
         <source>Note: </source>
-        <translation>注意：</translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <source>The checker found:</source>
