@@ -40,6 +40,13 @@ class Dialogs {
     virtual ~Dialogs() = default;
     virtual Answer message(const QString& text, const QString& title, Buttons buttons,
                            MsgIcon icon = MsgIcon::None) = 0;
+    // A message with more behind its Details button; where there is no such button, the
+    // details follow the text.
+    virtual Answer detailedMessage(const QString& text, const QString& details,
+                                   const QString& title, Buttons buttons, MsgIcon icon) {
+        return message(details.isEmpty() ? text : text + QStringLiteral("\n\n") + details, title,
+                       buttons, icon);
+    }
     virtual Status showOpen(CommonDialog& dialog) = 0;
     virtual Status showSave(CommonDialog& dialog) = 0;
     virtual Status showColor(CommonDialog& dialog) = 0;

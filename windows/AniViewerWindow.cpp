@@ -49,7 +49,7 @@ void AniViewerWindow::cmdOpen_Click() {
     }
     const Status played = test_.start(ComDia.fileName);
     lblProblem->setText(played ? QString()
-                               : QStringLiteral("%1 cannot be played: %2")
+                               : tr("%1 cannot be played: %2")
                                      .arg(ComDia.fileName, toQString(played.error().message())));
 }
 

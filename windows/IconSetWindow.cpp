@@ -29,7 +29,9 @@ namespace tessary {
 
 namespace {
 
-const QString Title = QStringLiteral("Export Icon Set");
+QString title() {
+    return IconSetWindow::tr("Export Icon Set");
+}
 // How long typing pauses before the preview is made.
 constexpr int PreviewDelayMs = 150;
 // The preview's area: large enough for 256 over three backgrounds, small enough for a
@@ -73,9 +75,9 @@ bool storedAsPng(const SetSize& s, PngEntries png, bool hicolor) {
 
 QString itemLabel(const SetSize& s, bool png, bool drawn) {
     QString label = QStringLiteral("%1 x %1").arg(s.side);
-    if (s.bits != 32) label += QStringLiteral(", %1 bits").arg(s.bits);
+    if (s.bits != 32) label += IconSetWindow::tr(", %1 bits").arg(s.bits);
     if (png) label += QStringLiteral(", PNG");
-    if (drawn) label += QStringLiteral(", drawn");
+    if (drawn) label += IconSetWindow::tr(", drawn");
     return label;
 }
 
@@ -92,13 +94,13 @@ IconSetWindow::IconSetWindow(Dialogs& dialogs, std::function<QImage()> currentIm
                              QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), currentImage_(std::move(currentImage)) {
     setObjectName(QStringLiteral("frmExportSet"));
-    setWindowTitle(Title);
+    setWindowTitle(title());
     setAttribute(Qt::WA_DeleteOnClose);
-    pictureDialog_.filter = QStringLiteral(
-        "Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.ico;*.cur;*.wmf)|*.png;*.jpg;*.jpeg;*.gif;"
-        "*.bmp;*.ico;*.cur;*.wmf|All Files (*)|*");
+    pictureDialog_.filter =
+        tr("Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.ico;*.cur;*.wmf)|*.png;*.jpg;*.jpeg;*.gif;"
+           "*.bmp;*.ico;*.cur;*.wmf|All Files (*)|*");
     pictureDialog_.fileMustExist = true;
-    drawnDialog_.filter = QStringLiteral(
+    drawnDialog_.filter = tr(
         "Pictures (*.png;*.bmp;*.ico;*.cur;*.gif)|*.png;*.bmp;*.ico;*.cur;*.gif|All Files (*)|*");
     drawnDialog_.fileMustExist = true;
     saveDialog_.promptOverwrite = true;
@@ -115,10 +117,10 @@ IconSetWindow::~IconSetWindow() {
 }
 
 void IconSetWindow::buildWidgets() {
-    optCurrent = new QRadioButton(QStringLiteral("The current image"), this);
+    optCurrent = new QRadioButton(tr("The current image"), this);
     optCurrent->setObjectName(QStringLiteral("optCurrent"));
     optCurrent->setChecked(true);
-    optFile = new QRadioButton(QStringLiteral("A picture file"), this);
+    optFile = new QRadioButton(tr("A picture file"), this);
     optFile->setObjectName(QStringLiteral("optFile"));
     lblFile = new QLabel(this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
@@ -136,28 +138,27 @@ void IconSetWindow::buildWidgets() {
     cboSizes->setEditable(true);
     for (const IconSetPreset& preset : iconSetPresets())
         cboSizes->addItem(presetItem(preset));
-    cboSizes->setToolTip(QStringLiteral("A preset, or sizes from 1 to 256 separated by commas"));
+    cboSizes->setToolTip(tr("A preset, or sizes from 1 to 256 separated by commas"));
     lblSizes = new QLabel(this);
     lblSizes->setObjectName(QStringLiteral("lblSizes"));
     lblSizes->setWordWrap(true);
-    chkPixelArt =
-        new QCheckBox(QStringLiteral("Pixel art (nearest neighbour: crisp pixels)"), this);
+    chkPixelArt = new QCheckBox(tr("Pixel art (nearest neighbour: crisp pixels)"), this);
     chkPixelArt->setObjectName(QStringLiteral("chkPixelArt"));
     cboTarget = new QComboBox(this);
     cboTarget->setObjectName(QStringLiteral("cboTarget"));
-    cboTarget->addItems({QStringLiteral("Windows icon (.ico)"), QStringLiteral("Cursor (.cur)"),
-                         QStringLiteral("Linux application icons (hicolor folder)")});
+    cboTarget->addItems({tr("Windows icon (.ico)"), tr("Cursor (.cur)"),
+                         tr("Linux application icons (hicolor folder)")});
     cboPng = new QComboBox(this);
     cboPng->setObjectName(QStringLiteral("cboPng"));
-    cboPng->addItems({QStringLiteral("PNG for 256 only"),
-                      QStringLiteral("Never: every entry a bitmap (GTK reads them all)"),
-                      QStringLiteral("Always: every 32-bit entry (smallest file)")});
+    cboPng->addItems({tr("PNG for 256 only"),
+                      tr("Never: every entry a bitmap (GTK reads them all)"),
+                      tr("Always: every 32-bit entry (smallest file)")});
     spnHotX = new QSpinBox(this);
     spnHotX->setObjectName(QStringLiteral("spnHotX"));
     spnHotY = new QSpinBox(this);
     spnHotY->setObjectName(QStringLiteral("spnHotY"));
     auto* hotspotRow = new QHBoxLayout;
-    hotspotRow->addWidget(new QLabel(QStringLiteral("Hotspot X"), this));
+    hotspotRow->addWidget(new QLabel(tr("Hotspot X"), this));
     hotspotRow->addWidget(spnHotX);
     hotspotRow->addWidget(new QLabel(QStringLiteral("Y"), this));
     hotspotRow->addWidget(spnHotY);
@@ -165,9 +166,9 @@ void IconSetWindow::buildWidgets() {
 
     cboDrawnSize = new QComboBox(this);
     cboDrawnSize->setObjectName(QStringLiteral("cboDrawnSize"));
-    cmdDrawnFile = new QPushButton(QStringLiteral("Use a picture..."), this);
+    cmdDrawnFile = new QPushButton(tr("Use a picture..."), this);
     cmdDrawnFile->setObjectName(QStringLiteral("cmdDrawnFile"));
-    cmdDrawnClear = new QPushButton(QStringLiteral("Make it"), this);
+    cmdDrawnClear = new QPushButton(tr("Make it"), this);
     cmdDrawnClear->setObjectName(QStringLiteral("cmdDrawnClear"));
     lblDrawn = new QLabel(this);
     lblDrawn->setObjectName(QStringLiteral("lblDrawn"));
@@ -182,10 +183,10 @@ void IconSetWindow::buildWidgets() {
     lblPreviewState->setObjectName(QStringLiteral("lblPreviewState"));
     picPreview = new IconSetPreview(this);
     picPreview->setFixedSize(PreviewArea);
-    cmdExport = new QPushButton(QStringLiteral("Export..."), this);
+    cmdExport = new QPushButton(tr("Export..."), this);
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
     cmdExport->setDefault(true);
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose = new QPushButton(tr("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblPreviewState, 1);
@@ -193,14 +194,14 @@ void IconSetWindow::buildWidgets() {
     buttons->addWidget(cmdClose);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Source"), optCurrent);
+    form->addRow(tr("Source"), optCurrent);
     form->addRow(QString(), fileRow);
-    form->addRow(QStringLiteral("Sizes"), cboSizes);
+    form->addRow(tr("Sizes"), cboSizes);
     form->addRow(QString(), lblSizes);
-    form->addRow(QStringLiteral("Drawn by hand"), drawnRow);
+    form->addRow(tr("Drawn by hand"), drawnRow);
     form->addRow(QString(), chkPixelArt);
-    form->addRow(QStringLiteral("Target"), cboTarget);
-    form->addRow(QStringLiteral("PNG entries"), cboPng);
+    form->addRow(tr("Target"), cboTarget);
+    form->addRow(tr("PNG entries"), cboPng);
     form->addRow(QString(), hotspotRow);
     auto* all = new QVBoxLayout(this);
     all->addLayout(form);
@@ -216,9 +217,9 @@ void IconSetWindow::buildWidgets() {
         if (!dialogs_.showOpen(pictureDialog_)) return;
         pictureDialog_.initDir = folderOf(pictureDialog_.fileName);
         if (!setPictureFile(pictureDialog_.fileName))
-            dialogs_.message(QStringLiteral("%1 is no picture Tessary can read.")
+            dialogs_.message(tr("%1 is no picture Tessary can read.")
                                  .arg(QFileInfo(pictureDialog_.fileName).fileName()),
-                             Title, Buttons::OK, MsgIcon::Exclamation);
+                             title(), Buttons::OK, MsgIcon::Exclamation);
     });
     connect(cmdDrawnFile, &QPushButton::clicked, this, [this] {
         const int side = cboDrawnSize->currentData().toInt();
@@ -332,7 +333,7 @@ bool IconSetWindow::setDrawnSize(int side, const QString& path) {
     if (!picture) {
         dialogs_.message(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
                                                       toQString(picture.error().message())),
-                         Title, Buttons::OK, MsgIcon::Exclamation);
+                         title(), Buttons::OK, MsgIcon::Exclamation);
         return false;
     }
     drawn_.insert(side, picture.value());
@@ -355,7 +356,7 @@ void IconSetWindow::refreshDrawn() {
     for (int side : sides)
         if (drawnNames_.contains(side))
             used << QStringLiteral("%1: %2").arg(side).arg(drawnNames_.value(side));
-    lblDrawn->setText(used.isEmpty() ? QStringLiteral("none: every size is made")
+    lblDrawn->setText(used.isEmpty() ? tr("none: every size is made")
                                      : used.join(QStringLiteral(", ")));
     cmdDrawnFile->setEnabled(!sides.isEmpty());
 }
@@ -375,7 +376,7 @@ void IconSetWindow::refresh() {
     const QList<SetSize> chosen = sizes();
     const QString problem = sizesProblem();
     QString note = problem.isEmpty() ? toQString(describeSizes(toVector(chosen))) : problem;
-    if (hicolor) note = QStringLiteral("hicolor: ") + note + QStringLiteral(", as PNG files");
+    if (hicolor) note = tr("hicolor: ") + note + tr(", as PNG files");
     for (const SetSize& s : chosen)
         if (s.bits != 32) {
             note += QStringLiteral(". ") + QLatin1String(ClassicColourNote);
@@ -405,7 +406,7 @@ QList<QImage> IconSetWindow::images() const {
 }
 
 void IconSetWindow::startPreview() {
-    lblPreviewState->setText(QStringLiteral("Making the preview..."));
+    lblPreviewState->setText(tr("Making the preview..."));
     const auto source = sourcePixels();
     const IconSetRequest wanted = request();
     if (!source || source->isNull() || wanted.sizes.empty()) {
@@ -490,15 +491,14 @@ bool IconSetWindow::exportSet() {
     const IconSetRequest wanted = request();
     if (!picture || picture->isNull() || wanted.sizes.empty()) {
         const QString problem = sizesProblem();
-        dialogs_.message(problem.isEmpty() ? QStringLiteral("Choose a picture and the sizes first.")
-                                           : problem,
-                         Title, Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(problem.isEmpty() ? tr("Choose a picture and the sizes first.") : problem,
+                         title(), Buttons::OK, MsgIcon::Exclamation);
         return false;
     }
     const Target kind = target();
-    saveDialog_.filter = kind == Target::Icon     ? QStringLiteral("Icon Files (*.ico)|*.ico")
-                         : kind == Target::Cursor ? QStringLiteral("Cursor Files (*.cur)|*.cur")
-                                                  : QStringLiteral("Application icon name|*");
+    saveDialog_.filter = kind == Target::Icon     ? tr("Icon Files (*.ico)|*.ico")
+                         : kind == Target::Cursor ? tr("Cursor Files (*.cur)|*.cur")
+                                                  : tr("Application icon name|*");
     saveDialog_.fileName = kind == Target::Hicolor ? QStringLiteral("myapp") : QString();
     saveDialog_.promptOverwrite = kind != Target::Hicolor;
     if (!dialogs_.showSave(saveDialog_)) return false;
@@ -540,8 +540,8 @@ bool IconSetWindow::exportSet() {
     QTimer poll;
     if (!hook) {
         const int total = int(sidesOf(wanted.sizes).size());
-        shown = std::make_unique<QProgressDialog>(QStringLiteral("Making the sizes..."),
-                                                  QStringLiteral("Cancel"), 0, total, this);
+        shown = std::make_unique<QProgressDialog>(tr("Making the sizes..."), tr("Cancel"), 0, total,
+                                                  this);
         shown->setWindowModality(Qt::WindowModal);
         shown->setMinimumDuration(300);
         shown->setValue(0);
@@ -557,15 +557,15 @@ bool IconSetWindow::exportSet() {
     if (made.cancelled || cancel->load()) return false;
 
     if (Status written = writePreparedFiles(folderPath, made.files); !written) {
-        dialogs_.message(toQString(written.error().message()), Title, Buttons::OK,
+        dialogs_.message(toQString(written.error().message()), title(), Buttons::OK,
                          MsgIcon::Critical);
         return false;
     }
     const QString note = kind == Target::Hicolor
-                             ? QStringLiteral("The icons are written to %1/hicolor as %2.png. %3")
+                             ? tr("The icons are written to %1/hicolor as %2.png. %3")
                                    .arg(folder, name, toQString(hicolorInstallNote(iconName)))
-                             : QStringLiteral("The icon set is written to %1.").arg(path);
-    dialogs_.message(note, Title, Buttons::OK, MsgIcon::Information);
+                             : tr("The icon set is written to %1.").arg(path);
+    dialogs_.message(note, title(), Buttons::OK, MsgIcon::Information);
     return true;
 }
 

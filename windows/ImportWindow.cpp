@@ -116,6 +116,9 @@ ImportWindow::ImportWindow(Dialogs& dialogs, ImportMode mode, const QString& pat
                            QWidget* parent)
     : QWidget(parent, Qt::Window), dialogs_(dialogs), pasteMode_(mode == ImportMode::Paste) {
     setObjectName(QStringLiteral("MDIForm1"));
+    // Over the window it was opened from, which waits for it: that window cannot come up
+    // over it, not even with a message this window shows.
+    if (parent) setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Click and Drag to Select area to import."));
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -175,6 +178,8 @@ void ImportWindow::buildOptionStrip() {
     OptFill->setObjectName("OptFill");
     picFill = new importing::PreviewBox(grpImport);
     picFill->setObjectName("picFill");
+    cmdWhole = new QPushButton(tr("Whole picture"), grpImport);
+    cmdWhole->setObjectName("cmdWhole");
     Command1 = new QPushButton(QStringLiteral("Import"), grpImport);
     Command1->setObjectName("Command1");
     lblNote = new QLabel(QStringLiteral("Color RGB(197,197,197) will be imported as transparent."),
@@ -187,6 +192,7 @@ void ImportWindow::buildOptionStrip() {
     options->addWidget(OptFill);
     options->addWidget(picFill);
     options->addStretch(1);
+    options->addWidget(cmdWhole);
     options->addWidget(Command1);
     auto* strip = new QVBoxLayout(frmSelect);
     strip->setContentsMargins(8, 6, 8, 6);
@@ -194,6 +200,7 @@ void ImportWindow::buildOptionStrip() {
     strip->addWidget(grpImport);
     strip->addWidget(lblNote);
 
+    connect(cmdWhole, &QPushButton::clicked, this, &ImportWindow::selectWholePicture);
     connect(Command1, &QPushButton::clicked, this, &ImportWindow::Command1_Click);
 }
 
@@ -303,6 +310,15 @@ void ImportWindow::pictureLayer_MouseUp(QPointF) {
     AreaSelected = true;
 }
 
+void ImportWindow::selectWholePicture() {
+    // As a drag from one corner of the picture to the other would.
+    const QRectF whole(QPointF(0, 0), QSizeF(picInner->size()));
+    picInner->setBand(whole, true);
+    clip_ = importing::clipRect(whole);
+    drawPreviews();
+    AreaSelected = true;
+}
+
 void ImportWindow::drawPreviews() {
     picRatio->setImage(toQImage(pasteMode_ ? importing::ratioPreviewPasteMode(clipSource_, clip_)
                                            : importing::ratioPreviewFileMode(clipSource_, clip_)));
@@ -345,10 +361,23 @@ std::optional<QImage> RunLargeImport(Dialogs& dialogs, ImportMode mode, const QS
     if (!window->isFinished()) {
         QEventLoop wait;
         QObject::connect(window.get(), &ImportWindow::finished, &wait, &QEventLoop::quit);
-        const QRect around = parent && parent->isVisible() ? parent->frameGeometry()
-                                                           : window->screen()->availableGeometry();
-        window->move(around.center() - window->rect().center());
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect around = parent && parent->isVisible() ? parent->frameGeometry() : screen;
+        // Centred over its opener, but never past the screen's edges (a main window near a
+        // corner); a window larger than the screen keeps its top left corner on it. The frame
+        // is known once the window is shown: it is placed again if the frame reaches past.
+        auto place = [&](QSize size) {
+            QRect placed(QPoint(0, 0), size);
+            placed.moveCenter(around.center());
+            placed.moveLeft(std::max(screen.left(),
+                                     std::min(placed.left(), screen.right() + 1 - size.width())));
+            placed.moveTop(std::max(screen.top(),
+                                    std::min(placed.top(), screen.bottom() + 1 - size.height())));
+            window->move(placed.topLeft());
+        };
+        place(window->size());
         window->show();
+        if (!screen.contains(window->frameGeometry())) place(window->frameGeometry().size());
         if (!window->isFinished()) wait.exec();
     }
     return window->result();

@@ -106,6 +106,7 @@ class ImportWindow : public QWidget {
     importing::PreviewBox* picRatio = nullptr;
     QRadioButton* OptFill = nullptr;
     importing::PreviewBox* picFill = nullptr;
+    QPushButton* cmdWhole = nullptr; // selects the whole picture
     QPushButton* Command1 = nullptr;
     QLabel* lblNote = nullptr;
 
@@ -114,6 +115,8 @@ class ImportWindow : public QWidget {
     void finished();
 
   public slots:
+    // The picture's full area as the selection, with its previews.
+    void selectWholePicture();
     void Command1_Click();
 
   protected:

@@ -186,8 +186,8 @@ void MainWindow::createMenus() {
                          QT_TRANSLATE_NOOP("MainWindow", "另存为"));
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuFile->addSeparator();
-    mnuExportSet = mnuFile->addAction(QStringLiteral("Export Icon Set..."), this,
-                                      &MainWindow::openIconSetExport);
+    mnuExportSet = translated(mnuFile->addAction(QString(), this, &MainWindow::openIconSetExport),
+                              QT_TRANSLATE_NOOP("MainWindow", "Export Icon Set..."));
     mnuFile->addSeparator();
     mnuExit = translated(mnuFile->addAction(QString(), this, &MainWindow::Exit),
                          QT_TRANSLATE_NOOP("MainWindow", "退出"));
@@ -278,7 +278,8 @@ void MainWindow::createMenus() {
     mnuAssoc = translated(mnuOther->addAction(QString(), this, &MainWindow::askAssociateIcoFiles),
                           QT_TRANSLATE_NOOP("MainWindow", "最近项目文件"));
     mnuPointerTheme =
-        mnuOther->addAction(QStringLiteral("Pointer Theme"), this, &MainWindow::openPointerTheme);
+        translated(mnuOther->addAction(QString(), this, &MainWindow::openPointerTheme),
+                   QT_TRANSLATE_NOOP("MainWindow", "Pointer Theme"));
 
     mnuAbout = translated(menuBar()->addAction(QString(), this, &MainWindow::ShowSupportPage),
                           QT_TRANSLATE_NOOP("MainWindow", "支持帮助"));

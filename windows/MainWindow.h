@@ -15,6 +15,7 @@
 #include "platform/Services.h"
 #include "platform/qt/ImageView.h"
 #include "windows/ExpandedView.h"
+#include "windows/PointerThemeChoices.h"
 #include "workflows/DocumentFile.h"
 
 #include <QLabel>
@@ -285,7 +286,9 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     std::vector<TranslatedText> texts_;
     bool closedByUser_ = false;
     std::unique_ptr<IconDepthDialog> form2_; // kept from OK to OK, so the depth chosen is kept
-    std::unique_ptr<DrawTextDialog> form4_;  // kept until its close box, with its text and font
+    // The pointer theme window's roles, name and folder, for its next opening.
+    PointerThemeChoices pointerThemeChoices_;
+    std::unique_ptr<DrawTextDialog> form4_; // kept until its close box, with its text and font
 };
 
 } // namespace tessary

@@ -36,7 +36,8 @@ void MainWindow::openIconSetExport() {
 }
 
 void MainWindow::openPointerTheme() {
-    showInstead(new PointerThemeWindow(dialogs, UserDesktop::ofThisSession(), this));
+    showInstead(
+        new PointerThemeWindow(dialogs, UserDesktop::ofThisSession(), this, &pointerThemeChoices_));
 }
 
 } // namespace tessary

@@ -22,25 +22,18 @@ namespace tessary {
 
 namespace {
 
-const QString Title = QStringLiteral("Pointer Theme");
-const QString CursorFilter =
-    QStringLiteral("Cursors (*.cur;*.ani;*.ico)|*.cur;*.ani;*.ico|All Files (*)|*");
-const QString InfFilter = QStringLiteral("Cursor pack (*.inf)|*.inf|All Files (*)|*");
+QString title() {
+    return PointerThemeWindow::tr("Pointer Theme");
+}
+QString cursorFilter() {
+    return PointerThemeWindow::tr("Cursors (*.cur;*.ani;*.ico)|*.cur;*.ani;*.ico|All Files (*)|*");
+}
+QString infFilter() {
+    return PointerThemeWindow::tr("Cursor pack (*.inf)|*.inf|All Files (*)|*");
+}
 constexpr int PreviewSide = 32;
 // Often enough that the shortest frame an animated cursor asks for (a jiffy) is seen.
 constexpr int AnimationTickMs = 16;
-// The checker's lines shown after Install; the rest are counted, so the message stays on
-// the screen.
-constexpr int ShownFindings = 12;
-
-QString findingsText(const QStringList& findings) {
-    if (findings.isEmpty()) return QStringLiteral("The checker found no problems.");
-    QString text =
-        QStringLiteral("The checker found:\n") + findings.mid(0, ShownFindings).join('\n');
-    if (findings.size() > ShownFindings)
-        text += QStringLiteral("\n... and %1 more.").arg(findings.size() - ShownFindings);
-    return text;
-}
 
 QPixmap onWhite(const QImage& picture) {
     QImage shown(PreviewSide, PreviewSide, QImage::Format_ARGB32);
@@ -58,12 +51,13 @@ QPixmap onWhite(const QImage& picture) {
 
 } // namespace
 
-PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), desktop_(std::move(desktop)) {
+PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent,
+                                       PointerThemeChoices* kept)
+    : QDialog(parent), dialogs_(dialogs), desktop_(std::move(desktop)), kept_(kept) {
     setObjectName(QStringLiteral("frmPointerTheme"));
-    setWindowTitle(Title);
+    setWindowTitle(title());
     setAttribute(Qt::WA_DeleteOnClose);
-    fileDialog_.filter = CursorFilter;
+    fileDialog_.filter = cursorFilter();
     fileDialog_.fileMustExist = true;
 
     auto* grid = new QGridLayout;
@@ -71,13 +65,15 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     for (const PointerRole& role : pointerRoles()) {
         RoleRow r;
         r.key = toQString(role.key);
-        auto* title = new QLabel(toQString(role.title), this);
+        // The role's name as Windows' mouse settings give it, in the user's language (the
+        // translation file holds each of them).
+        auto* title = new QLabel(tr(role.title.c_str()), this);
         r.preview = new QLabel(this);
         r.preview->setObjectName(QStringLiteral("picRole") + r.key);
         r.preview->setFixedSize(PreviewSide, PreviewSide);
         r.preview->setPixmap(onWhite({}));
         r.frameDrawn = -1;
-        r.path = new QLabel(QStringLiteral("(none)"), this);
+        r.path = new QLabel(tr("(none)"), this);
         r.path->setObjectName(QStringLiteral("lblRole") + r.key);
         r.path->setMinimumWidth(260);
         auto* choose = new QPushButton(QStringLiteral("..."), this);
@@ -94,28 +90,28 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     }
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("Theme name"), this));
+    nameRow->addWidget(new QLabel(tr("Theme name"), this));
     txtName = new QLineEdit(QStringLiteral("Tessary"), this);
     txtName->setObjectName(QStringLiteral("txtName"));
     nameRow->addWidget(txtName);
     lblFolder = new QLabel(this);
     lblFolder->setObjectName(QStringLiteral("lblFolder"));
     nameRow->addWidget(lblFolder);
-    cmdInf = new QPushButton(QStringLiteral("Fill from Install.inf..."), this);
+    cmdInf = new QPushButton(tr("Fill from Install.inf..."), this);
     cmdInf->setObjectName(QStringLiteral("cmdInf"));
     nameRow->addWidget(cmdInf);
-    cmdExportPack = new QPushButton(QStringLiteral("Export as Windows cursor pack..."), this);
+    cmdExportPack = new QPushButton(tr("Export as Windows cursor pack..."), this);
     cmdExportPack->setObjectName(QStringLiteral("cmdExportPack"));
     nameRow->addWidget(cmdExportPack);
 
     auto* buttons = new QHBoxLayout;
-    cmdInstall = new QPushButton(QStringLiteral("Install"), this);
+    cmdInstall = new QPushButton(tr("Install"), this);
     cmdInstall->setObjectName(QStringLiteral("cmdInstall"));
-    cmdUse = new QPushButton(QStringLiteral("Use as my pointer"), this);
+    cmdUse = new QPushButton(tr("Use as my pointer"), this);
     cmdUse->setObjectName(QStringLiteral("cmdUse"));
-    cmdRestore = new QPushButton(QStringLiteral("Restore previous pointer"), this);
+    cmdRestore = new QPushButton(tr("Restore previous pointer"), this);
     cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose = new QPushButton(tr("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     buttons->addStretch();
     buttons->addWidget(cmdInstall);
@@ -139,14 +135,42 @@ PointerThemeWindow::PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QW
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
     connect(&animation_, &QTimer::timeout, this, &PointerThemeWindow::showPreviews);
     clock_.start();
+
+    if (kept_) {
+        const PointerThemeChoices before = *kept_;
+        // A file that is gone or changed into something else since leaves its role empty.
+        for (auto it = before.files.cbegin(); it != before.files.cend(); ++it)
+            setFile(it.key(), it.value());
+        txtName->setText(before.name);
+        fileDialog_.initDir = before.folder;
+        keepChoices();
+    }
+    connect(txtName, &QLineEdit::textChanged, this, &PointerThemeWindow::keepChoices);
+}
+
+void PointerThemeWindow::keepChoices() {
+    if (kept_) *kept_ = choices();
+}
+
+PointerThemeChoices PointerThemeWindow::choices() const {
+    PointerThemeChoices now;
+    for (const RoleRow& r : rows_)
+        if (!r.file.isEmpty()) now.files[r.key] = r.file;
+    now.name = txtName->text();
+    now.folder = fileDialog_.initDir;
+    return now;
+}
+
+PointerThemeWindow::Request PointerThemeWindow::request() const {
+    const PointerThemeChoices now = choices();
+    return {now.name.trimmed(), now.files};
 }
 
 void PointerThemeWindow::showFolder() {
     const std::string name = txtName->text().trimmed().toStdString();
-    lblFolder->setText(
-        isPointerThemeName(name)
-            ? QStringLiteral("Folder: %1").arg(toQString(pointerThemeFolderName(name)))
-            : QString());
+    lblFolder->setText(isPointerThemeName(name)
+                           ? tr("Folder: %1").arg(toQString(pointerThemeFolderName(name)))
+                           : QString());
 }
 
 PointerThemeWindow::RoleRow* PointerThemeWindow::row(const QString& key) {
@@ -179,6 +203,7 @@ bool PointerThemeWindow::setFile(const QString& role, const QString& path) {
     r->path->setText(QFileInfo(path).fileName());
     r->path->setToolTip(path);
     showPreviews();
+    keepChoices();
     return true;
 }
 
@@ -218,23 +243,24 @@ void PointerThemeWindow::showPreviews() {
 
 void PointerThemeWindow::chooseFile(const QString& role) {
     fileDialog_.fileName.clear();
-    fileDialog_.filter = CursorFilter;
+    fileDialog_.filter = cursorFilter();
     if (!dialogs_.showOpen(fileDialog_)) return;
     fileDialog_.initDir = folderOf(fileDialog_.fileName);
+    keepChoices();
     if (!setFile(role, fileDialog_.fileName))
-        dialogs_.message(QStringLiteral("%1 is no cursor Tessary can read.")
-                             .arg(QFileInfo(fileDialog_.fileName).fileName()),
-                         Title, Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(
+            tr("%1 is no cursor Tessary can read.").arg(QFileInfo(fileDialog_.fileName).fileName()),
+            title(), Buttons::OK, MsgIcon::Exclamation);
 }
 
 void PointerThemeWindow::fillFromInf() {
     CommonDialog dialog = fileDialog_;
     dialog.fileName.clear();
-    dialog.filter = InfFilter;
+    dialog.filter = infFilter();
     if (!dialogs_.showOpen(dialog)) return;
     const Result<std::vector<InfRole>> report = installInfReport(dialog.fileName.toStdString());
     if (!report) {
-        dialogs_.message(toQString(report.error().message()), Title, Buttons::OK,
+        dialogs_.message(toQString(report.error().message()), title(), Buttons::OK,
                          MsgIcon::Exclamation);
         return;
     }
@@ -248,20 +274,21 @@ void PointerThemeWindow::fillFromInf() {
                   role.state == InfRole::State::Damaged;
         if (role.state == InfRole::State::Taken) {
             if (pointerRole(role.key)->names.empty()) {
-                line += QStringLiteral(" (no pointer on Linux: left out)");
+                line += tr(" (no pointer on Linux: left out)");
             } else if (!setFile(toQString(role.key), toQString(role.file))) {
-                line += QStringLiteral(" (no pointer can be made of it: left out)");
+                line += tr(" (no pointer can be made of it: left out)");
                 skipped = true;
             }
         }
         lines << line;
     }
     fileDialog_.initDir = folderOf(dialog.fileName);
+    keepChoices();
     if (txtName->text() == QLatin1String("Tessary"))
         txtName->setText(QFileInfo(QFileInfo(dialog.fileName).absolutePath()).fileName());
-    dialogs_.message(QStringLiteral("What %1 gives each role:\n\n%2")
+    dialogs_.message(tr("What %1 gives each role:\n\n%2")
                          .arg(QFileInfo(dialog.fileName).fileName(), lines.join('\n')),
-                     Title, Buttons::OK, skipped ? MsgIcon::Exclamation : MsgIcon::Information);
+                     title(), Buttons::OK, skipped ? MsgIcon::Exclamation : MsgIcon::Information);
 }
 
 bool PointerThemeWindow::install() {
@@ -269,82 +296,115 @@ bool PointerThemeWindow::install() {
 }
 
 PointerThemeWindow::Installed PointerThemeWindow::installTheme(bool announce) {
-    PointerThemeRequest request{
-        txtName->text().trimmed().toStdString(), defaultXcursorSizes(), {}, false};
-    for (const RoleRow& r : rows_)
-        if (!r.file.isEmpty()) request.files[r.key.toStdString()] = r.file.toStdString();
+    const Request wanted = this->request();
+    PointerThemeRequest request{wanted.name.toStdString(), defaultXcursorSizes(), {}, false};
+    for (auto it = wanted.files.cbegin(); it != wanted.files.cend(); ++it)
+        request.files[it.key().toStdString()] = it.value().toStdString();
     if (request.files.empty()) {
-        dialogs_.message(QStringLiteral("Choose a cursor for at least one role first."), Title,
-                         Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(tr("Choose a cursor for at least one role first."), title(), Buttons::OK,
+                         MsgIcon::Exclamation);
         return Installed::Not;
     }
     if (!isPointerThemeName(request.name)) {
-        dialogs_.message(QStringLiteral("The theme needs a name of one line."), Title, Buttons::OK,
+        dialogs_.message(tr("The theme needs a name of one line."), title(), Buttons::OK,
                          MsgIcon::Exclamation);
         return Installed::Not;
     }
     // Someone's icon theme, or a link, is not offered for replacing at all.
     const Result<std::string> target = pointerThemeInstallPath(desktop_, request.name);
     if (!target) {
-        dialogs_.message(toQString(target.error().message()), Title, Buttons::OK,
+        dialogs_.message(toQString(target.error().message()), title(), Buttons::OK,
                          MsgIcon::Critical);
         return Installed::Not;
     }
-    const QString dir = toQString(pointerThemeFolderName(request.name));
     if (entryExists(*target)) {
-        if (dialogs_.message(QStringLiteral("A pointer theme in the folder %1 is installed "
-                                            "already. Replace it?")
-                                 .arg(dir),
-                             Title, Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
+        // What this window has just installed, unchanged since, is there already: Use as my
+        // pointer takes it as it is.
+        if (!announce && installed_ == wanted) return Installed::Kept;
+        if (dialogs_.message(tr("A pointer theme named “%1” is installed already (in the "
+                                "folder %2). Replace it?")
+                                 .arg(wanted.name, toQString(pointerThemeFolderName(request.name))),
+                             title(), Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
             return Installed::Kept;
         request.replace = true;
     }
     const Result<InstalledTheme> installed = installPointerTheme(desktop_, request);
     if (!installed) {
-        dialogs_.message(toQString(installed.error().message()), Title, Buttons::OK,
+        dialogs_.message(toQString(installed.error().message()), title(), Buttons::OK,
                          MsgIcon::Critical);
         return Installed::Not;
     }
-    if (announce) {
-        QStringList lines{QStringLiteral("The pointer theme %1 is installed in %2 (the folder "
-                                         "desktops know it by is %3).")
-                              .arg(toQString(request.name), toQString(installed->path), dir)};
-        lines << toQStringList(installed->notes);
-        const auto found = checkPointerTheme(installed->path, pointerThemeFolders(desktop_));
-        QStringList findings;
-        if (found) {
-            findings = toQStringList(found->problems);
-            for (const std::string& note : found->notes)
-                findings << QStringLiteral("Note: ") + toQString(note);
-        }
-        lines << (found ? findingsText(findings) : toQString(found.error().message()));
-        dialogs_.message(lines.join('\n'), Title, Buttons::OK, MsgIcon::Information);
-    }
+    installed_ = wanted;
+    if (announce) announceInstalled(wanted.name, toQString(installed->path), installed->notes);
     return Installed::Written;
+}
+
+void PointerThemeWindow::announceInstalled(const QString& name, const QString& path,
+                                           const Strings& notes) {
+    QStringList summary{tr("The pointer theme “%1” is installed.").arg(name)};
+    qsizetype empty = 0;
+    for (const RoleRow& r : rows_)
+        empty += r.file.isEmpty() ? 1 : 0;
+    if (empty == 1)
+        summary << tr("1 role takes the default pointer: no cursor was chosen for it.");
+    else if (empty > 1)
+        summary
+            << tr("%1 roles take the default pointers: no cursor was chosen for them.").arg(empty);
+    if (!notes.empty()) summary << tr("Some of it could not be done: see the details.");
+
+    QStringList details{tr("It is in %1 (the folder desktops know it by is %2).")
+                            .arg(path, toQString(pointerThemeFolderName(name.toStdString())))};
+    details << toQStringList(notes);
+    const auto found = checkPointerTheme(path.toStdString(), pointerThemeFolders(desktop_));
+    bool problems = false;
+    if (!found) {
+        summary << tr("The checker could not look at it: see the details.");
+        details << toQString(found.error().message());
+    } else {
+        const qsizetype count = qsizetype(found->problems.size());
+        problems = count > 0;
+        summary << (count == 0   ? tr("The checker found no problems.")
+                    : count == 1 ? tr("The checker found 1 problem.")
+                                 : tr("The checker found %1 problems.").arg(count));
+        QStringList findings = toQStringList(found->problems);
+        for (const std::string& note : found->notes)
+            findings << tr("Note: ") + toQString(note);
+        if (!findings.isEmpty()) details << tr("The checker found:") << findings;
+    }
+    dialogs_.detailedMessage(summary.join('\n'), details.join('\n'), title(), Buttons::OK,
+                             problems ? MsgIcon::Exclamation : MsgIcon::Information);
 }
 
 void PointerThemeWindow::useAsMyPointer() {
     // What is shown is what is used: the theme is installed as it stands first (or, when
     // the user keeps the installed one of that name, that one is used).
     if (installTheme(false) == Installed::Not) return;
-    const Result<std::string> done = applyPointerTheme(
-        desktop_, pointerThemeFolderName(txtName->text().trimmed().toStdString()));
+    const QString name = txtName->text().trimmed();
+    const Result<std::string> done =
+        applyPointerTheme(desktop_, pointerThemeFolderName(name.toStdString()));
     cmdRestore->setEnabled(hasPreviousPointer(desktop_));
+    // Said of the theme by the name the user gave it; what follows names the settings and
+    // the folder they hold.
     if (!done) {
-        dialogs_.message(toQString(done.error().message()), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(tr("“%1” could not be made your pointer.").arg(name) + '\n' +
+                             toQString(done.error().message()),
+                         title(), Buttons::OK, MsgIcon::Critical);
         return;
     }
-    dialogs_.message(toQString(*done), Title, Buttons::OK, MsgIcon::Information);
+    dialogs_.message(tr("Your pointer theme is now “%1”.").arg(name) + '\n' +
+                         toQString(*done).section('\n', 1),
+                     title(), Buttons::OK, MsgIcon::Information);
 }
 
 void PointerThemeWindow::restorePrevious() {
     const Result<std::string> done = restorePreviousPointer(desktop_);
     cmdRestore->setEnabled(hasPreviousPointer(desktop_));
     if (!done) {
-        dialogs_.message(toQString(done.error().message()), Title, Buttons::OK, MsgIcon::Critical);
+        dialogs_.message(toQString(done.error().message()), title(), Buttons::OK,
+                         MsgIcon::Critical);
         return;
     }
-    dialogs_.message(toQString(*done), Title, Buttons::OK, MsgIcon::Information);
+    dialogs_.message(toQString(*done), title(), Buttons::OK, MsgIcon::Information);
 }
 
 } // namespace tessary

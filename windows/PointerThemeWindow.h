@@ -6,12 +6,15 @@
 // Restore previous pointer, and the same cursors exported as a Windows cursor pack.
 #include "platform/Dialogs.h"
 #include "platform/PointerControl.h"
+#include "windows/PointerThemeChoices.h"
 #include "workflows/PointerTheme.h"
 #include "workflows/UserDesktop.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTimer>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +27,12 @@ class PointerThemeWindow : public QDialog {
   public:
     // desktop: the user's session, whose icons folder Install writes into and whose
     // desktop Use as my pointer sets.
-    PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent = nullptr);
+    // kept: the choices of the last opening, taken up now and kept up to date with every
+    // change; none for a window that starts afresh.
+    PointerThemeWindow(Dialogs& dialogs, UserDesktop desktop, QWidget* parent = nullptr,
+                       PointerThemeChoices* kept = nullptr);
+    // What the window holds now.
+    PointerThemeChoices choices() const;
 
     // The file chosen for a role (by its key); empty when none is.
     QString fileFor(const QString& role) const;
@@ -59,6 +67,16 @@ class PointerThemeWindow : public QDialog {
     enum class Installed { Written, Kept, Not };
     // Install; a theme of that name is replaced only when the user agrees, else Kept.
     Installed installTheme(bool announce);
+    // The name and files Install would be given now.
+    struct Request {
+        QString name;
+        QMap<QString, QString> files;
+        bool operator==(const Request&) const = default;
+    };
+    Request request() const;
+    // The report after Install: a summary, with the folder, notes and the checker's
+    // findings as details.
+    void announceInstalled(const QString& name, const QString& path, const Strings& notes);
 
     struct RoleRow {
         QString key;
@@ -69,6 +87,8 @@ class PointerThemeWindow : public QDialog {
         QLabel* path = nullptr;
     };
     void showPreviews();
+    // Tells kept_ what the window holds now.
+    void keepChoices();
     void showFolder();
     RoleRow* row(const QString& key);
     const RoleRow* row(const QString& key) const;
@@ -76,6 +96,10 @@ class PointerThemeWindow : public QDialog {
 
     Dialogs& dialogs_;
     UserDesktop desktop_;
+    PointerThemeChoices* kept_;
+    // What Install wrote last in this opening: Use as my pointer, given the same, uses it
+    // without asking to replace it.
+    std::optional<Request> installed_;
     QList<RoleRow> rows_;
     CommonDialog fileDialog_;
     QTimer animation_;

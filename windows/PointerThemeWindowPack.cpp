@@ -19,14 +19,14 @@ bool PointerThemeWindow::exportPack() {
         if (const QString file = fileFor(toQString(role.key)); !file.isEmpty())
             request.files[role.key] = file.toStdString();
     if (request.files.empty()) {
-        dialogs_.message(QStringLiteral("Choose a cursor for at least one role first."), title,
-                         Buttons::OK, MsgIcon::Exclamation);
+        dialogs_.message(tr("Choose a cursor for at least one role first."), title, Buttons::OK,
+                         MsgIcon::Exclamation);
         return false;
     }
     // The folder is chosen as a save dialog chooses a file: where, and under which name.
     CommonDialog dialog = fileDialog_;
     dialog.fileName = toQString(cursorPackName(request.name));
-    dialog.filter = QStringLiteral("Windows cursor pack (a folder)|*");
+    dialog.filter = tr("Windows cursor pack (a folder)|*");
     dialog.fileMustExist = false;
     if (!dialogs_.showSave(dialog)) return false;
     const QString folder = QFileInfo(dialog.fileName).absolutePath();
@@ -40,9 +40,9 @@ bool PointerThemeWindow::exportPack() {
                              MsgIcon::Critical);
             return false;
         }
-        if (dialogs_.message(QStringLiteral("A cursor pack named %1 is in %2 already. Replace it?")
-                                 .arg(packName, folder),
-                             title, Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
+        if (dialogs_.message(
+                tr("A cursor pack named %1 is in %2 already. Replace it?").arg(packName, folder),
+                title, Buttons::YesNo, MsgIcon::Question) != Answer::Yes)
             return false;
         request.replace = true;
     }
@@ -52,9 +52,9 @@ bool PointerThemeWindow::exportPack() {
                          MsgIcon::Critical);
         return false;
     }
-    dialogs_.message(QStringLiteral("The Windows cursor pack is in %1. On Windows, right-click "
-                                    "its Install.inf and choose Install; the scheme %2 is then "
-                                    "in the mouse settings (Pointers).")
+    dialogs_.message(tr("The Windows cursor pack is in %1. On Windows, right-click "
+                        "its Install.inf and choose Install; the scheme %2 is then "
+                        "in the mouse settings (Pointers).")
                          .arg(toQString(*written), packName),
                      title, Buttons::OK, MsgIcon::Information);
     return true;

@@ -13,7 +13,7 @@ list(APPEND TESSARY_UI_SOURCES
   windows/ImportWindow.h windows/ImportWindow.cpp
   windows/AniBuilderWindow.h windows/AniBuilderWindow.cpp
   windows/AniViewerWindow.h windows/AniViewerWindow.cpp
-  windows/PointerThemeWindow.h windows/PointerThemeWindow.cpp
+  windows/PointerThemeChoices.h windows/PointerThemeWindow.h windows/PointerThemeWindow.cpp
   windows/PointerThemeWindowPack.cpp
   windows/IconSetWindow.h windows/IconSetWindow.cpp
   windows/IconSetPreview.h windows/IconSetPreview.cpp

@@ -103,12 +103,22 @@ void DocumentFile::OpenDropped(const QString& path) {
 }
 
 void DocumentFile::openChosen(const QString& path) {
+    Result<Pixels> picture = loadPicture(path);
+    // A large picture goes through the import window first: closed without an import, it
+    // leaves the image, its name and its history as they were.
+    // An icon or cursor of several images opens as pages, whatever their sizes.
+    std::optional<QImage> imported;
+    if (picture && isLargePicture(*picture) && !holdsSeveralImages(path)) {
+        fileDialog_.fileName = path;
+        imported = questions_.importLargePicture(path, std::move(picture.value()));
+        if (!imported) return;
+    }
+
     editor_.RecordUndoState();
     editor_.ClearHistory();
     editor_.ResetToolState();
 
     clearForPicture();
-    Result<Pixels> picture = loadPicture(path);
     if (!picture) {
         // The image is emptied but the path still names the old file: Save must not write
         // the empty image over it.
@@ -117,9 +127,15 @@ void DocumentFile::openChosen(const QString& path) {
         showError(picture.error());
         return;
     }
-    takeSaveFormatOf(path, *picture);
-    const bool pages = showPagesOfWholeIcon();
-    if (!pages) placePicture(path, std::move(picture.value()));
+    bool pages = false;
+    if (imported) {
+        forgetFileFormat();
+        placeImported(*imported);
+    } else {
+        takeSaveFormatOf(path, *picture);
+        pages = showPagesOfWholeIcon();
+        if (!pages) placePicture(path, std::move(picture.value()));
+    }
     editor_.showImage();
     editor_.setPath(path);
     editor_.chooseTool(ToolButton::Paint);
@@ -281,8 +297,21 @@ Result<Pixels> DocumentFile::loadPicture(const QString& path) {
     return LoadPicture(path.toStdString());
 }
 
+bool DocumentFile::holdsSeveralImages(const QString& path) {
+    const QString kind = ExtensionOf(path);
+    if (kind != QStringLiteral("ico") && kind != QStringLiteral("cur")) return false;
+    const Result<Bytes> bytes = readWholeFile(path.toStdString(), 32 * 1024 * 1024);
+    if (!bytes) return false;
+    const auto entries = storedIconEntries(*bytes);
+    return entries && entries->size() > 1;
+}
+
+bool DocumentFile::isLargePicture(const Pixels& picture) {
+    return picture.width() > IconSize || picture.height() > IconSize;
+}
+
 void DocumentFile::placePicture(const QString& path, Pixels picture) {
-    if (picture.width() <= IconSize && picture.height() <= IconSize) {
+    if (!isLargePicture(picture)) {
         editor_.setPicture(toQImage(picture));
         return;
     }
@@ -292,8 +321,13 @@ void DocumentFile::placePicture(const QString& path, Pixels picture) {
     editor_.mutableImage().setEmptyPicture();
     if (const std::optional<QImage> chosen =
             questions_.importLargePicture(path, std::move(picture)))
-        // The chosen picture's transparent-colour parts become the icon's transparent pixels.
-        copyImage(editor_.mutableImage().image(), QPoint(0, 0), *chosen);
+        placeImported(*chosen);
+}
+
+void DocumentFile::placeImported(const QImage& chosen) {
+    // The chosen picture's transparent-colour parts become the icon's transparent pixels.
+    editor_.mutableImage().setEmptyPicture();
+    copyImage(editor_.mutableImage().image(), QPoint(0, 0), chosen);
 }
 
 std::optional<QString> DocumentFile::chooseFileToOpen(const QString& filter,

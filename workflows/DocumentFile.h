@@ -105,6 +105,12 @@ class DocumentFile {
     // A picture read from path into the image: as it is when it fits, otherwise through
     // the import window (the image stays empty when nothing is imported).
     void placePicture(const QString& path, Pixels picture);
+    // What the import window gave, as the image.
+    void placeImported(const QImage& chosen);
+    // Larger than the icon: chosen from in the import window.
+    static bool isLargePicture(const Pixels& picture);
+    // An icon or cursor file of more than one image: it opens as pages, never imported.
+    static bool holdsSeveralImages(const QString& path);
     // The image emptied, ready for a picture read from a file.
     void clearForPicture();
     bool saveIcon(const QString& path);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -67,10 +68,25 @@ void keepFilesAsTheyAre(QFileDialog& fd, bool save) {
 
 } // namespace
 
+QWidget* QtDialogs::owner() const {
+    // A window that holds the program's one waiting for it (the import window over the
+    // main window) owns what it shows, so that the box comes up over it, not over the
+    // window it waits above.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return parent_;
+}
+
 Answer QtDialogs::message(const QString& text, const QString& title, Buttons buttons,
                           MsgIcon icon) {
-    QMessageBox box(parent_);
+    return detailedMessage(text, QString(), title, buttons, icon);
+}
+
+Answer QtDialogs::detailedMessage(const QString& text, const QString& details, const QString& title,
+                                  Buttons buttons, MsgIcon icon) {
+    QMessageBox box(owner());
     box.setText(text);
+    // Qt's box gives these a "Show Details..." button.
+    box.setDetailedText(details);
     box.setWindowTitle(title);
     switch (icon) {
     case MsgIcon::None:

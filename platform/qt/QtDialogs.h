@@ -13,6 +13,8 @@ class QtDialogs : public Dialogs {
 
     Answer message(const QString& text, const QString& title, Buttons buttons,
                    MsgIcon icon) override;
+    Answer detailedMessage(const QString& text, const QString& details, const QString& title,
+                           Buttons buttons, MsgIcon icon) override;
     Status showOpen(CommonDialog& dialog) override;
     Status showSave(CommonDialog& dialog) override;
     Status showColor(CommonDialog& dialog) override;
@@ -23,6 +25,8 @@ class QtDialogs : public Dialogs {
     static QStringList nameFilters(const QString& filter);
 
   private:
+    // The window the dialogs are shown over: the modal one in front, else parent.
+    QWidget* owner() const;
     Status showFile(CommonDialog& dialog, bool save);
     QWidget* parent_;
 };

@@ -47,10 +47,15 @@ QString messagesLocale() {
     return QStringLiteral("C");
 }
 
+bool isChineseLocale(const QString& localeName) {
+    const QString name = localeWithoutCodeset(localeName);
+    return name == QLatin1String("zh") || name.startsWith(QLatin1String("zh_"));
+}
+
 bool showsDesignTexts(const QString& localeName) {
     const QString name = localeWithoutCodeset(localeName);
     return name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX") ||
-           name == QLatin1String("zh") || name.startsWith(QLatin1String("zh_"));
+           isChineseLocale(name);
 }
 
 void applyUiLanguage(UiLanguage language) {
@@ -61,10 +66,17 @@ void applyUiLanguage(UiLanguage language) {
     const QString system = messagesLocale();
     const bool design = language == UiLanguage::Chinese ||
                         (language == UiLanguage::FollowSystem && showsDesignTexts(system));
-    if (!design) {
+    // English: the design's captions translated (windows/tessary_en.ts). Chinese: the texts
+    // beyond the design's (windows/tessary_zh_CN.ts); the design's own are the sources and
+    // are shown as they are. C and POSIX get neither.
+    const bool chinese = language == UiLanguage::Chinese ||
+                         (language == UiLanguage::FollowSystem && isChineseLocale(system));
+    const QString programTexts = !design   ? QStringLiteral(":/i18n/tessary_en.qm")
+                                 : chinese ? QStringLiteral(":/i18n/tessary_zh_CN.qm")
+                                           : QString();
+    if (!programTexts.isEmpty()) {
         programTranslator = std::make_unique<QTranslator>();
-        // Built into the program from windows/tessary_en.ts.
-        if (programTranslator->load(QStringLiteral(":/i18n/tessary_en.qm")))
+        if (programTranslator->load(programTexts))
             QCoreApplication::installTranslator(programTranslator.get());
     }
     // Qt's own buttons and dialogs: in Chinese with the Chinese texts, in the system's

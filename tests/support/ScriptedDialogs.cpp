@@ -75,6 +75,13 @@ Answer ScriptedDialogs::message(const QString& text, const QString& title, Butto
     return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
 }
 
+Answer ScriptedDialogs::detailedMessage(const QString& text, const QString& details,
+                                        const QString& title, Buttons buttons, MsgIcon icon) {
+    const Answer answer = message(text, title, buttons, icon);
+    shown.last().details = details;
+    return answer;
+}
+
 Status ScriptedDialogs::file(CommonDialog& dialog, const char* kind) {
     fileDialogs.append(dialog);
     auto s = next(Kind::File, QString("%1 dialog: %2").arg(kind, dialog.filter));

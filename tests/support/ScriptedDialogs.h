@@ -21,7 +21,8 @@ class ScriptedDialogs : public Dialogs {
         QString text, title;
         Buttons buttons;
         MsgIcon icon;
-        bool busy; // the busy pointer was showing
+        bool busy;       // the busy pointer was showing
+        QString details; // behind the Details button
     };
 
     // Queue the answer of the next question.
@@ -44,6 +45,8 @@ class ScriptedDialogs : public Dialogs {
 
     Answer message(const QString& text, const QString& title, Buttons buttons,
                    MsgIcon icon) override;
+    Answer detailedMessage(const QString& text, const QString& details, const QString& title,
+                           Buttons buttons, MsgIcon icon) override;
     Status showOpen(CommonDialog& dialog) override { return file(dialog, "open"); }
     Status showSave(CommonDialog& dialog) override { return file(dialog, "save"); }
     Status showColor(CommonDialog& dialog) override;

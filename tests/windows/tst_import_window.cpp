@@ -1,9 +1,12 @@
 // The import window itself, driven by real mouse events on the picture layer: dragging,
 // the previews, Import with and without a selection, closing without importing, in file
 // mode and paste mode, and the caller's wait through RunLargeImport.
+#include "formats/CodecsQImage.h"
 #include "platform/Color.h"
 #include "platform/Surface.h"
+#include "platform/qt/QtDialogs.h"
 #include "support/Fixtures.h"
+#include "support/MainWindowHarness.h"
 #include "support/QImageAdapters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
@@ -12,13 +15,17 @@
 
 #include <QBuffer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace tessary;
 using tessary::test::coordinateImage;
@@ -285,6 +292,157 @@ class ImportWindowTest : public QObject {
         QCOMPARE(w.vbarScroller->geometry().left(), w.picOuter->geometry().right() + 1);
         w.vbarScroller->setValue(500);
         QCOMPARE(w.picInner->y(), -500);
+    }
+
+    // "Whole picture" selects what a drag from corner to corner selects, and imports the
+    // same.
+    void wholePictureIsTheFullArea_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("fill");
+        QTest::newRow("wide, aspect ratio") << QSize(300, 200) << false << false;
+        QTest::newRow("wide, fill") << QSize(300, 200) << false << true;
+        QTest::newRow("tall, aspect ratio") << QSize(40, 300) << false << false;
+        QTest::newRow("photo with bars") << QSize(640, 480) << false << false;
+        QTest::newRow("paste, aspect ratio") << QSize(100, 80) << true << false;
+        QTest::newRow("paste, fill") << QSize(100, 80) << true << true;
+    }
+    void wholePictureIsTheFullArea() {
+        QFETCH(QSize, size);
+        QFETCH(bool, paste);
+        QFETCH(bool, fill);
+        const QImage picture = coordinateImage(size.width(), size.height());
+        auto importWith = [&](const std::function<void(ImportWindow&)>& select) {
+            Opening o;
+            ImportWindow& w = paste ? o.openPaste(picture) : o.openFile(picture);
+            select(w);
+            if (fill) w.OptFill->click();
+            const QRect area = w.clipArea();
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+            return std::make_pair(area, paste ? o.pasted() : o.document());
+        };
+        const auto byHand = importWith([&](ImportWindow& w) {
+            drag(w.picInner, {0, 0}, QPointF(size.width(), size.height()));
+        });
+        const auto whole = importWith([](ImportWindow& w) {
+            QTest::mouseClick(w.cmdWhole, Qt::LeftButton);
+            QVERIFY(w.AreaSelected && w.picInner->bandVisible());
+        });
+        QCOMPARE(whole.first, QRect(QPoint(0, 0), size));
+        QCOMPARE(whole.first, byHand.first);
+        QCOMPARE(whole.second, byHand.second);
+    }
+
+    // A 640 x 480 photo on a 1024 x 768 screen: the window fits and every part of the
+    // photo can be scrolled to.
+    void photoScrollsInAWindowThatFits() {
+        Opening o;
+        ImportWindow& w = o.openFile(coordinateImage(640, 480));
+        QVERIFY(w.width() <= 1024 - 40 && w.height() <= 768 - 80);
+        QVERIFY(w.hbarScroller->isVisible() && w.vbarScroller->isVisible());
+        w.hbarScroller->setValue(w.hbarScroller->maximum());
+        w.vbarScroller->setValue(w.vbarScroller->maximum());
+        QCOMPARE(w.picInner->geometry().bottomRight(),
+                 QPoint(w.picOuter->width() - 1, w.picOuter->height() - 1));
+        drag(w.picInner, {600, 440}, {640, 480});
+        QCOMPARE(w.clipArea(), QRect(600, 440, 40, 40));
+    }
+
+    // Opened from a window near the screen's corner, it is placed on the screen whole.
+    void placedOnTheScreen() {
+        test::ScriptedDialogs dialogs;
+        QWidget opener;
+        const QRect screen = opener.screen()->availableGeometry();
+        opener.setGeometry(screen.right() - 150, screen.bottom() - 100, 120, 80);
+        opener.show();
+        QRect placed;
+        QTimer::singleShot(0, [&] {
+            if (auto* w = opener.findChild<ImportWindow*>()) {
+                placed = w->frameGeometry();
+                w->close();
+            }
+        });
+        QObject guard; // should the window not be found at once, the wait still ends
+        QTimer::singleShot(10000, &guard, [&opener] {
+            if (auto* w = opener.findChild<ImportWindow*>()) w->close();
+        });
+        RunLargeImport(dialogs, ImportMode::File, QString(), toPixels(coordinateImage(640, 480)),
+                       &opener);
+        QVERIFY(!placed.isNull());
+        QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(placed.x())
+                                                         .arg(placed.y())
+                                                         .arg(placed.width())
+                                                         .arg(placed.height())));
+    }
+
+    // The window stays over the one it was opened from, and its message comes up over it
+    // (owned by it), not over that window.
+    void staysOverItsOpenerWithItsMessage() {
+        QWidget opener;
+        opener.show();
+        QtDialogs dialogs(&opener);
+        ImportWindow w(dialogs, ImportMode::File, QString(), toPixels(coordinateImage(100, 100)),
+                       &opener);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowModality(), Qt::WindowModal);
+        QCOMPARE(w.windowHandle()->transientParent(), opener.windowHandle());
+        QWidget* owner = nullptr;
+        QString said;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                owner = box->parentWidget();
+                said = box->text();
+                box->accept();
+            }
+        });
+        QObject guard; // should no box have come, nothing is left waiting
+        QTimer::singleShot(10000, &guard, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        QTest::mouseClick(w.Command1, Qt::LeftButton); // nothing selected
+        QCOMPARE(said, QStringLiteral("Select an Area to Import."));
+        QCOMPARE(owner, &w);
+    }
+
+    // Closed by its close box, the window leaves the main window as it was before the
+    // photo was chosen: its image, its title, its history.
+    void closeBoxBringsBackTheImage() {
+        const QString path = test::writeScratchFile(
+            "closed.bmp", encodeBmp(test::solidImage(640, 480, RGB(255, 0, 0))));
+        test::MainWindowHarness h;
+        MainWindow& f = h.start();
+        Editor& e = f.editor();
+        e.mutableImage().setPixel(3, 3, Black);
+        e.RecordUndoState();
+        e.markSaved();
+        const QString title = f.windowTitle();
+        const QImage before = e.doc().image.image().copy();
+        const int undo = e.history().undoCount();
+        h.dialogs.chooseFile(path, 2);
+        bool closed = false;
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [&, poll] {
+            auto* w = f.findChild<ImportWindow*>();
+            if (!w || !w->isVisible()) {
+                QTimer::singleShot(5, *poll);
+                return;
+            }
+            w->close(); // the close box
+            closed = true;
+            *poll = nullptr;
+        };
+        QTimer::singleShot(0, *poll);
+        test::named<QAction>(f, "mnuOpen")->trigger();
+        QVERIFY(closed);
+        QCOMPARE(f.windowTitle(), title);
+        QVERIFY(!title.contains("closed.bmp"));
+        QCOMPARE(e.doc().image.image(), before);
+        QCOMPARE(e.doc().image.pixel(3, 3), Black);
+        QCOMPARE(e.history().undoCount(), undo);
+        QVERIFY(!e.doc().ImageModified);
     }
 
     // The caller's wait: RunLargeImport returns once the window has closed, with what

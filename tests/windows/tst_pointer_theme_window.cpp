@@ -81,14 +81,21 @@ class PointerThemeWindowTest : public QObject {
         w.window->txtName->setText("Mine");
         QCOMPARE(w.window->lblFolder->text(), QStringLiteral("Folder: mine"));
         w.window->cmdInstall->click();
-        // What the checker finds comes with it: here the roles left empty.
-        const QStringList said = w.dialogs.texts().last().split('\n');
-        QCOMPARE(said.mid(0, 2),
-                 (QStringList{QStringLiteral("The pointer theme Mine is installed in %1/mine (the "
-                                             "folder desktops know it by is mine).")
+        // A plain summary: 14 of the 15 roles have no cursor. The folder and what the checker
+        // finds are the details.
+        QCOMPARE(w.dialogs.texts().last(),
+                 QStringLiteral("The pointer theme “Mine” is installed.\n"
+                                "14 roles take the default pointers: no cursor was chosen for "
+                                "them.\n"
+                                "The checker found no problems."));
+        QCOMPARE(w.dialogs.shown.last().icon, MsgIcon::Information);
+        const QStringList details = w.dialogs.shown.last().details.split('\n');
+        QCOMPARE(details.mid(0, 2),
+                 (QStringList{QStringLiteral("It is in %1/mine (the folder desktops know it by is "
+                                             "mine).")
                                   .arg(w.icons),
                               "The checker found:"}));
-        QCOMPARE(said.last(),
+        QCOMPARE(details.last(),
                  QStringLiteral("Note: 24 names GTK and Qt ask for are missing, here and in what "
                                 "the theme inherits: default, pointer, wait, progress, crosshair, "
                                 "help, move, all-scroll and 16 more"));
@@ -99,8 +106,8 @@ class PointerThemeWindowTest : public QObject {
         w.dialogs.answer(Answer::No);
         w.window->cmdInstall->click();
         QCOMPARE(w.dialogs.texts().last(),
-                 QStringLiteral("A pointer theme in the folder mine is installed already. "
-                                "Replace it?"));
+                 QStringLiteral("A pointer theme named “Mine” is installed already (in "
+                                "the folder mine). Replace it?"));
         QCOMPARE(fileContents(w.icons + "/mine/cursors/xterm"), first);
         w.dialogs.answer(Answer::Yes);
         w.window->cmdInstall->click();
@@ -177,7 +184,7 @@ class PointerThemeWindowTest : public QObject {
                               "gnomish-rm-rf",
                               "gsettings get org.gnome.desktop.interface cursor-theme"}));
         QCOMPARE(w.dialogs.texts().last(),
-                 QStringLiteral("Your pointer theme is now gnomish-rm-rf.\n"
+                 QStringLiteral("Your pointer theme is now “Gnomish; rm -rf ~”.\n"
                                 "GNOME's pointer setting (org.gnome.desktop.interface "
                                 "cursor-theme) is now gnomish-rm-rf (it was Adwaita).\n"
                                 "Programs that are already running may keep the old pointer "
@@ -192,6 +199,27 @@ class PointerThemeWindowTest : public QObject {
                                 "Programs that are already running may keep the old pointer "
                                 "until they are started again."));
         QVERIFY(!w.window->cmdRestore->isEnabled());
+    }
+
+    // Use as my pointer right after Install takes what Install wrote without asking to
+    // replace it; after a change it asks again.
+    void useAfterInstallAsksNothing() {
+        Window w;
+        QVERIFY(w.window->setFile("Arrow", cursorAt("used.cur", RGB(1, 2, 3))));
+        w.window->txtName->setText("Used Here");
+        w.window->cmdInstall->click();
+        const QByteArray installed = fileContents(w.icons + "/used-here/cursors/left_ptr");
+        QVERIFY(!installed.isEmpty());
+        w.window->cmdUse->click();
+        QVERIFY2(w.dialogs.unexpected.isEmpty(), qPrintable(w.dialogs.unexpected.join('\n')));
+        QVERIFY(w.dialogs.texts().last().startsWith("Your pointer theme is now “Used Here”.\n"));
+        QCOMPARE(fileContents(w.icons + "/used-here/cursors/left_ptr"), installed);
+
+        QVERIFY(w.window->setFile("Arrow", cursorAt("used2.cur", RGB(9, 8, 7))));
+        w.dialogs.answer(Answer::Yes);
+        w.window->cmdUse->click();
+        QVERIFY(w.dialogs.allUsed());
+        QVERIFY(fileContents(w.icons + "/used-here/cursors/left_ptr") != installed);
     }
 
     void fillsFromInstallInf() {
@@ -303,6 +331,34 @@ class PointerThemeWindowTest : public QObject {
         window->cmdClose->click();
         QTRY_VERIFY(!f.findChild<PointerThemeWindow*>());
         QVERIFY(f.isVisible());
+    }
+
+    // Opened again in the same run, the window has the roles and the name chosen before.
+    void reopenedWithWhatWasChosen() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.show();
+        const QString arrow = cursorAt("kept.cur", RGB(0, 0, 255));
+        const QString hand = cursorAt("kept-hand.cur", RGB(0, 255, 0));
+        named<QAction>(f, "mnuPointerTheme")->trigger();
+        auto* window = f.findChild<PointerThemeWindow*>();
+        QVERIFY(window->setFile("Arrow", arrow));
+        QVERIFY(window->setFile("Hand", hand));
+        window->txtName->setText("Kept Name");
+        window->cmdClose->click();
+        QTRY_VERIFY(!f.findChild<PointerThemeWindow*>());
+
+        named<QAction>(f, "mnuPointerTheme")->trigger();
+        window = f.findChild<PointerThemeWindow*>();
+        QVERIFY(window);
+        QCOMPARE(window->fileFor("Arrow"), arrow);
+        QCOMPARE(window->fileFor("Hand"), hand);
+        QVERIFY(window->fileFor("IBeam").isEmpty());
+        QCOMPARE(window->previewOf("Hand").pixel(10, 10), qRgb(0, 255, 0));
+        QCOMPARE(window->txtName->text(), QStringLiteral("Kept Name"));
+        QCOMPARE(window->lblFolder->text(), QStringLiteral("Folder: kept-name"));
+        window->cmdClose->click();
+        QTRY_VERIFY(!f.findChild<PointerThemeWindow*>());
     }
 };
 

@@ -3,17 +3,27 @@
 #include "formats/IconFormat.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/UiLanguage.h"
+#include "support/DesktopStandIns.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
 #include "support/QImageAdapters.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestRegistry.h"
 #include "windows/AniBuilderWindow.h"
+#include "windows/IconSetWindow.h"
+#include "windows/ImportWindow.h"
+#include "windows/PointerThemeWindow.h"
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace tessary;
@@ -68,9 +78,67 @@ const QStringList EnglishFile = {"New", "Open...", "Save", "Save As...", "Export
                                  "Exit"};
 const QStringList DesignOther = {"改变透明",       "创建光标",     "查看光标文件",
                                  "从文件解压图标", "最近项目文件", "Pointer Theme"};
+// Chinese locales: the design's texts, and the program's further entries in Chinese.
+const QStringList ChineseFile = {"新建",   "打开存在图标文件", "保存",
+                                 "另存为", "导出图标集...",    "退出"};
+const QStringList ChineseOther = {"改变透明",       "创建光标",     "查看光标文件",
+                                  "从文件解压图标", "最近项目文件", "鼠标指针主题"};
 const QStringList EnglishOther = {"Change Transparent Color", "Create Animated Cursor...",
                                   "View .ani Files...",       "Extract Icon from File...",
                                   "Associate .ico Files...",  "Pointer Theme"};
+
+bool hasChinese(const QString& text) {
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    return text.contains(han);
+}
+
+// The texts a window shows: its title, its labels, buttons and group titles.
+QStringList shownTexts(const QWidget& window) {
+    QStringList texts{window.windowTitle()};
+    for (const QLabel* l : window.findChildren<QLabel*>())
+        // The sizes' description comes from the icon set's workflow, which has no
+        // translation.
+        if (l->objectName() != QLatin1String("lblSizes")) texts << l->text();
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        texts << b->text();
+    for (const QGroupBox* g : window.findChildren<QGroupBox*>())
+        texts << g->title();
+    texts.removeAll(QString());
+    return texts;
+}
+
+// A translation file's entries: context and source, with the translation, or a null string
+// for an entry left unfinished.
+using Entries = QMap<std::pair<QString, QString>, QString>;
+Entries readTs(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    Entries entries;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value("type") == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            entries[{context, source}] = unfinished ? QString() : text;
+        }
+    }
+    return xml.hasError() ? Entries{} : entries;
+}
+
+QStringList placeholders(const QString& text) {
+    static const QRegularExpression mark(QStringLiteral("%\\d"));
+    QStringList found;
+    for (const QRegularExpressionMatch& m : mark.globalMatch(text))
+        found << m.captured();
+    found.sort();
+    return found;
+}
 
 // A line drawn with the pencil from one cell to the next: the image changes and the
 // history gains a step.
@@ -112,26 +180,33 @@ class WindowUsabilityTest : public QObject {
         QTest::addColumn<QByteArray>("lcAll");
         QTest::addColumn<int>("setting");
         QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("chinese"); // the texts beyond the design's in Chinese
         const int system = int(UiLanguage::FollowSystem);
-        QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << QByteArray() << system << true;
-        QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8") << QByteArray() << system << true;
-        QTest::newRow("zh_CN") << QByteArray("zh_CN.UTF-8") << QByteArray() << system << false;
-        QTest::newRow("zh_TW") << QByteArray("zh_TW.UTF-8") << QByteArray() << system << false;
-        QTest::newRow("C") << QByteArray("C") << QByteArray() << system << false;
-        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray() << system << false;
-        QTest::newRow("POSIX") << QByteArray("POSIX") << QByteArray() << system << false;
+        QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << QByteArray() << system << true
+                               << false;
+        QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8") << QByteArray() << system << true
+                               << false;
+        QTest::newRow("zh_CN") << QByteArray("zh_CN.UTF-8") << QByteArray() << system << false
+                               << true;
+        QTest::newRow("zh_TW") << QByteArray("zh_TW.UTF-8") << QByteArray() << system << false
+                               << true;
+        QTest::newRow("C") << QByteArray("C") << QByteArray() << system << false << false;
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray() << system << false
+                                 << false;
+        QTest::newRow("POSIX") << QByteArray("POSIX") << QByteArray() << system << false << false;
         QTest::newRow("LC_ALL over LANG")
-            << QByteArray("zh_CN.UTF-8") << QByteArray("en_GB.UTF-8") << system << true;
-        QTest::newRow("set to Chinese under en_US")
-            << QByteArray("en_US.UTF-8") << QByteArray() << int(UiLanguage::Chinese) << false;
+            << QByteArray("zh_CN.UTF-8") << QByteArray("en_GB.UTF-8") << system << true << false;
+        QTest::newRow("set to Chinese under en_US") << QByteArray("en_US.UTF-8") << QByteArray()
+                                                    << int(UiLanguage::Chinese) << false << true;
         QTest::newRow("set to English under C")
-            << QByteArray("C") << QByteArray() << int(UiLanguage::English) << true;
+            << QByteArray("C") << QByteArray() << int(UiLanguage::English) << true << false;
     }
     void menusInTheUsersLanguage() {
         QFETCH(QByteArray, lang);
         QFETCH(QByteArray, lcAll);
         QFETCH(int, setting);
         QFETCH(bool, english);
+        QFETCH(bool, chinese);
         LocaleEnvironment environment(lang);
         if (!lcAll.isEmpty()) qputenv("LC_ALL", lcAll);
         // As main() does before it builds the window.
@@ -140,8 +215,10 @@ class WindowUsabilityTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         QCOMPARE(menuTitles(f), english ? EnglishTitles : DesignTitles);
-        QCOMPARE(entries(named<QMenu>(f, "mnuFile")), english ? EnglishFile : DesignFile);
-        QCOMPARE(entries(named<QMenu>(f, "mnuOther")), english ? EnglishOther : DesignOther);
+        QCOMPARE(entries(named<QMenu>(f, "mnuFile")),
+                 english ? EnglishFile : (chinese ? ChineseFile : DesignFile));
+        QCOMPARE(entries(named<QMenu>(f, "mnuOther")),
+                 english ? EnglishOther : (chinese ? ChineseOther : DesignOther));
         QCOMPARE(editEntry(f, 9)->text(), english ? QString("Deselect") : QString("取消选择"));
         QCOMPARE(named<QPushButton>(f, "cmdUndo")->text(),
                  english ? QString("Undo") : QString("撤销"));
@@ -169,7 +246,77 @@ class WindowUsabilityTest : public QObject {
         QCOMPARE(readLanguageSetting(), UiLanguage::English);
         named<QAction>(f, "mnuLanguageSystem")->trigger();
         QTRY_COMPARE(menuTitles(f), DesignTitles);
+        QCOMPARE(entries(named<QMenu>(f, "mnuFile")), ChineseFile);
         QCOMPARE(readLanguageSetting(), UiLanguage::FollowSystem);
+    }
+
+    // Under a Chinese locale the windows beyond the design speak Chinese; the design's own
+    // texts stay as they are.
+    void windowsBeyondTheDesignInChinese() {
+        LocaleEnvironment environment("zh_CN.UTF-8");
+        applyUiLanguage(readLanguageSetting());
+        ScriptedDialogs dialogs;
+        StandInSession session;
+        IconSetWindow iconSet(dialogs, [] { return QImage(); });
+        PointerThemeWindow pointers(dialogs, session.desktop);
+        pointers.setAttribute(Qt::WA_DeleteOnClose, false);
+        ImportWindow import(dialogs, ImportMode::File, QString(),
+                            toPixels(filledImage(QSize(64, 64), White)));
+        const QList<std::pair<QString, QString>> shown = {
+            {iconSet.windowTitle(), "导出图标集"},
+            {named<QPushButton>(iconSet, "cmdExport")->text(), "导出..."},
+            {named<QPushButton>(iconSet, "cmdClose")->text(), "关闭"},
+            {pointers.windowTitle(), "鼠标指针主题"},
+            {pointers.cmdInstall->text(), "安装"},
+            {pointers.cmdUse->text(), "设为我的鼠标指针"},
+            {import.cmdWhole->text(), "整张图片"},
+            // The design's own texts, unchanged.
+            {import.Command1->text(), "Import"},
+            {import.windowTitle(), "Click and Drag to Select area to import."},
+        };
+        for (const auto& [text, expected] : shown)
+            QCOMPARE(text, expected);
+        // Nothing of these two windows is left in English, but for names and marks.
+        const QStringList notWords = {"...", "Y", "Tessary"};
+        for (const QWidget* w : {static_cast<QWidget*>(&iconSet), static_cast<QWidget*>(&pointers)})
+            for (const QString& text : shownTexts(*w))
+                QVERIFY2(hasChinese(text) || notWords.contains(text) ||
+                             !text.contains(QRegularExpression("[A-Za-z]{2}")),
+                         qPrintable(w->objectName() + ": " + text));
+        // A message of a window too.
+        dialogs.chooseFile(writeScratchFile("list.cur", "shopping list"));
+        pointers.chooseFile("Arrow");
+        QCOMPARE(dialogs.texts().last(), QStringLiteral("Tessary 无法读取光标 list.cur。"));
+    }
+
+    // Every text the sources give for translation that is not one of the design's Chinese
+    // captions has a finished Chinese translation with the same placeholders (lupdate reads
+    // the sources; the translation file is read as written).
+    void everyTextHasItsChinese() {
+        const QString source = qEnvironmentVariable("TESSARY_SOURCE_DIR");
+        QVERIFY2(!source.isEmpty(), "TESSARY_SOURCE_DIR");
+        const Entries chinese = readTs(source + "/windows/tessary_zh_CN.ts");
+        QVERIFY(!chinese.isEmpty());
+        for (auto it = chinese.begin(); it != chinese.end(); ++it)
+            QVERIFY2(!it.value().isEmpty() && it.value() != it.key().second,
+                     qPrintable("unfinished: " + it.key().first + " " + it.key().second));
+
+        const QString scan = scratchFolder() + "/sources.ts";
+        QProcess lupdate;
+        lupdate.setWorkingDirectory(source);
+        lupdate.start(QLibraryInfo::path(QLibraryInfo::BinariesPath) + "/lupdate",
+                      {"-silent", "-I", ".", "-no-obsolete", "-locations", "none", "windows",
+                       "platform", "-ts", scan});
+        QVERIFY(lupdate.waitForFinished(120000) && lupdate.exitCode() == 0);
+        const Entries sources = readTs(scan);
+        QVERIFY(sources.size() > 50);
+        for (auto it = sources.begin(); it != sources.end(); ++it) {
+            const auto& [context, text] = it.key();
+            if (hasChinese(text)) continue; // the design's own
+            const QString zh = chinese.value(it.key());
+            QVERIFY2(!zh.isEmpty(), qPrintable("no Chinese for " + context + ": " + text));
+            QCOMPARE(placeholders(zh), placeholders(text));
+        }
     }
 
     void keysDoTheirCommands() {

@@ -147,16 +147,21 @@ class DocumentOpenTest : public QObject {
         QVERIFY(!h.editor.doc().ImageModified);
     }
 
-    void importClosedWithoutAnAreaLeavesAnEmptyImage() {
+    // Closed without an import: the image, its path and its history stay as they were.
+    void importClosedWithoutAnAreaKeepsTheImage() {
         const QString path =
             writeScratchFile("photo.bmp", encodeBmp(solidImage(40, 40, RGB(255, 0, 0))));
         DocumentHarness h;
+        const QString pathBefore = h.editor.doc().path;
         h.editor.mutableImage().setPixel(3, 3, Black);
+        h.editor.RecordUndoState();
+        const int undo = h.editor.history().undoCount();
         h.dialogs.chooseFile(path, 2);
         h.file.Open();
         QCOMPARE(h.questions.asked, QStringList{"importLargePicture"});
-        QCOMPARE(h.editor.doc().image.pixel(3, 3), TransparentKey);
-        QCOMPARE(h.editor.doc().path, path);
+        QCOMPARE(h.editor.doc().image.pixel(3, 3), Black);
+        QCOMPARE(h.editor.doc().path, pathBefore);
+        QCOMPARE(h.editor.history().undoCount(), undo);
     }
 
     void rejectedFileLeavesAnEmptyImage() {
