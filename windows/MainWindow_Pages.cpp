@@ -4,15 +4,23 @@
 #include "windows/MainWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QListWidget>
 
 namespace tessary {
 
+namespace {
+QString pageText(const char* source) {
+    return QCoreApplication::translate("MainWindow", source);
+}
+} // namespace
+
 void MainWindow::createPageStrip() {
     lstPages = new QListWidget(client);
     lstPages->setObjectName(QStringLiteral("lstPages"));
-    lstPages->setAccessibleName(tr("Pages"));
-    lstPages->setAccessibleDescription(tr("The images of the file, one page each"));
+    lstPages->setAccessibleName(pageText(QT_TRANSLATE_NOOP("MainWindow", "Pages")));
+    lstPages->setAccessibleDescription(
+        pageText(QT_TRANSLATE_NOOP("MainWindow", "The images of the file, one page each")));
     lstPages->setGeometry(2, 306, 62, 112);
     lstPages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstPages->setTextElideMode(Qt::ElideNone);
@@ -32,9 +40,11 @@ void MainWindow::createPageStrip() {
         addAction(action);
         return action;
     };
-    pageStep(QStringLiteral("actNextLargerPage"), tr("Next larger page"),
+    pageStep(QStringLiteral("actNextLargerPage"),
+             pageText(QT_TRANSLATE_NOOP("MainWindow", "Next larger page")),
              QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
-    pageStep(QStringLiteral("actNextSmallerPage"), tr("Next smaller page"),
+    pageStep(QStringLiteral("actNextSmallerPage"),
+             pageText(QT_TRANSLATE_NOOP("MainWindow", "Next smaller page")),
              QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
 }
 

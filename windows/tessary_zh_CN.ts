@@ -20,6 +20,22 @@ Do you want to replace it?</source>
         <source>Pointer Theme</source>
         <translation>鼠标指针主题</translation>
     </message>
+    <message>
+        <source>Pages</source>
+        <translation>页面</translation>
+    </message>
+    <message>
+        <source>The images of the file, one page each</source>
+        <translation>文件中的各个图像，每个一页</translation>
+    </message>
+    <message>
+        <source>Next larger page</source>
+        <translation>下一个更大的页面</translation>
+    </message>
+    <message>
+        <source>Next smaller page</source>
+        <translation>下一个更小的页面</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
