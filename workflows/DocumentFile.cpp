@@ -218,6 +218,12 @@ void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) 
         takeFormatOfBytes(*bytes);
 }
 
+std::optional<QPoint> DocumentFile::currentHotspot() const {
+    // A cursor kept whole is saved as a cursor with its own hotspots, without the dialog.
+    if (saveFormat && saveFormat->kind == SaveFormat::Kind::Cursor) return saveFormat->hotspot;
+    return std::nullopt;
+}
+
 void DocumentFile::takeFormatOfBytes(ByteView file) {
     saveFormat = saveFormatOf(file);
     wholeIcon.reset();
@@ -471,7 +477,8 @@ bool DocumentFile::saveCursor(const QString& path) {
         showError(written.error());
         return false;
     }
-    const Result<HotspotOutcome> hotspot = questions_.cursorHotspot(path, tempIcon);
+    const Result<HotspotOutcome> hotspot =
+        questions_.cursorHotspot(path, tempIcon, currentHotspot());
     if (!hotspot) {
         showError(hotspot.error());
         return false;

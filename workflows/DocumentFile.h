@@ -79,6 +79,9 @@ class DocumentFile {
     // What saving the kept file as the Save As kind (1 icon, 2 bitmap, 3 cursor) through
     // the one-image path loses, as the question names it; empty when nothing is lost.
     static QString lossOfSavingAs(const WholeIcon& icon, int filterIndex);
+    // The hotspot of the one-image cursor the document was read from or last saved as;
+    // nothing when it came from no such cursor.
+    std::optional<QPoint> currentHotspot() const;
 
   private:
     // The open dialog with the filter, remembering its folder under keys; nothing when
