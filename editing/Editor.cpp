@@ -130,6 +130,9 @@ void Editor::UndoStep() {
     if (auto image = history_.undo()) {
         ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
         doc_.setPicture(*image);
+        // Back at the image the file holds the document is unchanged; anywhere else it is
+        // changed.
+        doc_.ImageModified = !history_.isSaved(*image);
     }
     listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
@@ -138,6 +141,9 @@ void Editor::RedoStep() {
     if (auto image = history_.redo()) {
         ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
         doc_.setPicture(*image);
+        // Back at the image the file holds the document is unchanged; anywhere else it is
+        // changed.
+        doc_.ImageModified = !history_.isSaved(*image);
     }
     listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }

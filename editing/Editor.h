@@ -116,7 +116,10 @@ class Editor {
 
     // The document has unsaved changes / is as saved.
     void markModified() { doc_.ImageModified = true; }
-    void markSaved() { doc_.ImageModified = false; }
+    void markSaved() {
+        doc_.ImageModified = false;
+        history_.markSaved(doc_.image.picture());
+    }
     // Gives the image a new picture: background with the picture at (0,0), committed.
     void setPicture(const QImage& picture) { doc_.setPicture(picture); }
     void setPickedPixelColor(ColorRef colour) { PickedPixelColor_ = colour; }

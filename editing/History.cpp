@@ -23,6 +23,14 @@ std::optional<QImage> History::redo() {
     return expand(UndoList.last());
 }
 
+void History::markSaved(const QImage& image) {
+    saved_ = compact(image);
+}
+
+bool History::isSaved(const QImage& image) const {
+    return !saved_.isNull() && compact(image) == saved_;
+}
+
 QImage History::compact(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB888);
 }
