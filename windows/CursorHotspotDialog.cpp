@@ -35,6 +35,7 @@ QString inDialog(const char* text) {
     return QCoreApplication::translate("CursorHotspotDialog", text);
 }
 
+// name: a text marked for translation in the dialog's context.
 QSpinBox* hotspotBox(QWidget* parent, const char* name) {
     auto* box = new QSpinBox(parent);
     box->setRange(NoValue, Cells - 1);
@@ -69,8 +70,8 @@ CursorHotspotDialog::CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, Q
     picIco->setAccessibleDescription(inDialog("Click a cell to make it the hotspot"));
     auto* labelX = boldLabel(QStringLiteral("X"), this);
     auto* labelY = boldLabel(QStringLiteral("Y"), this);
-    txtX = hotspotBox(this, "Hotspot X");
-    txtY = hotspotBox(this, "Hotspot Y");
+    txtX = hotspotBox(this, QT_TRANSLATE_NOOP("CursorHotspotDialog", "Hotspot X"));
+    txtY = hotspotBox(this, QT_TRANSLATE_NOOP("CursorHotspotDialog", "Hotspot Y"));
     labelX->setBuddy(txtX);
     labelY->setBuddy(txtY);
     auto* clickText = boldLabel(QStringLiteral("Click On Image To Set X,Y Hotspots"), this);
