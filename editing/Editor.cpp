@@ -212,12 +212,27 @@ void Editor::RecordUndoState() {
     listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
 
+void Editor::markSaved() {
+    doc_.ImageModified = false;
+    for (int page = 0; page < pageCount(); ++page)
+        history_.markSaved(doc_.pageImage(page), page);
+}
+
+bool Editor::matchesSavedFile() const {
+    for (int page = 0; page < pageCount(); ++page)
+        if (!history_.isSaved(doc_.pageImage(page), page)) return false;
+    return true;
+}
+
 void Editor::UndoStep() {
     if (auto step = history_.undoStep()) {
         // The edit undone may be on another page: that page is shown.
         showPage(step->page);
         ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
         doc_.setPicture(step->image);
+        // Back at the images the file holds the document is unchanged; anywhere else it is
+        // changed.
+        doc_.ImageModified = !matchesSavedFile();
     }
     listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }
@@ -227,6 +242,9 @@ void Editor::RedoStep() {
         showPage(step->page);
         ImageEdit edit(*this, Snapshot::None, ImageEdit::Marks::LeftAsIs);
         doc_.setPicture(step->image);
+        // Back at the images the file holds the document is unchanged; anywhere else it is
+        // changed.
+        doc_.ImageModified = !matchesSavedFile();
     }
     listener_.historyChanged(history_.canUndo(), history_.canRedo());
 }

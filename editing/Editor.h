@@ -120,7 +120,9 @@ class Editor {
 
     // The document has unsaved changes / is as saved.
     void markModified() { doc_.ImageModified = true; }
-    void markSaved() { doc_.ImageModified = false; }
+    void markSaved();
+    // Every page has the pixels its file holds (as last opened or saved).
+    bool matchesSavedFile() const;
     // Gives the image a new picture: background with the picture at (0,0), committed.
     void setPicture(const QImage& picture) { doc_.setPicture(picture); }
     void setPickedPixelColor(ColorRef colour) { PickedPixelColor_ = colour; }

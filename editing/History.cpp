@@ -50,6 +50,17 @@ QImage History::latestOf(int page) const {
     return {};
 }
 
+void History::markSaved(const QImage& image, int page) {
+    if (page < 0) return;
+    if (saved_.size() <= page) saved_.resize(page + 1);
+    saved_[page] = compact(image);
+}
+
+bool History::isSaved(const QImage& image, int page) const {
+    return page >= 0 && page < saved_.size() && !saved_[page].isNull() &&
+           compact(image) == saved_[page];
+}
+
 QImage History::compact(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB888);
 }

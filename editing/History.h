@@ -7,6 +7,9 @@
 // snapshot says which page it shows, and the list starts with every page as it was opened
 // (its bases), which no undo takes away. Undoing an edit shows its page as the latest
 // snapshot before it left it, whatever pages were edited in between.
+//
+// Beside them, each page as its file holds it (last opened or saved), so that a step back
+// to it shows the document unchanged again.
 #include <QImage>
 #include <QList>
 #include <optional>
@@ -40,6 +43,11 @@ class History {
     // The latest snapshot of a page, or a null image when it has none.
     QImage latestOf(int page) const;
 
+    // The page's image is now the one its file holds (clear() keeps this: it is the file's).
+    void markSaved(const QImage& image, int page = 0);
+    // The page's image has the pixels of the one marked saved; false when none was.
+    bool isSaved(const QImage& image, int page = 0) const;
+
   private:
     // Snapshots are kept at 3 bytes a pixel: 3 KB for a 32 x 32 image.
     static QImage compact(const QImage& image);
@@ -48,6 +56,7 @@ class History {
     QList<Step> UndoList;
     QList<Step> RedoList;
     qsizetype bases_ = 0;
+    QList<QImage> saved_; // by page; null until a page is marked saved
 };
 
 } // namespace tessary

@@ -9,8 +9,8 @@
 //     // closed here, or earlier by edit.finish() when the command does more after it
 //
 // Each command keeps its own rules: a shape drag that drew nothing records no snapshot
-// but still marks the document; Undo and Redo change the image without marking it; the
-// transparent-colour change records none.
+// but still marks the document; Undo and Redo set the mark themselves (clear back at the
+// image as saved); the transparent-colour change records none.
 #include "editing/Editor.h"
 
 namespace tessary {

@@ -32,10 +32,6 @@ Bytes writeAniWithRates(const std::vector<Bytes>& frames, const std::vector<std:
 // that does not begin with a number gives 0.
 double numberAtStart(const std::string& text);
 
-// The display rate the builder writes for an interval: the interval divided by 10,
-// truncated, at least 1 (an interval of 100 gives 10).
-std::uint32_t aniRateForInterval(double interval);
-
 struct AniFile {
     std::uint32_t frameCount = 0, stepCount = 0;
     std::uint32_t displayRate = 0; // sixtieths of a second, for every step without a rate

@@ -167,10 +167,4 @@ double numberAtStart(const std::string& text) {
     return error == std::errc() && end == last && std::isfinite(value) ? value : 0;
 }
 
-std::uint32_t aniRateForInterval(double interval) {
-    const double tenths = std::trunc(interval / 10);
-    if (!(tenths > 0)) return 1;
-    return tenths >= 4294967295.0 ? 0xFFFFFFFFu : std::uint32_t(tenths);
-}
-
 } // namespace tessary

@@ -12,6 +12,9 @@ done
 echo "== bench_ani's frame switch under X (its own Xvfb)"
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
   "$build/bench/bench_ani" --benchmark_filter=Switch --benchmark_counters_tabular=true
+echo "== bench_ani_builder_window under X (its own Xvfb): the icon theme is only there"
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+  "$build/bench/bench_ani_builder_window" --benchmark_counters_tabular=true
 for script in "$(dirname "$0")"/../bench/*.sh; do
   echo "== $(basename "$script")"
   "$script" "$build"

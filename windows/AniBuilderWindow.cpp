@@ -7,6 +7,7 @@
 #include "workflows/AniPlayback.h"
 #include "workflows/FileIcon.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,7 +23,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -45,6 +48,29 @@ QString helpText() {
                           "stop it.");
 }
 
+// One folder picture for every folder of the tree. The model's own provider looks each
+// folder's picture up in the icon theme, a search of the disk per folder that held the
+// window's first paint for a second.
+class FolderIcons : public QAbstractFileIconProvider {
+  public:
+    explicit FolderIcons(const QIcon& folder) : folder_(folder) {}
+    QIcon icon(IconType) const override { return folder_; }
+    QIcon icon(const QFileInfo&) const override { return folder_; }
+
+  private:
+    QIcon folder_;
+};
+
+// Where the tree starts when the builder has no folder of its own yet: the folder of the
+// last cursor saved or opened, else the home folder.
+QString startingFolder() {
+    for (const char* key : {"cdSaveAsDirSetting", "cdOpenDirSetting"}) {
+        const QString folder = ReadDialogSetting(QLatin1String(key));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return QDir::cleanPath(folder);
+    }
+    return QDir::homePath();
+}
+
 } // namespace
 
 AniBuilderWindow::AniBuilderWindow(Dialogs& dialogs, PointerControl& pointer, QWidget* parent)
@@ -54,7 +80,9 @@ AniBuilderWindow::AniBuilderWindow(Dialogs& dialogs, PointerControl& pointer, QW
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
 
+    folderIcons_ = std::make_unique<FolderIcons>(style()->standardIcon(QStyle::SP_DirIcon));
     folders_ = new QFileSystemModel(this);
+    folders_->setIconProvider(folderIcons_.get());
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     folders_->setRootPath(QStringLiteral("/"));
     drDir = new QTreeView(this);
@@ -116,6 +144,12 @@ AniBuilderWindow::AniBuilderWindow(Dialogs& dialogs, PointerControl& pointer, QW
     connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
         if (folder().startsWith(loaded)) revealCurrentFolder();
     });
+    // Rows arrive, and are sorted, after their folder is reported loaded: the current folder
+    // is kept in view until the user takes the tree over.
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, [this] { keepCurrentInView(); });
+    connect(folders_, &QAbstractItemModel::rowsInserted, this, [this] { keepCurrentInView(); });
+    drDir->installEventFilter(this);
+    drDir->verticalScrollBar()->installEventFilter(this);
     connect(fleFile, &QListWidget::itemClicked, this, [this] { fleFile_Click(); });
     connect(fleFile, &QListWidget::itemDoubleClicked, this, [this] { cmdAdd_Click(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
@@ -126,12 +160,16 @@ AniBuilderWindow::AniBuilderWindow(Dialogs& dialogs, PointerControl& pointer, QW
 
     // Where the last builder was left; a value that is no folder any more is passed over.
     if (!setFolder(ReadDialogSetting(DriveSetting)) && folder().isEmpty())
-        setFolder(QDir::homePath());
+        setFolder(startingFolder());
     setFolder(ReadDialogSetting(DirSetting));
 
     adjustSize();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+AniBuilderWindow::~AniBuilderWindow() {
+    delete folders_; // while its icon provider is still there
 }
 
 QString AniBuilderWindow::folder() const {
@@ -145,7 +183,7 @@ QString AniBuilderWindow::drive() const {
 bool AniBuilderWindow::setFolder(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isDir()) return false;
-    const QModelIndex index = folders_->index(info.absoluteFilePath());
+    const QModelIndex index = folders_->index(QDir::cleanPath(info.absoluteFilePath()));
     if (!index.isValid()) return false;
     drDir->setCurrentIndex(index);
     revealCurrentFolder();
@@ -158,9 +196,11 @@ void AniBuilderWindow::revealCurrentFolder() {
     for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
         drDir->expand(parent);
     // Scrolled once the tree has laid out the rows it just expanded.
-    QTimer::singleShot(0, drDir, [this] {
-        drDir->scrollTo(drDir->currentIndex(), QAbstractItemView::PositionAtCenter);
-    });
+    QTimer::singleShot(0, drDir, [this] { keepCurrentInView(); });
+}
+
+void AniBuilderWindow::keepCurrentInView() {
+    if (followCurrent_) drDir->scrollTo(drDir->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void AniBuilderWindow::showCurFiles() {
@@ -226,6 +266,11 @@ void AniBuilderWindow::mousePressEvent(QMouseEvent* event) {
 
 bool AniBuilderWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label3 && event->type() == QEvent::MouseButtonPress) stopTest();
+    const bool byUser = event->type() == QEvent::MouseButtonPress ||
+                        event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress;
+    if (byUser &&
+        (watched == drDir || watched == drDir->viewport() || watched == drDir->verticalScrollBar()))
+        followCurrent_ = false;
     if (watched == drDir->viewport() && event->type() == QEvent::MouseButtonRelease) {
         WriteDialogSetting(DirSetting, folder());
         WriteDialogSetting(DriveSetting, drive());

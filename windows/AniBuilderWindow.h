@@ -8,7 +8,9 @@
 #include "workflows/AniPlayback.h"
 
 #include <QDialog>
+#include <memory>
 
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -24,6 +26,7 @@ class AniBuilderWindow : public QDialog {
     Q_OBJECT
   public:
     AniBuilderWindow(Dialogs& dialogs, PointerControl& pointer, QWidget* parent = nullptr);
+    ~AniBuilderWindow() override;
 
     // The folder the tree shows, and its "drive": the mount point that holds it.
     QString folder() const;
@@ -69,11 +72,17 @@ class AniBuilderWindow : public QDialog {
   private:
     void showCurFiles();
     void revealCurrentFolder();
+    void keepCurrentInView();
 
     Dialogs& dialogs_;
     AnimatedPointerTest test_;
+    // The model's folder pictures; the model is deleted before it.
+    std::unique_ptr<QAbstractFileIconProvider> folderIcons_;
     QFileSystemModel* folders_ = nullptr;
     Surface preview_{32, 32, White};
+    // The tree scrolls to the current folder as its rows arrive, until the user clicks,
+    // scrolls or types in it.
+    bool followCurrent_ = true;
 };
 
 } // namespace tessary

@@ -1,6 +1,7 @@
 #include "windows/CursorHotspotDialog.h"
 #include "platform/PixelsQImage.h"
 
+#include "editing/ViewGeometry.h"
 #include "formats/FileIO.h"
 #include "formats/IconFormat.h"
 #include "formats/PictureLoader.h"
@@ -9,67 +10,129 @@
 #include "platform/qt/ImageView.h"
 #include "platform/qt/PixelLayout.h"
 
+#include <QCoreApplication>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace tessary {
 
+namespace {
+
+// The hotspot's cell is outlined in this colour.
+constexpr ColorRef HotspotMark = RGB(255, 0, 0);
+constexpr int NoValue = -1; // a blank box
+constexpr int Cells = 32;   // the picture is Cells x Cells
+
+QString inDialog(const char* text) {
+    return QCoreApplication::translate("CursorHotspotDialog", text);
+}
+
+// name: a text marked for translation in the dialog's context.
+QSpinBox* hotspotBox(QWidget* parent, const char* name) {
+    auto* box = new QSpinBox(parent);
+    box->setRange(NoValue, Cells - 1);
+    box->setSpecialValueText(QStringLiteral(" "));
+    box->setValue(NoValue);
+    box->setAccessibleName(inDialog(name));
+    box->setAccessibleDescription(inDialog("From 0 to 31; a click on the picture sets it too"));
+    return box;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+} // namespace
+
 CursorHotspotDialog::CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, QString tempIconPath,
-                                         QWidget* parent)
+                                         QWidget* parent, std::optional<QPoint> current)
     : QDialog(parent), dialogs_(dialogs), cursorPath_(std::move(cursorPath)),
       tempIconPath_(std::move(tempIconPath)) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Set Cursor Hotspots"));
-    setFixedSize(299, 327);
-    setMouseTracking(true);
 
     picIco = new ImageView(picIcoSurface, this);
-    picIco->setGeometry(27, 12, 32, 32);
-    placedLabel(this, QStringLiteral("X"), 81, 9, true);
-    placedLabel(this, QStringLiteral("Y"), 81, 33, true);
-    txtX = new QLineEdit(this);
-    txtX->setGeometry(99, 6, 28, 19);
-    txtX->setEnabled(false);
-    txtY = new QLineEdit(this);
-    txtY->setGeometry(99, 30, 28, 19);
-    txtY->setEnabled(false);
-    placedLabel(this, QStringLiteral("Click On Image To Set X,Y Hotspots"), 21, 66, true);
+    picIco->setFixedSize(picIcoSurface.size());
+    picIco->setCursor(Qt::CrossCursor);
+    picIco->setAccessibleName(inDialog("Cursor picture, 32 by 32 cells"));
+    picIco->setAccessibleDescription(inDialog("Click a cell to make it the hotspot"));
+    auto* labelX = boldLabel(QStringLiteral("X"), this);
+    auto* labelY = boldLabel(QStringLiteral("Y"), this);
+    txtX = hotspotBox(this, QT_TRANSLATE_NOOP("CursorHotspotDialog", "Hotspot X"));
+    txtY = hotspotBox(this, QT_TRANSLATE_NOOP("CursorHotspotDialog", "Hotspot Y"));
+    labelX->setBuddy(txtX);
+    labelY->setBuddy(txtY);
+    auto* clickText = boldLabel(QStringLiteral("Click On Image To Set X,Y Hotspots"), this);
     auto* line = new QFrame(this);
-    line->setGeometry(0, 105, 299, 2);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    placedLabel(this, QStringLiteral("Hotspot Test Area - Click & Drag"), 42, 117, true);
+    auto* testText = boldLabel(QStringLiteral("Hotspot Test Area - Click & Drag"), this);
     picTestArea = new ImageView(picTestAreaSurface, this);
-    picTestArea->setGeometry(33, 135, 211, 121);
+    picTestArea->setFixedSize(picTestAreaSurface.size());
+    picTestArea->setAccessibleName(inDialog("Hotspot test area"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(63, 267, 67, 25);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setGeometry(150, 267, 67, 25);
     auto* note = new QLabel(QStringLiteral("Note: cursors may be shown in black and white."), this);
     note->setObjectName(QStringLiteral("lblNote"));
     note->setWordWrap(true);
-    // As tall as its text needs in the desktop's font (two lines in most), the dialog
-    // growing below it so that none of it is cut off.
-    const int noteWidth = width() - 24;
-    const int noteHeight = std::max(20, note->heightForWidth(noteWidth));
-    note->setGeometry(12, 303, noteWidth, noteHeight);
-    setFixedSize(width(), std::max(height(), note->geometry().bottom() + 1 + 6));
 
-    connect(picIco, &ImageView::moved, this, [this](int, int x, int y) {
-        txtX->setText(QString::number(x));
-        txtY->setText(QString::number(y));
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(labelX);
+    boxes->addWidget(txtX);
+    boxes->addSpacing(12);
+    boxes->addWidget(labelY);
+    boxes->addWidget(txtY);
+    boxes->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    auto* side = new QVBoxLayout;
+    side->addLayout(boxes);
+    side->addWidget(clickText);
+    side->addWidget(line);
+    side->addWidget(testText);
+    side->addWidget(picTestArea);
+    side->addLayout(buttons);
+    side->addWidget(note);
+    side->addStretch();
+    auto* whole = new QHBoxLayout(this);
+    whole->addWidget(picIco, 0, Qt::AlignTop);
+    whole->addLayout(side);
+    whole->setSizeConstraint(QLayout::SetFixedSize);
+    // The note wraps within the side column, however wide its text.
+    note->setMaximumWidth(std::max(picTestArea->width(), clickText->sizeHint().width()));
+
+    if (current) {
+        txtX->setValue(std::clamp(current->x(), 0, Cells - 1));
+        txtY->setValue(std::clamp(current->y(), 0, Cells - 1));
+    }
+    showEnlarged();
+
+    // The hotspot follows the pointer while the button is held, and is written where it is
+    // released.
+    connect(picIco, &ImageView::pressed, this, [this](int, int x, int y) { pointAt(x, y); });
+    connect(picIco, &ImageView::moved, this, [this](int buttons, int x, int y) {
+        if (buttons) pointAt(x, y);
     });
-    connect(picIco, &ImageView::released, this, [this](int, int, int) {
-        if (Status written = WriteCursorFile(); !written)
-            dialogs_.message(toQString(written.error().message()), QStringLiteral("Tessary"),
-                             Buttons::OK);
-        else
-            hotspotSet = true; // only once a cursor is really on disk
+    connect(picIco, &ImageView::released, this, [this](int, int x, int y) {
+        pointAt(x, y);
+        hotspotChosen();
     });
+    for (QSpinBox* box : {txtX, txtY})
+        connect(box, &QSpinBox::valueChanged, this, [this] { hotspotChosen(); });
     connect(picTestArea, &ImageView::pressed, this, [this](int, int, int) { drawing = true; });
     connect(picTestArea, &ImageView::moved, this, [this](int, int x, int y) {
         // Events arrive at the pointer's hotspot.
@@ -86,6 +149,48 @@ CursorHotspotDialog::CursorHotspotDialog(Dialogs& dialogs, QString cursorPath, Q
     });
 }
 
+void CursorHotspotDialog::pointAt(int viewX, int viewY) {
+    const QSignalBlocker blockX(txtX), blockY(txtY);
+    txtX->setValue(std::clamp(viewX / CellSize, 0, Cells - 1));
+    txtY->setValue(std::clamp(viewY / CellSize, 0, Cells - 1));
+    showEnlarged();
+}
+
+std::optional<QPoint> CursorHotspotDialog::hotspot() const {
+    if (txtX->value() == NoValue && txtY->value() == NoValue) return std::nullopt;
+    return QPoint(std::max(0, txtX->value()), std::max(0, txtY->value()));
+}
+
+void CursorHotspotDialog::showEnlarged() {
+    paintEnlarged(picIcoSurface.image(), pictureSurface.image(), StandardGrid);
+    if (const std::optional<QPoint> at = hotspot()) {
+        // On the grid lines, and a white ring inside them, so that it shows on any colour.
+        QPainter painter(&picIcoSurface.image());
+        const QRect cell(at->x() * CellSize, at->y() * CellSize, CellSize, CellSize);
+        painter.setPen(QColor(toQRgb(HotspotMark)));
+        painter.drawRect(cell);
+        painter.setPen(Qt::white);
+        painter.drawRect(cell.adjusted(1, 1, -1, -1));
+    }
+    picIco->update();
+}
+
+void CursorHotspotDialog::hotspotChosen() {
+    // A value typed in one box while the other is blank sets that one to 0.
+    for (QSpinBox* box : {txtX, txtY})
+        if (box->value() == NoValue && hotspot()) {
+            const QSignalBlocker block(box);
+            box->setValue(0);
+        }
+    showEnlarged();
+    if (!hotspot() || tempIcon_.empty()) return;
+    if (Status written = WriteCursorFile(); !written)
+        dialogs_.message(toQString(written.error().message()), QStringLiteral("Tessary"),
+                         Buttons::OK);
+    else
+        hotspotSet = true; // only once a cursor is really on disk
+}
+
 Status CursorHotspotDialog::ReadTempIcon() {
     const Result<Bytes> bytes = readWholeFile(tempIconPath_.toStdString());
     if (!bytes) return bytes.error();
@@ -96,13 +201,13 @@ Status CursorHotspotDialog::ReadTempIcon() {
     const Result<Pixels> picture = decodePicture(*bytes);
     if (!picture) return picture.error();
     tempIcon_ = *bytes;
-    picIcoSurface.setPicture(toQImage(*picture));
-    picIco->update();
+    pictureSurface.setPicture(toQImage(*picture));
+    showEnlarged();
     return success();
 }
 
 Status CursorHotspotDialog::WriteCursorFile() {
-    const QPoint hotspot(txtX->text().toInt(), txtY->text().toInt()); // empty counts as 0
+    const QPoint hotspot = this->hotspot().value_or(QPoint());
     const Result<Bytes> cursor = cursorFileFromTempIcon(tempIcon_, hotspot);
     if (!cursor) return cursor.error();
     if (Status written = writeWholeFile(cursorPath_.toStdString(), *cursor); !written)
@@ -118,6 +223,9 @@ Status CursorHotspotDialog::WriteCursorFile() {
 }
 
 void CursorHotspotDialog::okClicked() {
+    // A hotspot shown but not written yet (the cursor's own, as the dialog opened) is
+    // written now.
+    if (!hotspotSet && hotspot()) hotspotChosen();
     if (!hotspotSet) {
         dialogs_.message(QStringLiteral("Hotspots not set."), QStringLiteral("Tessary"),
                          Buttons::OK);
@@ -138,12 +246,6 @@ void CursorHotspotDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void CursorHotspotDialog::mouseMoveEvent(QMouseEvent*) {
-    // Over the dialog's background the position boxes empty.
-    txtX->clear();
-    txtY->clear();
 }
 
 } // namespace tessary

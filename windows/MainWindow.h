@@ -189,8 +189,8 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     SaveChoice saveBeforeClosing() override;
     bool cursorInColour() override;
     std::optional<int> iconDepth() override;
-    Result<HotspotOutcome> cursorHotspot(const QString& cursorPath,
-                                         const QString& tempIcon) override;
+    Result<HotspotOutcome> cursorHotspot(const QString& cursorPath, const QString& tempIcon,
+                                         std::optional<QPoint> current) override;
     std::optional<QImage> importLargePicture(const QString& path, Pixels picture) override;
     void busy(bool working) override;
     // Hides this window while window shows; this one comes back however that one closes.

@@ -121,9 +121,9 @@ std::optional<int> MainWindow::iconDepth() {
     return 24;
 }
 
-Result<HotspotOutcome> MainWindow::cursorHotspot(const QString& cursorPath,
-                                                 const QString& tempIcon) {
-    CursorHotspotDialog hotspots(dialogs, cursorPath, tempIcon, this);
+Result<HotspotOutcome> MainWindow::cursorHotspot(const QString& cursorPath, const QString& tempIcon,
+                                                 std::optional<QPoint> current) {
+    CursorHotspotDialog hotspots(dialogs, cursorPath, tempIcon, this, current);
     if (Status read = hotspots.ReadTempIcon(); !read) return read.error();
     hotspots.exec();
     if (hotspots.SaveCancelled) return HotspotOutcome::Cancelled;

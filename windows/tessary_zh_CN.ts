@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CursorHotspotDialog</name>
+    <message>
+        <source>Hotspot X</source>
+        <translation>热点 X</translation>
+    </message>
+    <message>
+        <source>Hotspot Y</source>
+        <translation>热点 Y</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>%1 already exists.

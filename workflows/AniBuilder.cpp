@@ -3,6 +3,7 @@
 #include "formats/FileIO.h"
 #include "platform/QtConversions.h"
 #include "platform/RememberedFileDialog.h"
+#include "workflows/AniSteps.h"
 
 #include <QFileInfo>
 #include <limits>
@@ -69,7 +70,7 @@ std::optional<QString> CreateAni(Dialogs& dialogs, CommonDialog& saveDialog,
         if (path != saveDialog.fileName && !mayReplaceCompletedName(dialogs, path, AniBuilderTitle))
             return std::nullopt;
         saveDialog.fileName = path;
-        written = writeAniFile(saveDialog.fileName, framePaths, aniRateForInterval(interval));
+        written = writeAniFile(saveDialog.fileName, framePaths, aniRateForMs(interval));
     }
     if (!written) {
         if (!written.error().cancelled())

@@ -18,7 +18,8 @@ inline const QString AniBuilderTitle = QStringLiteral(" Tessary ");
 // format's sizes, is an Overflow error; a frame that cannot be read is its own error.
 Status writeAniFile(const QString& path, const QStringList& framePaths, quint32 rate);
 
-// Reads the interval, asks where to save (the dialog remembers its folder in
+// Reads the interval (milliseconds, stored as the nearest number of sixtieths of a second,
+// at least one, as aniRateForMs gives), asks where to save (the dialog remembers its folder in
 // cdAniDirSetting) and writes the file. Gives the path written, or nothing when the
 // command ended: after its message, or silently when the dialog was cancelled.
 std::optional<QString> CreateAni(Dialogs& dialogs, CommonDialog& saveDialog,

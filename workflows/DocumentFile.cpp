@@ -19,13 +19,20 @@ namespace tessary {
 
 namespace {
 
+// Every kind the loader reads by its name: the classic two lists, the images' with PNG and
+// JPEG's other name; then any file, since the loader looks at the content (an Xcursor file
+// has no extension).
 const QString OpenFilter = QStringLiteral(
-    "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|*.bmp;*.jpg;*.gif;*wmf"
-    // Beyond the classic two lists: any file, since the loader looks at the content.
+    "Icons (*.ico;*.cur)|*.ico;*.cur"
+    "|Images (*.bmp;*.jpg;*.gif;*.wmf;*.png;*.jpeg)|*.bmp;*.jpg;*.gif;*.wmf;*.png;*.jpeg"
     "|All Files (*)|*");
 
-// Every file; "*.*" would hide the many files on this desktop whose names have no dot.
-const QString ExtractFilter = QStringLiteral("All Files (*.*)|*");
+// Every file, since the desktop gives an icon for any; "*.*" would hide the many files on
+// this desktop whose names have no dot. Then the programs and libraries that hold icons.
+const QString ExtractFilter =
+    QStringLiteral("All Files (*.*)|*"
+                   "|Programs and icon libraries (*.exe;*.dll;*.ocx;*.icl;*.scr;*.cpl)"
+                   "|*.exe;*.dll;*.ocx;*.icl;*.scr;*.cpl");
 
 const QString SaveFilter =
     QStringLiteral("Icons (*.ico)|*.ico|Bitmaps (*.bmp)|*.bmp|Cursors (*.cur)|*.cur");
@@ -271,6 +278,12 @@ std::vector<Pixels> DocumentFile::pageImages() const {
     for (int i = 0; i < editor_.pageCount(); ++i)
         images.push_back(toPixels(editor_.pageImage(i)));
     return images;
+}
+
+std::optional<QPoint> DocumentFile::currentHotspot() const {
+    // A cursor kept whole is saved as a cursor with its own hotspots, without the dialog.
+    if (saveFormat && saveFormat->kind == SaveFormat::Kind::Cursor) return saveFormat->hotspot;
+    return std::nullopt;
 }
 
 void DocumentFile::takeFormatOfBytes(ByteView file) {
@@ -581,7 +594,8 @@ bool DocumentFile::saveCursor(const QString& path) {
         showError(written.error());
         return false;
     }
-    const Result<HotspotOutcome> hotspot = questions_.cursorHotspot(path, tempIcon);
+    const Result<HotspotOutcome> hotspot =
+        questions_.cursorHotspot(path, tempIcon, currentHotspot());
     if (!hotspot) {
         showError(hotspot.error());
         return false;

@@ -82,6 +82,9 @@ class DocumentFile {
     static QString lossOfSavingAs(const WholeIcon& icon, int filterIndex, int keptEntry = -1);
     // The editor's pages for a kept file: one per entry, labelled by size and depth.
     static std::vector<DocumentPage> pagesOf(const WholeIcon& icon);
+    // The hotspot of the one-image cursor the document was read from or last saved as;
+    // nothing when it came from no such cursor.
+    std::optional<QPoint> currentHotspot() const;
 
   private:
     // The open dialog with the filter, remembering its folder under keys; nothing when

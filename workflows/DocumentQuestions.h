@@ -5,6 +5,7 @@
 #include "platform/Pixels.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <optional>
 
@@ -29,10 +30,11 @@ class DocumentQuestions {
     virtual bool cursorInColour() = 0;
     // "Save As Options": the bit depth of an icon (1, 4, 8 or 24), nothing when cancelled.
     virtual std::optional<int> iconDepth() = 0;
-    // "Set Cursor Hotspots" over the temporary icon at tempIcon; the dialog writes the
-    // cursor at cursorPath. An error when the temporary icon cannot be read.
-    virtual Result<HotspotOutcome> cursorHotspot(const QString& cursorPath,
-                                                 const QString& tempIcon) = 0;
+    // "Set Cursor Hotspots" over the temporary icon at tempIcon, showing current (the
+    // hotspot of the cursor the document was read from or saved as, if any); the dialog
+    // writes the cursor at cursorPath. An error when the temporary icon cannot be read.
+    virtual Result<HotspotOutcome> cursorHotspot(const QString& cursorPath, const QString& tempIcon,
+                                                 std::optional<QPoint> current) = 0;
     // The import window for a picture larger than the icon, read from path: the 32 x 32
     // picture chosen from it, or nothing when the window closed without an import.
     virtual std::optional<QImage> importLargePicture(const QString& path, Pixels picture) = 0;

@@ -316,11 +316,12 @@ class DrawingTest : public QObject {
         QVERIFY(named<QPushButton>(f, "cmdRedo")->isHidden());
         QVERIFY(f.editor().doc().ImageModified);
         // Undo all the way: the start image, undo hidden; stepping further does nothing.
+        // The start image is the one the document began as, so it counts as unchanged.
         for (int i = 0; i < 5; ++i)
             f.editor().UndoStep();
         QCOMPARE(pixelsOf(f.editor().doc().image, TransparentKey).size(), 1024);
         QVERIFY(named<QPushButton>(f, "cmdUndo")->isHidden());
-        QVERIFY(f.editor().doc().ImageModified);
+        QVERIFY(!f.editor().doc().ImageModified);
         QVERIFY(f.editor().tools().PixelPaintMode);
     }
 

@@ -166,8 +166,9 @@ class EditorTest : public QObject {
         QTest::newRow("fill") << "fill" << true << 1;
         QTest::newRow("rotate") << "rotate" << true << 1;
         QTest::newRow("line drawn") << "line" << true << 1;
-        QTest::newRow("undo") << "undo" << false << -1;
-        QTest::newRow("redo") << "redo" << false << 1;
+        // Stepping away from the image as saved marks the document too.
+        QTest::newRow("undo") << "undo" << true << -1;
+        QTest::newRow("redo") << "redo" << true << 1;
     }
     void editsEndAlike() {
         QFETCH(QString, edit);

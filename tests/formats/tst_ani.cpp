@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
 #include "support/TestRegistry.h"
+#include "workflows/AniSteps.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -126,20 +127,21 @@ class AniTest : public QObject {
     void intervalText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("number");
-        QTest::addColumn<quint32>("rate"); // 0: "Invalid interval"
+        QTest::addColumn<quint32>("rate"); // sixtieths of a second; 0: "Invalid interval"
         QTest::newRow("10") << "10" << 10.0 << 1u;
         QTest::newRow("9") << "9" << 9.0 << 1u;
         QTest::newRow("1") << "1" << 1.0 << 1u;
         QTest::newRow("25") << "25" << 25.0 << 2u;
-        QTest::newRow("100") << "100" << 100.0 << 10u;
+        QTest::newRow("100") << "100" << 100.0 << 6u;
+        QTest::newRow("300") << "300" << 300.0 << 18u;
         QTest::newRow("19.9") << "19.9" << 19.9 << 1u;
         QTest::newRow("blanks then 25ms") << "  25ms" << 25.0 << 2u;
         QTest::newRow("2 5") << "2 5" << 25.0 << 2u;
-        QTest::newRow("tab and line feed") << "\t1\n50" << 150.0 << 15u;
-        QTest::newRow("exponent") << "1.5e2" << 150.0 << 15u;
-        QTest::newRow("D exponent") << "2D2" << 200.0 << 20u;
-        QTest::newRow("hex") << "&H64" << 100.0 << 10u;
-        QTest::newRow("octal") << "&o144" << 100.0 << 10u;
+        QTest::newRow("tab and line feed") << "\t1\n50" << 150.0 << 9u;
+        QTest::newRow("exponent") << "1.5e2" << 150.0 << 9u;
+        QTest::newRow("D exponent") << "2D2" << 200.0 << 12u;
+        QTest::newRow("hex") << "&H64" << 100.0 << 6u;
+        QTest::newRow("octal") << "&o144" << 100.0 << 6u;
         QTest::newRow("hex FFFF is -1") << "&HFFFF" << -1.0 << 0u;
         QTest::newRow("0") << "0" << 0.0 << 0u;
         QTest::newRow("0.5") << "0.5" << 0.5 << 0u;
@@ -155,7 +157,7 @@ class AniTest : public QObject {
         const double read = numberAtStart(text.toStdString());
         QCOMPARE(read, number);
         if (rate)
-            QCOMPARE(aniRateForInterval(read), rate);
+            QCOMPARE(aniRateForMs(read), rate);
         else
             QVERIFY(read < 1);
     }

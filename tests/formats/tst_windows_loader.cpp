@@ -384,7 +384,7 @@ class WindowsLoaderTest : public QObject {
             cursors << toQByteArray(
                 cursorFileFromTempIcon(cursorTempIcon(pictures[i], 24), hotspots[i]).value());
         }
-        const QByteArray built = toQByteArray(writeAni(asBytes(cursors), aniRateForInterval(100)));
+        const QByteArray built = toQByteArray(writeAni(asBytes(cursors), 10));
 
         QImage foreignPicture = testPicture(9);
         const QString foreignPng = scratchFolder() + "/foreign.png";

@@ -23,6 +23,8 @@ class ScriptedQuestions : public DocumentQuestions {
         hotspot;
     // The import window; by default closed without an import.
     std::function<std::optional<QImage>(const QString& path, const Pixels& picture)> import;
+    // The hotspot the last hotspot dialog was given to show.
+    std::optional<QPoint> shownHotspot;
 
     QStringList asked; // the questions, in order, by their method names
 
@@ -42,9 +44,10 @@ class ScriptedQuestions : public DocumentQuestions {
         asked << "iconDepth";
         return depth;
     }
-    Result<HotspotOutcome> cursorHotspot(const QString& cursorPath,
-                                         const QString& tempIcon) override {
+    Result<HotspotOutcome> cursorHotspot(const QString& cursorPath, const QString& tempIcon,
+                                         std::optional<QPoint> current) override {
         asked << "cursorHotspot";
+        shownHotspot = current;
         if (hotspot) return hotspot(cursorPath, tempIcon);
         return HotspotOutcome::Cancelled;
     }

@@ -76,7 +76,8 @@ class AniBuilderTest : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        for (const char* key : {"drDirSetting", "drvDriveSetting", "cdAniDirSetting"})
+        for (const char* key : {"drDirSetting", "drvDriveSetting", "cdAniDirSetting",
+                                "cdSaveAsDirSetting", "cdOpenDirSetting"})
             WriteDialogSetting(key, QString());
     }
 
@@ -97,6 +98,42 @@ class AniBuilderTest : public QObject {
         WriteDialogSetting("drDirSetting", folder.path + "/gone");
         Builder elsewhere;
         QCOMPARE(elsewhere.window->folder(), QDir::homePath());
+    }
+
+    // A builder with no folder of its own starts where the last cursor was saved, else
+    // where the last file was opened, else in the home folder; a folder that is gone is
+    // passed over.
+    void firstOpenStartsInTheLastUsedFolder_data() {
+        QTest::addColumn<QString>("savedIn");
+        QTest::addColumn<QString>("openedIn");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("saved and opened") << "saved"
+                                          << "opened"
+                                          << "saved";
+        QTest::newRow("opened only") << ""
+                                     << "opened"
+                                     << "opened";
+        QTest::newRow("saved folder gone") << "gone"
+                                           << "opened"
+                                           << "opened";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "home";
+    }
+    void firstOpenStartsInTheLastUsedFolder() {
+        QFETCH(QString, savedIn);
+        QFETCH(QString, openedIn);
+        QFETCH(QString, shown);
+        const QString saved = scratchFolder(), opened = scratchFolder();
+        const QMap<QString, QString> folders{{"saved", saved + '/'},
+                                             {"opened", opened + '/'},
+                                             {"gone", saved + "/gone/"},
+                                             {"home", QDir::homePath()},
+                                             {"", ""}};
+        WriteDialogSetting("cdSaveAsDirSetting", folders[savedIn]);
+        WriteDialogSetting("cdOpenDirSetting", folders[openedIn]);
+        Builder b;
+        QCOMPARE(b.window->folder() + (shown == "home" ? "" : "/"), folders[shown]);
     }
 
     // Releasing the mouse over the folder tree stores the folder and the mount point that
@@ -189,7 +226,7 @@ class AniBuilderTest : public QObject {
     }
 
     // The dialog as the builder shows it, the file as the table lays it out (the frames
-    // copied whole, rate = interval / 10), and the test: the mouse grabbed, each frame
+    // copied whole, the rate in sixtieths of a second), and the test: the mouse grabbed, each frame
     // for R/60 s with its hotspot, until a click on the window.
     void createWritesTheFileAndPlaysIt() {
         const CursorFolder folder;
@@ -221,7 +258,7 @@ class AniBuilderTest : public QObject {
         ByteReader in(file);
         QCOMPARE(in.u32(4), quint32(160 + 8 * 3 + sizes));
         QCOMPARE(in.u32(124), 3u); // frames
-        QCOMPARE(in.u32(148), 2u); // 25 ms / 10
+        QCOMPARE(in.u32(148), 2u); // 25 ms is 1.5 sixtieths, rounded
         qint64 at = 168;
         for (const QByteArray& f : frames) {
             QCOMPARE(file.mid(at, 4), QByteArray("icon"));
@@ -244,6 +281,47 @@ class AniBuilderTest : public QObject {
         QVERIFY(!b.window->testRunning());
         QVERIFY(!b.pointer.grabbed);
         QVERIFY(b.pointer.frames.isEmpty());
+    }
+
+    // The interval is milliseconds: the file stores the nearest number of sixtieths of a
+    // second, at least one, read here from the file's "anih" chunk, and the test shows
+    // each frame for that long.
+    void intervalIsStoredInSixtieths_data() {
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<quint32>("sixtieths");
+        QTest::addColumn<int>("shownMs");
+        QTest::newRow("300") << "300" << 18u << 300;
+        QTest::newRow("1000") << "1000" << 60u << 1000;
+        QTest::newRow("108 rounds down") << "108" << 6u << 100;
+        QTest::newRow("109 rounds up") << "109" << 7u << 117;
+        QTest::newRow("8 is still one") << "8" << 1u << 17;
+    }
+    void intervalIsStoredInSixtieths() {
+        QFETCH(QString, interval);
+        QFETCH(quint32, sixtieths);
+        QFETCH(int, shownMs);
+        const CursorFolder folder;
+        Builder b;
+        b.window->setFolder(folder.path);
+        b.add("red.cur");
+        b.window->txtInterval->setText(interval);
+        b.dialogs.chooseFile(folder.file("rate.ani"));
+        b.window->cmdCreate->click();
+
+        // RIFF, its size, ACON, then the chunks: id, size, body (padded to even).
+        const QByteArray file = fileContents(folder.file("rate.ani"));
+        QCOMPARE(file.left(4), QByteArray("RIFF"));
+        QCOMPARE(file.mid(8, 4), QByteArray("ACON"));
+        ByteReader in(file);
+        qint64 at = 12;
+        while (at + 8 <= file.size() && file.mid(at, 4) != "anih")
+            at += 8 + in.u32(at + 4) + (in.u32(at + 4) & 1);
+        QVERIFY2(at + 8 + 36 <= file.size(), "no anih chunk");
+        // cbSize, frames, steps, cx, cy, bit count, planes, then the display rate.
+        QCOMPARE(in.u32(at + 8 + 28), sixtieths);
+        QVERIFY(!file.contains("rate")); // every step at the display rate
+        QCOMPARE(b.pointer.frames.size(), 1);
+        QCOMPARE(b.pointer.frames[0].durationMs, shownMs);
     }
 
     // While the test runs a click on the help text ends it as well.

@@ -92,7 +92,7 @@ class LivePointerTest : public QObject {
         if (!serverCursor()) QSKIP("needs an X server with XFixes (run under Xvfb)");
     }
 
-    // Three cursors of their own colour and hotspot, 200 ms apart (R = 20: 333 ms each).
+    // Three cursors of their own colour and hotspot, 200 ms apart (R = 12: 200 ms each).
     void builderTestPlaysTheFramesUntilAClick() {
         const QList<Frame> frames{
             {RGB(255, 0, 0), {1, 2}}, {RGB(0, 160, 0), {16, 16}}, {RGB(0, 0, 255), {30, 5}}};

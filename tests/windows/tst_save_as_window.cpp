@@ -5,6 +5,7 @@
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
 #include "platform/qt/ImageView.h"
+#include "support/AniFixtures.h"
 #include "support/Fixtures.h"
 #include "support/MainWindowHarness.h"
 #include "support/QImageAdapters.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace tessary;
@@ -43,14 +45,32 @@ void chooseDepth(int depth) {
     });
 }
 
-// Clicks the icon pixel in the hotspot dialog, then presses OK.
-void clickHotspot(QPoint pixel) {
-    whenModal<CursorHotspotDialog>([pixel](CursorHotspotDialog& d) {
-        move(d.picIco, pixel.x(), pixel.y());
-        press(d.picIco, pixel.x(), pixel.y());
-        release(d.picIco, pixel.x(), pixel.y());
-        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-    });
+// A click in the middle of a cell of the hotspot dialog's enlarged picture (10 view pixels
+// a cell).
+void clickCell(CursorHotspotDialog& d, QPoint cell) {
+    const int x = cell.x() * 10 + 5, y = cell.y() * 10 + 5;
+    move(d.picIco, x, y);
+    press(d.picIco, x, y);
+    release(d.picIco, x, y);
+}
+
+QString boxes(const CursorHotspotDialog& d) {
+    return QStringLiteral("%1,%2").arg(d.txtX->value()).arg(d.txtY->value());
+}
+
+// The hotspot's mark: the four corners of the cell's outline in the enlarged picture.
+bool markedAt(const CursorHotspotDialog& d, QPoint cell) {
+    const int left = cell.x() * 10, top = cell.y() * 10;
+    for (QPoint corner : {QPoint(left, top), QPoint(left + 10, top), QPoint(left, top + 10),
+                          QPoint(left + 10, top + 10)})
+        if (d.picIcoSurface.pixel(corner.x(), corner.y()) != RGB(255, 0, 0)) return false;
+    return true;
+}
+
+// The hotspot a cursor file's directory record holds.
+QPoint hotspotOf(const QByteArray& cursor) {
+    return {quint8(cursor[10]) | quint8(cursor[11]) << 8, quint8(cursor[12]) | quint8(cursor[13])
+                                                                                   << 8};
 }
 
 } // namespace
@@ -99,17 +119,16 @@ class SaveAsWindowTest : public QObject {
         const QString path = scratchFolder() + "/pointer.cur";
         h.dialogs.chooseFile(path, 3);
         h.dialogs.answer(Answer::No);
-        QStringList boxes;
+        QStringList shown;
         whenModal<CursorHotspotDialog>([&](CursorHotspotDialog& d) {
-            QTest::mouseClick(d.cmdOK, Qt::LeftButton); // no click yet: refused
+            // A drawing that was never a cursor has no hotspot yet: OK is refused.
+            QVERIFY(!d.hotspot());
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
             QVERIFY(d.isVisible());
-            for (QPoint p : {QPoint(0, 0), QPoint(31, 31), QPoint(4, 9)}) {
-                move(d.picIco, p.x(), p.y());
-                boxes << d.txtX->text() + "," + d.txtY->text();
-                release(d.picIco, p.x(), p.y());
+            for (QPoint cell : {QPoint(0, 0), QPoint(31, 31), QPoint(4, 9)}) {
+                clickCell(d, cell);
+                shown << boxes(d);
             }
-            move(&d, 200, 80); // the background empties the boxes
-            boxes << d.txtX->text() + "," + d.txtY->text();
             press(d.picTestArea, 10, 10);
             move(d.picTestArea, 20, 30, 1);
             move(d.picTestArea, 21, 30, 1);
@@ -122,11 +141,63 @@ class SaveAsWindowTest : public QObject {
             QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         });
         f.SaveAs();
-        QCOMPARE(boxes, QStringList({"0,0", "31,31", "4,9", ","}));
+        QCOMPARE(shown, QStringList({"0,0", "31,31", "4,9"}));
         QCOMPARE(h.dialogs.texts().filter("Hotspots not set.").size(), 1);
-        const QByteArray cursor = fileContents(path);
-        QCOMPARE(int(cursor[10]), 4); // the last click wins
-        QCOMPARE(int(cursor[12]), 9);
+        QCOMPARE(hotspotOf(fileContents(path)), QPoint(4, 9)); // the last click wins
+    }
+
+    // Saving a cursor again: the dialog opens with its hotspot in the boxes and marked,
+    // and OK keeps it; a click on a cell and a value typed in a box move it, the mark with
+    // it, and OK writes where it is.
+    void hotspotBoxesStartWithTheCursorsHotspot() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        const QString folder = scratchFolder();
+        const QString opened =
+            writeScratchFile("pointer.cur", cursorFile(24, RGB(0, 128, 0), QPoint(5, 7)));
+        h.dialogs.chooseFile(opened);
+        named<QAction>(f, "mnuOpen")->trigger();
+        QCOMPARE(named<QLabel>(f, "lblPath")->text(), opened);
+
+        h.dialogs.chooseFile(folder + "/kept.cur", 3);
+        h.dialogs.answer(Answer::Yes);
+        QString atOpen;
+        bool markedAtOpen = false;
+        whenModal<CursorHotspotDialog>([&](CursorHotspotDialog& d) {
+            atOpen = boxes(d);
+            markedAtOpen = markedAt(d, {5, 7});
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            if (d.isVisible()) d.close(); // OK refused: the checks below tell
+        });
+        f.SaveAs();
+        QCOMPARE(atOpen, QStringLiteral("5,7"));
+        QVERIFY(markedAtOpen);
+        QCOMPARE(hotspotOf(fileContents(folder + "/kept.cur")), QPoint(5, 7));
+        QVERIFY(h.dialogs.texts().filter("Hotspots not set.").isEmpty());
+
+        h.dialogs.chooseFile(folder + "/moved.cur", 3);
+        h.dialogs.answer(Answer::Yes);
+        QStringList steps;
+        QList<bool> marks; // at the new cell, at the one before
+        ColorRef markedCellColour = White;
+        whenModal<CursorHotspotDialog>([&](CursorHotspotDialog& d) {
+            clickCell(d, {12, 3});
+            steps << boxes(d);
+            marks << markedAt(d, {12, 3}) << markedAt(d, {5, 7});
+            d.txtX->setFocus();
+            QTest::keyClick(d.txtX, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d.txtX, "20");
+            steps << boxes(d);
+            marks << markedAt(d, {20, 3}) << markedAt(d, {12, 3});
+            markedCellColour = d.picIcoSurface.pixel(205, 35);
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            if (d.isVisible()) d.close();
+        });
+        f.SaveAs();
+        QCOMPARE(marks, QList<bool>({true, false, true, false}));
+        QCOMPARE(markedCellColour, RGB(0, 128, 0)); // the middle keeps the cell's colour
+        QCOMPARE(steps, QStringList({"12,3", "20,3"}));
+        QCOMPARE(hotspotOf(fileContents(folder + "/moved.cur")), QPoint(20, 3));
     }
 
     void cancellingAtEachStep() {
@@ -142,7 +213,7 @@ class SaveAsWindowTest : public QObject {
         h.dialogs.chooseFile(folder + "/x.cur", 3);
         h.dialogs.answer(Answer::Yes);
         whenModal<CursorHotspotDialog>([](CursorHotspotDialog& d) {
-            release(d.picIco, 3, 3);
+            clickCell(d, {3, 3});
             QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
         });
         f.SaveAs();
@@ -215,7 +286,11 @@ class SaveAsWindowTest : public QObject {
         for (const char* text :
              {"X", "Y", "Click On Image To Set X,Y Hotspots", "Hotspot Test Area - Click & Drag"})
             QVERIFY2(captions.contains(text), text);
-        QVERIFY(hotspots.txtX->text().isEmpty() && !hotspots.txtX->isEnabled());
+        QVERIFY(!hotspots.hotspot());
+        QCOMPARE(hotspots.txtX->accessibleName(), QStringLiteral("Hotspot X"));
+        QCOMPARE(hotspots.txtY->accessibleName(), QStringLiteral("Hotspot Y"));
+        QVERIFY(!hotspots.picIco->accessibleName().isEmpty());
+        QVERIFY(!hotspots.picTestArea->accessibleName().isEmpty());
         // A temporary icon that cannot be read: the dialog must not open.
         QVERIFY(!hotspots.ReadTempIcon());
     }
@@ -227,8 +302,12 @@ class SaveAsWindowTest : public QObject {
         ScriptedDialogs dialogs;
         CursorHotspotDialog hotspots(dialogs, scratchFolder() + "/x.cur", temp, nullptr);
         QVERIFY(hotspots.ReadTempIcon());
-        QCOMPARE(hotspots.picIcoSurface.pixel(0, 0), RGB(0, 0, 255));
-        QCOMPARE(hotspots.picIcoSurface.pixel(2, 3), White); // transparent shows the background
+        // Enlarged: cell (x, y) is view pixels 10x+1 .. 10x+9, the grid on the lines between.
+        QCOMPARE(hotspots.picIco->size(), QSize(321, 321));
+        QCOMPARE(hotspots.picIcoSurface.pixel(5, 5), RGB(0, 0, 255));
+        QCOMPARE(hotspots.picIcoSurface.pixel(315, 315), RGB(0, 0, 255));
+        QCOMPARE(hotspots.picIcoSurface.pixel(25, 35), White); // transparent shows white
+        QCOMPARE(hotspots.picIcoSurface.pixel(10, 0), RGB(64, 64, 0));
         // A temporary icon cut short.
         const QString cut = writeScratchFile("cut.ico", WriteIconFile(picture, 24).left(300));
         CursorHotspotDialog broken(dialogs, scratchFolder() + "/y.cur", cut, nullptr);
@@ -236,18 +315,24 @@ class SaveAsWindowTest : public QObject {
     }
 
     // The note under the buttons shows whole, however many lines the desktop's font makes
-    // of it; the fixed layout above it stays.
+    // of it, and no control covers another.
     void hotspotNoteShowsWhole() {
         ScriptedDialogs dialogs;
         CursorHotspotDialog hotspots(dialogs, scratchFolder() + "/n.cur",
                                      scratchFolder() + "/none.ico", nullptr);
+        hotspots.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hotspots));
         const auto* note = hotspots.findChild<QLabel*>("lblNote");
         QVERIFY(note);
         QVERIFY(note->height() >= note->heightForWidth(note->width()));
-        QVERIFY(hotspots.rect().contains(note->geometry()));
-        QCOMPARE(hotspots.width(), 299);
-        QVERIFY(hotspots.height() >= 327);
-        QCOMPARE(hotspots.cmdOK->geometry(), QRect(63, 267, 67, 25));
+        const QList<QWidget*> controls{hotspots.picIco,          hotspots.txtX,  hotspots.txtY,
+                                       hotspots.picTestArea,     hotspots.cmdOK, hotspots.cmdCancel,
+                                       const_cast<QLabel*>(note)};
+        for (QWidget* w : controls) {
+            QVERIFY2(hotspots.rect().contains(w->geometry()), qPrintable(w->objectName()));
+            for (QWidget* other : controls)
+                QVERIFY(w == other || !w->geometry().intersects(other->geometry()));
+        }
     }
 
     void cursorQuestionText() {

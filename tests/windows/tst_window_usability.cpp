@@ -354,8 +354,9 @@ class WindowUsabilityTest : public QObject {
 
         // Ctrl+O shows the open dialog, Ctrl+S (nothing saved yet) and Ctrl+Shift+S the
         // save dialog.
-        const QString openFilter = "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|"
-                                   "*.bmp;*.jpg;*.gif;*wmf|All Files (*)|*";
+        const QString openFilter =
+            "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*.gif;*.wmf;*.png;*.jpeg)|"
+            "*.bmp;*.jpg;*.gif;*.wmf;*.png;*.jpeg|All Files (*)|*";
         const QString saveFilter =
             "Icons (*.ico)|*.ico|Bitmaps (*.bmp)|*.bmp|Cursors (*.cur)|*.cur";
         for (const auto& [key, filter] : {std::pair{QKeySequence("Ctrl+O"), openFilter},

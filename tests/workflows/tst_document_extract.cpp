@@ -67,7 +67,7 @@ class DocumentExtractTest : public QObject {
         QVERIFY(h.dialogs.shown.isEmpty());
 
         const CommonDialog& shown = h.dialogs.fileDialogs.last();
-        QCOMPARE(shown.filter, QStringLiteral("All Files (*.*)|*"));
+        QVERIFY(shown.filter.startsWith(QStringLiteral("All Files (*.*)|*|")));
         QVERIFY(shown.fileName.isEmpty() && shown.fileMustExist);
         QCOMPARE(h.desktop.iconRequests.isEmpty(), !askedTheDesktop);
         for (int y = 0; y < 32; ++y)

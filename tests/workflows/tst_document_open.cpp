@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tessary;
@@ -16,8 +17,9 @@ using namespace tessary::test;
 
 namespace {
 
-const QString OpenFilter = "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*gif;*wmf)|"
-                           "*.bmp;*.jpg;*.gif;*wmf|All Files (*)|*";
+const QString OpenFilter =
+    "Icons (*.ico;*.cur)|*.ico;*.cur|Images (*.bmp;*.jpg;*.gif;*.wmf;*.png;*.jpeg)|"
+    "*.bmp;*.jpg;*.gif;*.wmf;*.png;*.jpeg|All Files (*)|*";
 
 QString iconFile(const QString& name, int size, ColorRef colour) {
     QImage picture = solidImage(size, size, colour);
@@ -37,6 +39,24 @@ QString iconFile(const QString& name, int size, ColorRef colour) {
     return writeScratchFile(name, bytes);
 }
 
+// The entries of a file dialog's filter ("Name (...)|patterns|...") that show a file name,
+// by their names, matched as the file dialog does: wildcards, any case.
+QStringList entriesShowing(const QString& filter, const QString& name) {
+    const QStringList parts = filter.split('|');
+    QStringList showing;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        for (const QString& pattern : parts[i + 1].split(';')) {
+            const QRegularExpression wildcard(
+                QRegularExpression::wildcardToRegularExpression(pattern),
+                QRegularExpression::CaseInsensitiveOption);
+            if (wildcard.match(name).hasMatch()) {
+                showing << parts[i].section(" (", 0, 0);
+                break;
+            }
+        }
+    return showing;
+}
+
 } // namespace
 
 class DocumentOpenTest : public QObject {
@@ -45,6 +65,40 @@ class DocumentOpenTest : public QObject {
     void init() {
         for (const char* key : {"cdOpenDirSetting", "cdOpenIndexSetting"})
             WriteDialogSetting(key, QString());
+    }
+
+    // Which entries of Open's and Extract Icon's file types show which files: every kind
+    // the loader reads by its extension, the programs that hold icons, and any file under
+    // "All Files" (an Xcursor file has no extension).
+    void fileTypesShowTheKindsRead_data() {
+        QTest::addColumn<bool>("extract");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList icons{"Icons", "All Files"}, images{"Images", "All Files"},
+            programs{"All Files", "Programs and icon libraries"}, any{"All Files"};
+        for (const char* name : {"a.ico", "B.CUR"})
+            QTest::addRow("open %s", name) << false << name << icons;
+        for (const char* name : {"a.bmp", "a.png", "a.jpg", "a.JPEG", "a.gif", "a.wmf"})
+            QTest::addRow("open %s", name) << false << name << images;
+        for (const char* name : {"left_ptr", "notawmf", "spin.ani", "notes.txt"})
+            QTest::addRow("open %s", name) << false << name << any;
+        for (const char* name : {"a.exe", "a.dll", "a.ocx", "a.icl", "a.SCR", "a.cpl"})
+            QTest::addRow("extract %s", name) << true << name << programs;
+        for (const char* name : {"a.ico", "readme"})
+            QTest::addRow("extract %s", name) << true << name << any;
+    }
+    void fileTypesShowTheKindsRead() {
+        QFETCH(bool, extract);
+        QFETCH(QString, name);
+        QFETCH(QStringList, entries);
+        DocumentHarness h;
+        h.dialogs.cancelFile();
+        if (extract)
+            h.file.ExtractIcon();
+        else
+            h.file.Open();
+        QCOMPARE(h.dialogs.fileDialogs.size(), 1);
+        QCOMPARE(entriesShowing(h.dialogs.fileDialogs.last().filter, name), entries);
     }
 
     void smallPicturesOpenAtTheTopLeft_data() {

@@ -7,6 +7,7 @@
 #include "platform/QtConversions.h"
 #include "platform/Settings.h"
 #include "platform/UserPaths.h"
+#include "support/AniFixtures.h"
 #include "support/DocumentHarness.h"
 #include "support/Fixtures.h"
 #include "support/QImageAdapters.h"
@@ -164,6 +165,31 @@ class DocumentSaveTest : public QObject {
         QCOMPARE(h.editor.doc().path, path);
         QCOMPARE(h.file.SaveBitDepth, colour ? 24 : 1);
         QVERIFY(!h.editor.doc().ImageModified);
+    }
+
+    // The hotspot dialog is given the hotspot of the cursor the document came from.
+    void hotspotDialogIsGivenTheCursorsHotspot_data() {
+        QTest::addColumn<QByteArray>("file"); // empty: a new drawing
+        QTest::addColumn<QPoint>("hotspot");  // (-1, -1): none
+        QTest::newRow("new drawing") << QByteArray() << QPoint(-1, -1);
+        QTest::newRow("icon") << WriteIconFile(solidImage(32, 32, RGB(9, 9, 9)), 24)
+                              << QPoint(-1, -1);
+        QTest::newRow("24-bit cursor") << cursorFile(24, RGB(0, 128, 0), {5, 7}) << QPoint(5, 7);
+        QTest::newRow("1-bit cursor") << cursorFile(1, Black, {31, 0}) << QPoint(31, 0);
+    }
+    void hotspotDialogIsGivenTheCursorsHotspot() {
+        QFETCH(QByteArray, file);
+        QFETCH(QPoint, hotspot);
+        DocumentHarness h;
+        if (!file.isEmpty()) {
+            h.dialogs.chooseFile(writeScratchFile("opened.cur", file));
+            h.file.Open();
+        }
+        h.dialogs.chooseFile(scratchFolder() + "/saved.cur", 3);
+        h.file.SaveAs(); // the dialog cancelled
+        QVERIFY2(h.dialogs.unexpected.isEmpty(), qPrintable(h.dialogs.texts().join("\n")));
+        QCOMPARE(h.questions.asked.filter("cursorHotspot").size(), 1);
+        QCOMPARE(h.questions.shownHotspot.value_or(QPoint(-1, -1)), hotspot);
     }
 
     // How the hotspot dialog ended decides what the save did; an existing file at the
