@@ -556,6 +556,60 @@ class WindowsLoaderTest : public QObject {
         }
     }
 
+    // What saving an edited page of an icon writes when the page is kept at its own depth:
+    // 24 bits and 1 bit at sizes other than 32, and 8 bits keeping the file's own colour
+    // table (each pixel its nearest entry). Windows draws each as the file says, see-through
+    // where the mask is set; the kept table's magenta is drawn exactly.
+    void pagesKeptAtTheirOwnDepths() {
+        const std::vector<Argb> kept = {makeArgb(0, 0, 0), makeArgb(255, 0, 255),
+                                        makeArgb(200, 100, 77), makeArgb(255, 255, 255)};
+        QList<AlphaIconEntry> entries;
+        entries << AlphaIconEntry{toPixels(alphaPicture(48)), {}, 24}
+                << AlphaIconEntry{toPixels(alphaPicture(16)), {}, 1}
+                << AlphaIconEntry{toPixels(alphaPicture(48)), {}, 8, kept};
+        const QByteArray icon = toQByteArray(
+            writeAlphaIcon(std::vector<AlphaIconEntry>(entries.begin(), entries.end())));
+        QVERIFY(!icon.isEmpty());
+        QStringList args;
+        for (int i = 0; i < entries.size(); ++i)
+            args << QStringLiteral("--size=%1").arg(entries[i].image.width())
+                 << writeScratchFile(QStringLiteral("kept%1.ico").arg(i), entryAlone(icon, i));
+        QString problem;
+        const QList<LoadedFile> loaded = loadWithWindows(args, &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (int i = 0; i < entries.size(); ++i) {
+            const int side = entries[i].image.width();
+            QVERIFY(loaded[i].loaded);
+            const DrawnStep& drawn = loaded[i].steps.first();
+            QCOMPARE(drawn.overBlack.size(), side * side);
+            const QImage picture = alphaPicture(side);
+            const QList<std::optional<QRgb>> put = entries[i].bits == 24
+                                                       ? QList<std::optional<QRgb>>()
+                                                       : palettedPixels(entryAlone(icon, i), side);
+            for (int p = 0; p < side * side; ++p) {
+                const QRgb source = picture.pixel(p % side, p / side);
+                // 24 bits: the picture's own colour wherever it is at least half opaque.
+                const std::optional<QRgb> expected =
+                    entries[i].bits == 24
+                        ? (qAlpha(source) >= 128 ? std::optional<QRgb>(source & 0xFFFFFF)
+                                                 : std::nullopt)
+                        : put[p];
+                if (entries[i].bits == 8 && qAlpha(source) >= 128 &&
+                    (source & 0xFFFFFF) == 0xFF00FF)
+                    QCOMPARE(expected ? *expected & 0xFFFFFF : 1u, 0xFF00FFu);
+                const QRgb black = expected ? *expected & 0xFFFFFF : 0;
+                const QRgb white = expected ? *expected & 0xFFFFFF : 0xFFFFFF;
+                QVERIFY2(drawn.overBlack[p] == black && drawn.overWhite[p] == white,
+                         qPrintable(QStringLiteral("%1 x %1 at %2 bits, pixel %3: %4 / %5")
+                                        .arg(side)
+                                        .arg(entries[i].bits)
+                                        .arg(p)
+                                        .arg(drawn.overBlack[p], 6, 16)
+                                        .arg(drawn.overWhite[p], 6, 16)));
+            }
+        }
+    }
+
     // A Linux pointer back to Windows: the .cur holds a 32-bit entry of each size, the .ani
     // such a cursor a frame; Windows loads each at each size with that size's own hotspot
     // and draws its pixels blended by their alpha.
