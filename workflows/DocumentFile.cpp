@@ -441,6 +441,13 @@ bool DocumentFile::SaveAs() {
         return false;
     }
     if (!saved) return false;
+    if (!editor_.doc().pages.empty()) {
+        // The file now holds the one page the user agreed to keep: the document is that
+        // image alone, its history starting again from it.
+        editor_.dropPages();
+        editor_.ClearHistory();
+        editor_.RecordUndoState();
+    }
     editor_.markSaved();
     editor_.refresh();
     return true;

@@ -262,6 +262,21 @@ class DocumentWholeIconTest : public QObject {
                  QStringLiteral("This keeps only the 32 x 32 image at 24 bits; the 16, 48 and "
                                 "256 images and the transparency will be lost. Save anyway?"));
         QVERIFY(h.file.wholeIcon);
+
+        // On the 48 page a single image cannot be written; on the 32 page, once agreed, the
+        // document becomes that image alone.
+        h.editor.showPage(h.editor.neighbourPage(1));
+        h.dialogs.chooseFile(bitmap, 2);
+        QVERIFY(!h.file.SaveAs());
+        QVERIFY(!QFile::exists(bitmap));
+        h.editor.showPage(h.editor.neighbourPage(-1));
+        h.dialogs.chooseFile(bitmap, 2);
+        h.dialogs.answer(Answer::OK);
+        QVERIFY(h.file.SaveAs());
+        QVERIFY(QFile::exists(bitmap));
+        QCOMPARE(h.editor.pageCount(), 1);
+        QVERIFY(h.editor.doc().pages.empty());
+        QVERIFY(!h.editor.history().canUndo());
     }
 };
 
