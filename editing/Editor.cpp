@@ -146,6 +146,48 @@ void Editor::showPage(int page) {
     showImage();
 }
 
+void Editor::putPage(int index, bool insert, DocumentPage page) {
+    if (doc_.pages.empty() || index < 0 || index > int(doc_.pages.size()) ||
+        (!insert && index == int(doc_.pages.size())))
+        return;
+    CommitImage();
+    doc_.pages[std::size_t(doc_.shownPage)].image = doc_.image.picture();
+    const auto at = doc_.pages.begin() + index;
+    if (insert)
+        doc_.pages.insert(at, std::move(page));
+    else
+        *at = std::move(page);
+    // Shown afresh: the page index may be the one shown before.
+    doc_.shownPage = index;
+    const DocumentPage& shown = doc_.pages[std::size_t(index)];
+    takePageSize(shown.size, shown.image);
+    restartPagesHistory();
+}
+
+void Editor::removePage(int index) {
+    if (doc_.pages.size() < 2 || index < 0 || index >= int(doc_.pages.size())) return;
+    CommitImage();
+    doc_.pages[std::size_t(doc_.shownPage)].image = doc_.image.picture();
+    doc_.pages.erase(doc_.pages.begin() + index);
+    doc_.shownPage = std::min(index, int(doc_.pages.size()) - 1);
+    const DocumentPage& shown = doc_.pages[std::size_t(doc_.shownPage)];
+    takePageSize(shown.size, shown.image);
+    restartPagesHistory();
+}
+
+void Editor::restartPagesHistory() {
+    QList<QImage> bases;
+    for (const DocumentPage& p : doc_.pages)
+        bases << p.image;
+    history_.startPages(bases);
+    history_.forgetSaved();
+    doc_.ImageModified = true;
+    listener_.historyChanged(history_.canUndo(), history_.canRedo());
+    listener_.pagesChanged();
+    chooseTool(chosenTool_);
+    showImage();
+}
+
 void Editor::replacePageImages(const std::vector<QImage>& images) {
     if (images.size() != doc_.pages.size()) return;
     for (std::size_t i = 0; i < images.size(); ++i)

@@ -188,6 +188,11 @@ class Editor {
     // The page of the next larger (step 1) or smaller (step -1) size than the shown one,
     // or the shown one when there is none.
     int neighbourPage(int step) const;
+    // A page put in at index, or in place of the one there, and shown. Pages added, removed
+    // or stored anew change the document: its history starts again from the pages as they
+    // now are (such a change is not undone step by step).
+    void putPage(int index, bool insert, DocumentPage page);
+    void removePage(int index);
     // The pages' pixels become these (what a saved file holds), the history left as it is.
     void replacePageImages(const std::vector<QImage>& images);
     // A page's pixels as they are now.
@@ -238,6 +243,8 @@ class Editor {
     void setPointer(ViewPointer pointer);
     // The image and the enlarged view take a page's size and pixels.
     void takePageSize(QSize size, const QImage& picture);
+    // After pages were added, removed or stored anew.
+    void restartPagesHistory();
     void pixelPaintStep(int button, double x, double y);
     void lineRelease(int button, double x, double y);
     void rectRelease(int button, double x, double y);

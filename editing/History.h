@@ -45,6 +45,8 @@ class History {
 
     // The page's image is now the one its file holds (clear() keeps this: it is the file's).
     void markSaved(const QImage& image, int page = 0);
+    // No page is as its file holds it (the pages were reshaped).
+    void forgetSaved() { saved_.clear(); }
     // The page's image has the pixels of the one marked saved; false when none was.
     bool isSaved(const QImage& image, int page = 0) const;
 

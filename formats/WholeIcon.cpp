@@ -30,8 +30,8 @@ std::optional<StoredIconEntry> onlyEntryOf(const Bytes& file) {
     return entries->front();
 }
 
-// An entry's new pixels: unchanged pixels as the file had them, changed ones opaque in the
-// editor's colour, or transparent where it is the transparent colour.
+} // namespace
+
 Pixels editedPixels(const HeldEntry& entry, const Pixels& documentImage) {
     Pixels out = entry.image.withAlpha();
     const Argb key = toQRgb(TransparentKey) & 0x00FFFFFF;
@@ -44,7 +44,7 @@ Pixels editedPixels(const HeldEntry& entry, const Pixels& documentImage) {
     return out;
 }
 
-} // namespace
+namespace {} // namespace
 
 Result<std::vector<StoredIconEntry>> storedIconEntries(ByteView file) {
     ByteReader in(file);
@@ -183,8 +183,44 @@ Result<Bytes> wholeIconBytes(const WholeIcon& icon, const std::vector<Pixels>& d
         entries[i] = std::move(*made);
         changed = true;
     }
-    if (!changed) return icon.original;
+    if (!changed && !icon.reshaped) return icon.original;
     return assembleIconFile(icon.type, entries);
+}
+
+bool putEntry(WholeIcon& icon, std::size_t index, bool insert, const Pixels& picture, int bits,
+              bool png, Point hotspot) {
+    if (index > icon.entries.size() || (!insert && index == icon.entries.size())) return false;
+    const Bytes file = writeAlphaIcon({{picture.withAlpha(), hotspot, png ? 32 : bits}}, icon.type,
+                                      png ? PngEntries::Always : PngEntries::Never);
+    std::optional<StoredIconEntry> made = onlyEntryOf(file);
+    const Result<IconFile> decoded = decodeIcon(file);
+    if (!made || !decoded || decoded->images.size() != 1) return false;
+    HeldEntry held;
+    held.bitCount = decoded->images.front().bitCount;
+    held.png = decoded->images.front().png;
+    held.image = decoded->images.front().image.withAlpha();
+    held.asDocument = pagePixelsFrom(held.image);
+    const auto at = std::ptrdiff_t(index);
+    if (insert) {
+        icon.entries.insert(icon.entries.begin() + at, std::move(*made));
+        icon.held.insert(icon.held.begin() + at, std::move(held));
+        if (icon.shown >= int(index)) ++icon.shown;
+    } else {
+        icon.entries[index] = std::move(*made);
+        icon.held[index] = std::move(held);
+    }
+    icon.reshaped = true;
+    return true;
+}
+
+bool removeEntry(WholeIcon& icon, std::size_t index) {
+    if (index >= icon.entries.size() || icon.entries.size() < 2) return false;
+    icon.entries.erase(icon.entries.begin() + std::ptrdiff_t(index));
+    icon.held.erase(icon.held.begin() + std::ptrdiff_t(index));
+    if (icon.shown >= int(icon.held.size()) || icon.shown > int(index)) --icon.shown;
+    icon.shown = std::max(0, icon.shown);
+    icon.reshaped = true;
+    return true;
 }
 
 Result<Bytes> wholeIconBytes(const WholeIcon& icon, const Pixels& documentImage) {

@@ -53,6 +53,10 @@ struct WholeIcon {
     // The editor's image as the file was read: the entry over the transparent colour.
     Pixels shownAsDocument;
 
+    // Entries were added or removed since the file was read: saving writes the file again
+    // even when no image changed.
+    bool reshaped = false;
+
     // The entry the editor shows has alpha other than fully opaque or fully transparent.
     bool hasSoftAlpha() const;
 };
@@ -65,6 +69,20 @@ std::optional<WholeIcon> holdWholeIcon(ByteView file);
 // read when every image is as it was read; otherwise each changed entry written again at
 // its own depth as below.
 Result<Bytes> wholeIconBytes(const WholeIcon& icon, const std::vector<Pixels>& documentImages);
+
+// An entry's pixels with the editor's image of it: unchanged pixels as the file had them,
+// changed ones opaque in the editor's colour, or transparent where it is the transparent
+// colour.
+Pixels editedPixels(const HeldEntry& entry, const Pixels& documentImage);
+
+// An entry made from a picture at a depth (1, 4, 8, 24 or 32 bits, or PNG), put in at index
+// (insert) or in place of the entry there; a cursor's entry takes the hotspot. What is held
+// is then what the file will hold: the entry as written and read back. False, nothing
+// changed, when it cannot be written (a depth or size the writers refuse).
+bool putEntry(WholeIcon& icon, std::size_t index, bool insert, const Pixels& picture, int bits,
+              bool png, Point hotspot = {});
+// Takes an entry out; the last one stays.
+bool removeEntry(WholeIcon& icon, std::size_t index);
 
 // The colour table a 1-, 4- or 8-bit bitmap entry stores; empty for any other.
 std::vector<Argb> storedColourTable(const StoredIconEntry& entry, int bitCount);

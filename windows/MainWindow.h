@@ -179,6 +179,9 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     void showSelectionMenu(QPointF at) override;
     void pathChanged(const QString& path) override;
     void pagesChanged() override; // MainWindow_Pages.cpp
+    void askAddPage();
+    void askRemovePage();
+    void askPageDepth();
     // The import window in paste mode for a clipboard picture larger than the icon.
     std::optional<QImage> importForPaste(const QImage& picture);
     // The Draw Text dialog for the text tool.
@@ -222,6 +225,9 @@ class MainWindow : public QMainWindow, private EditorListener, private DocumentQ
     QLabel* lblPath = nullptr;
     QLabel* Label6 = nullptr;
     QListWidget* lstPages = nullptr;
+    QAction* mnuAddPage = nullptr;
+    QAction* mnuRemovePage = nullptr;
+    QAction* mnuPageDepth = nullptr;
     QPushButton* cmdUndo = nullptr;
     QPushButton* cmdRedo = nullptr;
     QPushButton* cmdPaint = nullptr;

@@ -32,6 +32,46 @@ Do you want to replace it?</source>
         <translation>鼠标指针主题</translation>
     </message>
     <message>
+        <source>Add Size...</source>
+        <translation>添加尺寸...</translation>
+    </message>
+    <message>
+        <source>Remove Page</source>
+        <translation>删除页面</translation>
+    </message>
+    <message>
+        <source>Page Depth...</source>
+        <translation>页面颜色深度...</translation>
+    </message>
+    <message>
+        <source>Add Size</source>
+        <translation>添加尺寸</translation>
+    </message>
+    <message>
+        <source>Size in pixels (1 to 256):</source>
+        <translation>尺寸（像素，1 到 256）：</translation>
+    </message>
+    <message>
+        <source>A size is 1 to 256 pixels.</source>
+        <translation>尺寸须为 1 到 256 像素。</translation>
+    </message>
+    <message>
+        <source>Make the new page from the nearest larger page? (No: empty)</source>
+        <translation>用最接近的较大页面生成新页面吗？（否：空白页面）</translation>
+    </message>
+    <message>
+        <source>Remove this page (%1) from the file? This cannot be undone.</source>
+        <translation>从文件中删除此页面（%1）吗？此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>Page Depth</source>
+        <translation>页面颜色深度</translation>
+    </message>
+    <message>
+        <source>Bits per pixel of this page:</source>
+        <translation>此页面的每像素位数：</translation>
+    </message>
+    <message>
         <source>Pages</source>
         <translation>页面</translation>
     </message>

@@ -2,6 +2,7 @@
 #include "formats/FileIO.h"
 #include "formats/PictureLoader.h"
 #include "formats/SaveOutput.h"
+#include "platform/AreaScale.h"
 #include "platform/PixelOps.h"
 #include "platform/PixelsQImage.h"
 #include "platform/QtConversions.h"
@@ -249,21 +250,83 @@ void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) 
         takeFormatOfBytes(*bytes);
 }
 
+namespace {
+DocumentPage pageOf(const HeldEntry& held) {
+    DocumentPage page;
+    const QSize size(held.image.width(), held.image.height());
+    page.size = size;
+    page.image = toQImage(held.asDocument).convertToFormat(QImage::Format_RGB32);
+    const QString side = size.width() == size.height()
+                             ? QString::number(size.width())
+                             : QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    page.label = held.png ? QStringLiteral("%1\nPNG").arg(side)
+                          : QStringLiteral("%1\n%2-bit").arg(side).arg(held.bitCount);
+    return page;
+}
+} // namespace
+
 std::vector<DocumentPage> DocumentFile::pagesOf(const WholeIcon& icon) {
     std::vector<DocumentPage> pages;
-    for (const HeldEntry& held : icon.held) {
-        DocumentPage page;
-        const QSize size(held.image.width(), held.image.height());
-        page.size = size;
-        page.image = toQImage(held.asDocument).convertToFormat(QImage::Format_RGB32);
-        const QString side = size.width() == size.height()
-                                 ? QString::number(size.width())
-                                 : QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-        page.label = held.png ? QStringLiteral("%1\nPNG").arg(side)
-                              : QStringLiteral("%1\n%2-bit").arg(side).arg(held.bitCount);
-        pages.push_back(std::move(page));
-    }
+    for (const HeldEntry& held : icon.held)
+        pages.push_back(pageOf(held));
     return pages;
+}
+
+Pixels DocumentFile::pagePixels(int page) const {
+    const HeldEntry& held = wholeIcon->held.at(std::size_t(page));
+    return editedPixels(held, toPixels(editor_.pageImage(page)));
+}
+
+Point DocumentFile::pageHotspot(int page) const {
+    if (wholeIcon->type != 2) return {};
+    const auto& d = wholeIcon->entries.at(std::size_t(page)).directory;
+    return Point(d[4] | d[5] << 8, d[6] | d[7] << 8);
+}
+
+bool DocumentFile::addPage(int side, bool empty) {
+    if (!wholeIcon || editor_.doc().pages.empty() || side < 1 || side > 256) return false;
+    editor_.CommitImage();
+    // The source: the smallest page at least that large, else the largest.
+    int source = -1;
+    const auto sideOf = [this](int i) { return wholeIcon->held[std::size_t(i)].image.width(); };
+    for (int i = 0; i < int(wholeIcon->held.size()); ++i) {
+        const bool larger = sideOf(i) >= side;
+        if (source < 0 || (larger && (sideOf(source) < side || sideOf(i) < sideOf(source))) ||
+            (!larger && sideOf(source) < side && sideOf(i) > sideOf(source)))
+            source = i;
+    }
+    const HeldEntry& from = wholeIcon->held[std::size_t(source)];
+    Pixels picture(side, side, Pixels::Alpha::Straight);
+    if (!empty) picture = areaScaled(pagePixels(source), side, side);
+    // A cursor's hotspot moves with the pixel it is on: the same place in the pixel's middle.
+    const Point spot = pageHotspot(source);
+    const Point hotspot(std::min(side - 1, int((spot.x() + 0.5) * side / sideOf(source))),
+                        std::min(side - 1, int((spot.y() + 0.5) * side / sideOf(source))));
+    const int bits = from.png || from.bitCount > 24 ? 32 : from.bitCount == 16 ? 24 : from.bitCount;
+    const std::size_t at = wholeIcon->held.size();
+    if (!putEntry(*wholeIcon, at, true, picture, bits, from.png && side >= 256, hotspot))
+        return false;
+    editor_.putPage(int(at), true, pageOf(wholeIcon->held[at]));
+    return true;
+}
+
+bool DocumentFile::removeShownPage() {
+    if (!wholeIcon || editor_.doc().pages.size() < 2) return false;
+    const int page = editor_.shownPage();
+    if (!removeEntry(*wholeIcon, std::size_t(page))) return false;
+    editor_.removePage(page);
+    return true;
+}
+
+bool DocumentFile::setShownPageDepth(int bits, bool png) {
+    if (!wholeIcon || editor_.doc().pages.empty()) return false;
+    editor_.CommitImage();
+    const int page = editor_.shownPage();
+    if (!putEntry(*wholeIcon, std::size_t(page), false, pagePixels(page), bits, png,
+                  pageHotspot(page)))
+        return false;
+    editor_.putPage(page, false, pageOf(wholeIcon->held[std::size_t(page)]));
+    return true;
 }
 
 bool DocumentFile::showPagesOfWholeIcon() {

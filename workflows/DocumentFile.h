@@ -82,6 +82,14 @@ class DocumentFile {
     static QString lossOfSavingAs(const WholeIcon& icon, int filterIndex, int keptEntry = -1);
     // The editor's pages for a kept file: one per entry, labelled by size and depth.
     static std::vector<DocumentPage> pagesOf(const WholeIcon& icon);
+    // Commands on the pages of an icon or cursor kept whole (false, nothing done, for any
+    // other document): a page of side x side pixels added, made from the nearest larger page
+    // by area averaging, or empty; the shown page removed (the last one stays); the shown
+    // page stored at another depth (1, 4, 8, 24 or 32 bits, or PNG), shown as it will be.
+    bool addPage(int side, bool empty);
+    bool removeShownPage();
+    bool setShownPageDepth(int bits, bool png);
+
     // The hotspot of the one-image cursor the document was read from or last saved as;
     // nothing when it came from no such cursor.
     std::optional<QPoint> currentHotspot() const;
@@ -101,6 +109,9 @@ class DocumentFile {
     bool saveWholeIcon(const QString& path);
     // A kept file of several images opened as pages; false (nothing done) for any other.
     bool showPagesOfWholeIcon();
+    // A kept entry's pixels with the editor's changes, and its hotspot (cursors).
+    Pixels pagePixels(int page) const;
+    Point pageHotspot(int page) const;
     // The editor's images of the kept file's entries, as they are now.
     std::vector<Pixels> pageImages() const;
     // The format Save keeps for a file just opened.

@@ -233,6 +233,61 @@ class DocumentWholeIconTest : public QObject {
         }
     }
 
+    // Pages added, removed and stored at another depth reach the file; the entries nobody
+    // touched stay byte for byte, and icotool lists what the pages say.
+    void pageCommandsReachTheFile() {
+        const std::vector<StoredIconEntry> entries = {alphaEntry(softDisc(16), 32, false),
+                                                      alphaEntry(softDisc(32), 32, false),
+                                                      alphaEntry(softDisc(48), 32, false)};
+        const QString path = writeScratchFile("commands.ico", assembleIconFile(1, entries));
+        DocumentHarness h;
+        h.dialogs.chooseFile(path, 1);
+        h.file.Open();
+        QCOMPARE(h.editor.pageCount(), 3);
+
+        QVERIFY(h.file.addPage(24, false)); // from the 32 page
+        QCOMPARE(h.editor.pageCount(), 4);
+        QCOMPARE(h.editor.shownPage(), 3);
+        QCOMPARE(h.editor.doc().image.size(), QSize(24, 24));
+        QVERIFY(h.editor.doc().ImageModified && !h.editor.history().canUndo());
+        // The disc brought down: its middle opaque, its corner transparent.
+        QVERIFY(h.editor.doc().image.pixel(12, 12) != TransparentKey);
+        QCOMPARE(h.editor.doc().image.pixel(0, 0), TransparentKey);
+        QVERIFY(!h.file.addPage(0, true));
+
+        h.editor.showPage(0);
+        QVERIFY(h.file.removeShownPage()); // the 16
+        QCOMPARE(h.editor.pageCount(), 3);
+        h.editor.showPage(h.editor.neighbourPage(1));
+        h.editor.showPage(h.editor.neighbourPage(1));
+        QCOMPARE(h.editor.doc().image.size(), QSize(48, 48));
+        QVERIFY(h.file.setShownPageDepth(8, false));
+        QVERIFY(h.editor.doc().pages[std::size_t(h.editor.shownPage())].label.contains("8-bit"));
+        QVERIFY(h.file.Save());
+
+        const QByteArray savedBytes = fileContents(path);
+        const Bytes saved(savedBytes.begin(), savedBytes.end());
+        const auto after = storedIconEntries(saved);
+        QVERIFY(after && after->size() == 3);
+        QVERIFY(after->at(0).data == entries[1].data); // the 32, untouched
+        const auto decoded = decodeIcon(saved);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->images[1].image.size(), Size(48, 48));
+        QCOMPARE(decoded->images[1].bitCount, 8);
+        QCOMPARE(decoded->images[2].image.size(), Size(24, 24));
+        QCOMPARE(decoded->images[2].bitCount, 32);
+        if (const QString icotool = QStandardPaths::findExecutable("icotool"); !icotool.isEmpty()) {
+            QProcess list;
+            list.start(icotool, {"-l", path});
+            QVERIFY(list.waitForFinished());
+            const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+            QVERIFY2(listed.contains("--width=48 --height=48 --bit-depth=8") &&
+                         listed.contains("--width=24 --height=24 --bit-depth=32") &&
+                         !listed.contains("--width=16"),
+                     qPrintable(listed));
+        }
+    }
+
     // Save As to the kind it came from writes every entry; to a kind that holds less it asks
     // first, naming what is lost, and Cancel writes nothing.
     void saveAsAsksBeforeLosing() {
