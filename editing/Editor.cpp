@@ -178,6 +178,8 @@ void Editor::refresh() {
 }
 
 void Editor::finishEdit(Snapshot snapshot) {
+    // A page that keeps a colour table shows what its file will store.
+    snapToTable(doc_.image.image(), doc_.shownColourTable());
     CommitImage();
     if (snapshot == Snapshot::Record) RecordUndoState();
     rebuildExpandedView();
@@ -472,7 +474,9 @@ void Editor::MouseUp(int button, int, double x, double y) {
 
 void Editor::pixelPaintStep(int button, double x, double y) {
     doc_.ImageModified = true;
-    const ColorRef colour = tools_.EraserMode ? TransparentKey : colourFor(button);
+    const ColorRef colour = tools_.EraserMode
+                                ? TransparentKey
+                                : nearestTableColour(doc_.shownColourTable(), colourFor(button));
     // Strictly inside a cell: a point on a grid line or outside the cells paints nothing.
     const double col = std::floor(x / CellSize), row = std::floor(y / CellSize);
     if (col < 0 || col > doc_.pageWidth() - 1 || row < 0 || row > doc_.pageHeight() - 1) return;

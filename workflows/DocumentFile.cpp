@@ -251,7 +251,8 @@ void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) 
 
 std::vector<DocumentPage> DocumentFile::pagesOf(const WholeIcon& icon) {
     std::vector<DocumentPage> pages;
-    for (const HeldEntry& held : icon.held) {
+    for (std::size_t i = 0; i < icon.held.size(); ++i) {
+        const HeldEntry& held = icon.held[i];
         DocumentPage page;
         const QSize size(held.image.width(), held.image.height());
         page.size = size;
@@ -261,6 +262,7 @@ std::vector<DocumentPage> DocumentFile::pagesOf(const WholeIcon& icon) {
                                  : QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         page.label = held.png ? QStringLiteral("%1\nPNG").arg(side)
                               : QStringLiteral("%1\n%2-bit").arg(side).arg(held.bitCount);
+        if (!held.png) page.colourTable = storedColourTable(icon.entries[i], held.bitCount);
         pages.push_back(std::move(page));
     }
     return pages;
