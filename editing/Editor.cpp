@@ -100,7 +100,6 @@ void Editor::takePageSize(QSize size, const QImage& picture) {
     view_.surface.resize(CellSize * size.width() + 1, CellSize * size.height() + 1);
     view_.surface.setEmptyPicture();
     paintEnlarged(view_.surface.image(), doc_.image.image(), light ? LightGrid : StandardGrid);
-    view_.surface.commit();
 }
 
 void Editor::setPages(std::vector<DocumentPage> pages, int shown) {
@@ -263,9 +262,11 @@ void Editor::ResetToolState() {
     view_.picMove = {};
     tools_.RegionDragging = tools_.SelectionDragging = tools_.RegionArmed = false;
     listener_.toolStateReset();
-    view_.surface.clear();
+    // The view is drawn again from the image, with no committed copy of itself: only a
+    // selection or a pasted block needs one, and takes it (on a page of 256 the view is
+    // 2561 x 2561, 26 MB a copy, and a kept copy would be copied again by the next edit).
+    view_.surface.forgetPicture();
     rebuildExpandedView();
-    view_.surface.commit();
     refresh();
 }
 
