@@ -174,6 +174,27 @@ void StrokeOn256Page(benchmark::State& state) {
 }
 BENCHMARK(StrokeOn256Page)->Unit(benchmark::kMillisecond);
 
+// An edit that ends on the 256 page (a fill at one point, in two colours in turn): the view
+// drawn again whole from the image, the snapshot, the repaint.
+void FillOn256Page(benchmark::State& state) {
+    Window& w = window();
+    w.openIcon();
+    Editor& e = w.form.editor();
+    e.showPage(pageOfSide(e, 256));
+    e.chooseTool(ToolButton::Flood);
+    processRepaints();
+    int i = 0;
+    for (auto _ : state) {
+        e.setLeftColor(i++ % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        e.MouseDown(1, 0, 1285, 1285);
+        e.MouseUp(1, 0, 1285, 1285);
+        processRepaints();
+    }
+    e.chooseTool(ToolButton::Paint);
+}
+// Each fill keeps a 256 KB snapshot: a fixed count keeps the history small.
+BENCHMARK(FillOn256Page)->Iterations(60)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
