@@ -180,7 +180,8 @@ class DocumentWholeIconTest : public QObject {
     }
 
     // A page of 4 bits keeps its colour table: pure red drawn with the pencil and with a
-    // filled box shows, and is saved as, the table's nearest entry; a 32-bit page keeps red.
+    // filled box shows, and is saved as, the table's nearest entry; a 32-bit page keeps red;
+    // an erased cell stays transparent on both.
     // Nearest to (255, 0, 0), by the sum of squared differences: black 65025, (128, 0, 0)
     // 16129, (255, 128, 128) 32768, yellow 65025, blue and white 130050.
     void drawnColourIsTheTables_data() {
@@ -217,6 +218,10 @@ class DocumentWholeIconTest : public QObject {
         e.MouseDown(1, 0, 165, 165);
         QCOMPARE(e.view().surface.pixel(165, 165), ColorRef(shown));
         e.MouseUp(1, 0, 165, 165);
+        // The eraser's cell (0, 0) stays transparent through the box's end of edit.
+        e.chooseTool(ToolButton::Erase);
+        e.MouseDown(1, 0, 5, 5);
+        e.MouseUp(1, 0, 5, 5);
         e.chooseTool(ToolButton::FilledBox);
         e.MouseDown(1, 0, 25, 205);
         e.MouseMove(1, 0, 55, 225);
@@ -227,6 +232,7 @@ class DocumentWholeIconTest : public QObject {
         QCOMPARE(e.doc().image.pixel(16, 16), ColorRef(shown));
         QCOMPARE(e.doc().image.pixel(3, 21), ColorRef(shown));
         QCOMPARE(e.view().surface.pixel(35, 215), ColorRef(shown));
+        QCOMPARE(e.doc().image.pixel(0, 0), TransparentKey);
         QVERIFY(h.file.Save());
 
         const QByteArray savedBytes = fileContents(path);
@@ -236,7 +242,10 @@ class DocumentWholeIconTest : public QObject {
         const Pixels saved = decoded->images[1].image.withAlpha();
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                QCOMPARE(saved.pixel(x, y), drawn(x, y) ? toQRgb(shown) : picture.pixel(x, y));
+                if (x == 0 && y == 0)
+                    QCOMPARE(argbAlpha(saved.pixel(x, y)), 0);
+                else
+                    QCOMPARE(saved.pixel(x, y), drawn(x, y) ? toQRgb(shown) : picture.pixel(x, y));
     }
 
     // Edits on two pages of a four-size icon, saved with Ctrl+S: the two untouched entries
