@@ -100,7 +100,6 @@ void Editor::takePageSize(QSize size, const QImage& picture) {
     view_.surface.resize(CellSize * size.width() + 1, CellSize * size.height() + 1);
     view_.surface.setEmptyPicture();
     paintEnlarged(view_.surface.image(), doc_.image.image(), light ? LightGrid : StandardGrid);
-    view_.surface.commit();
 }
 
 void Editor::setPages(std::vector<DocumentPage> pages, int shown) {
@@ -220,6 +219,8 @@ void Editor::refresh() {
 }
 
 void Editor::finishEdit(Snapshot snapshot) {
+    // A page that keeps a colour table shows what its file will store.
+    snapToTable(doc_.image.image(), doc_.shownColourTable());
     CommitImage();
     if (snapshot == Snapshot::Record) RecordUndoState();
     rebuildExpandedView();
@@ -303,9 +304,11 @@ void Editor::ResetToolState() {
     view_.picMove = {};
     tools_.RegionDragging = tools_.SelectionDragging = tools_.RegionArmed = false;
     listener_.toolStateReset();
-    view_.surface.clear();
+    // The view is drawn again from the image, with no committed copy of itself: only a
+    // selection or a pasted block needs one, and takes it (on a page of 256 the view is
+    // 2561 x 2561, 26 MB a copy, and a kept copy would be copied again by the next edit).
+    view_.surface.forgetPicture();
     rebuildExpandedView();
-    view_.surface.commit();
     refresh();
 }
 
@@ -514,7 +517,9 @@ void Editor::MouseUp(int button, int, double x, double y) {
 
 void Editor::pixelPaintStep(int button, double x, double y) {
     doc_.ImageModified = true;
-    const ColorRef colour = tools_.EraserMode ? TransparentKey : colourFor(button);
+    const ColorRef colour = tools_.EraserMode
+                                ? TransparentKey
+                                : nearestTableColour(doc_.shownColourTable(), colourFor(button));
     // Strictly inside a cell: a point on a grid line or outside the cells paints nothing.
     const double col = std::floor(x / CellSize), row = std::floor(y / CellSize);
     if (col < 0 || col > doc_.pageWidth() - 1 || row < 0 || row > doc_.pageHeight() - 1) return;

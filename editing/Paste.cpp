@@ -99,8 +99,7 @@ void PasteSelection(Editor& e) {
     const QImage bitmap = e.clipboard().bitmap();
     if (bitmap.isNull()) return;
     e.markModified();
-    // The tool reset rebuilds the view and commits it, so clearing the view later gives
-    // back exactly this state.
+    // The tool reset rebuilds the view from the image.
     e.armRegion();
     e.mutableTools().FloatingSelection = true;
     e.mutableView().shRect.visible = false;
@@ -132,6 +131,9 @@ void PasteSelection(Editor& e) {
     e.mutableView().shRect.bounds =
         QRect(0, 0, CellSize * r.picCB.width() + 4, CellSize * r.picCB.height() + 4);
     e.mutableView().shRect.visible = true;
+    // The view as the paste found it, committed: dragging the block gives it back where
+    // the block leaves.
+    e.mutableView().surface.commit();
     drawBlockOnView(e);
 }
 

@@ -1,5 +1,5 @@
 list(APPEND TESSARY_CORE_SOURCES
-  editing/IconDocument.h
+  editing/IconDocument.h editing/ColourTable.h editing/ColourTable.cpp
   editing/ViewGeometry.h editing/ViewGeometry.cpp
   editing/History.h editing/History.cpp
   editing/ToolState.h editing/ViewOverlays.h

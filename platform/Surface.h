@@ -54,6 +54,8 @@ class Surface {
     QImage& image() { return image_; }
     // The committed picture becomes what the surface shows now.
     void commit() { picture_ = image_; }
+    // The committed picture is let go; what the surface shows stays as it is.
+    void forgetPicture() { picture_ = QImage(); }
     // Back to background plus committed picture.
     void clear();
 

@@ -251,7 +251,9 @@ void DocumentFile::takeSaveFormatOf(const QString& path, const Pixels& picture) 
 }
 
 namespace {
-DocumentPage pageOf(const HeldEntry& held) {
+// A page of an entry: its pixels over the transparent colour, its label and, for a bitmap of
+// 1, 4 or 8 bits, its colour table.
+DocumentPage pageOf(const HeldEntry& held, const StoredIconEntry& entry) {
     DocumentPage page;
     const QSize size(held.image.width(), held.image.height());
     page.size = size;
@@ -267,8 +269,8 @@ DocumentPage pageOf(const HeldEntry& held) {
 
 std::vector<DocumentPage> DocumentFile::pagesOf(const WholeIcon& icon) {
     std::vector<DocumentPage> pages;
-    for (const HeldEntry& held : icon.held)
-        pages.push_back(pageOf(held));
+    for (std::size_t i = 0; i < icon.held.size(); ++i)
+        pages.push_back(pageOf(icon.held[i], icon.entries[i]));
     return pages;
 }
 
@@ -306,7 +308,7 @@ bool DocumentFile::addPage(int side, bool empty) {
     const std::size_t at = wholeIcon->held.size();
     if (!putEntry(*wholeIcon, at, true, picture, bits, from.png && side >= 256, hotspot))
         return false;
-    editor_.putPage(int(at), true, pageOf(wholeIcon->held[at]));
+    editor_.putPage(int(at), true, pageOf(wholeIcon->held[at], wholeIcon->entries[at]));
     return true;
 }
 
@@ -325,7 +327,9 @@ bool DocumentFile::setShownPageDepth(int bits, bool png) {
     if (!putEntry(*wholeIcon, std::size_t(page), false, pagePixels(page), bits, png,
                   pageHotspot(page)))
         return false;
-    editor_.putPage(page, false, pageOf(wholeIcon->held[std::size_t(page)]));
+    editor_.putPage(
+        page, false,
+        pageOf(wholeIcon->held[std::size_t(page)], wholeIcon->entries[std::size_t(page)]));
     return true;
 }
 

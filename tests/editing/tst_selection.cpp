@@ -256,6 +256,10 @@ class SelectionTest : public QObject {
             QCOMPARE(e.view().surface.pixel(10 * shown.x() + 5, 10 * shown.y() + 5), fromQRgb(Red));
             QCOMPARE(e.view().surface.pixel(155, 155),
                      fromQRgb(coordinateImage(32, 32).pixel(15, 15)));
+            // The cell the block left shows the image again.
+            if (cell.x() > 1 || cell.y() > 1)
+                QCOMPARE(e.view().surface.pixel(5, 5),
+                         fromQRgb(coordinateImage(32, 32).pixel(0, 0)));
         }
         e.MouseUp(1, 0, to.x(), to.y());
         QImage expected = coordinateImage(32, 32);

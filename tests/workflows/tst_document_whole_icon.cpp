@@ -179,6 +179,75 @@ class DocumentWholeIconTest : public QObject {
         }
     }
 
+    // A page of 4 bits keeps its colour table: pure red drawn with the pencil and with a
+    // filled box shows, and is saved as, the table's nearest entry; a 32-bit page keeps red;
+    // an erased cell stays transparent on both.
+    // Nearest to (255, 0, 0), by the sum of squared differences: black 65025, (128, 0, 0)
+    // 16129, (255, 128, 128) 32768, yellow 65025, blue and white 130050.
+    void drawnColourIsTheTables_data() {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("4 bits") << 4 << int(RGB(128, 0, 0));
+        QTest::newRow("32 bits") << 32 << int(RGB(255, 0, 0));
+    }
+    void drawnColourIsTheTables() {
+        QFETCH(int, bits);
+        QFETCH(int, shown);
+        const std::vector<Argb> table = {makeArgb(0, 0, 0),       makeArgb(128, 0, 0),
+                                         makeArgb(255, 128, 128), makeArgb(255, 255, 0),
+                                         makeArgb(0, 0, 255),     makeArgb(255, 255, 255)};
+        Pixels picture(32, 32, Pixels::Alpha::Straight);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                picture.setPixel(x, y, table[std::size_t(x / 4 + y / 4) % table.size()]);
+        const Bytes original =
+            assembleIconFile(1, {alphaEntry(softDisc(16), 32, false),
+                                 entryOf(writeAlphaIcon({{picture, Point(), bits,
+                                                          bits <= 8 ? table : std::vector<Argb>()}},
+                                                        1, PngEntries::Never))});
+        const QString path = writeScratchFile(QStringLiteral("table-%1.ico").arg(bits), original);
+        DocumentHarness h;
+        h.dialogs.chooseFile(path, 1);
+        h.file.Open();
+        QCOMPARE(h.editor.pageCount(), 2);
+        QCOMPARE(h.editor.shownPage(), 1);
+        Editor& e = h.editor;
+        QCOMPARE(e.LeftColor(), RGB(255, 0, 0));
+
+        // The pencil's cell (16, 16), and a filled box over cells (2..5, 20..22).
+        e.MouseDown(1, 0, 165, 165);
+        QCOMPARE(e.view().surface.pixel(165, 165), ColorRef(shown));
+        e.MouseUp(1, 0, 165, 165);
+        // The eraser's cell (0, 0) stays transparent through the box's end of edit.
+        e.chooseTool(ToolButton::Erase);
+        e.MouseDown(1, 0, 5, 5);
+        e.MouseUp(1, 0, 5, 5);
+        e.chooseTool(ToolButton::FilledBox);
+        e.MouseDown(1, 0, 25, 205);
+        e.MouseMove(1, 0, 55, 225);
+        e.MouseUp(1, 0, 55, 225);
+        const auto drawn = [](int x, int y) {
+            return (x == 16 && y == 16) || (x >= 2 && x <= 5 && y >= 20 && y <= 22);
+        };
+        QCOMPARE(e.doc().image.pixel(16, 16), ColorRef(shown));
+        QCOMPARE(e.doc().image.pixel(3, 21), ColorRef(shown));
+        QCOMPARE(e.view().surface.pixel(35, 215), ColorRef(shown));
+        QCOMPARE(e.doc().image.pixel(0, 0), TransparentKey);
+        QVERIFY(h.file.Save());
+
+        const QByteArray savedBytes = fileContents(path);
+        const auto decoded = decodeIcon(Bytes(savedBytes.begin(), savedBytes.end()));
+        QVERIFY(decoded && decoded->images.size() == 2);
+        QCOMPARE(decoded->images[1].bitCount, bits);
+        const Pixels saved = decoded->images[1].image.withAlpha();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (x == 0 && y == 0)
+                    QCOMPARE(argbAlpha(saved.pixel(x, y)), 0);
+                else
+                    QCOMPARE(saved.pixel(x, y), drawn(x, y) ? toQRgb(shown) : picture.pixel(x, y));
+    }
+
     // Edits on two pages of a four-size icon, saved with Ctrl+S: the two untouched entries
     // byte for byte, each edited one with the drawn cell and nothing else changed.
     void editsOnTwoPagesSaved() {
