@@ -102,13 +102,16 @@ void ExpandedView::paintOverlays(QPainter& painter) {
 }
 
 void ExpandedView::paintCellCursor(QPainter& painter) {
-    // The cell's own grid lines, inverted: seen over any colour and any grid.
-    const QPoint cell = cellCursor();
+    // The cell's own grid lines and a ring inside them, inverted: seen over any colour and
+    // any grid. Drawn in the widget's pixels, so two rings never meet at any zoom.
+    const PageZoom zoom = this->zoom();
+    const QRect cell(zoom.origin() + cellCursor() * zoom.cell(), QSize(zoom.cell(), zoom.cell()));
+    painter.resetTransform();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(QPen(Qt::white, 0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(cell * CellSize, QSize(CellSize, CellSize)));
-    painter.drawRect(QRect(cell * CellSize + QPoint(1, 1), QSize(CellSize - 2, CellSize - 2)));
+    painter.drawRect(cell);
+    if (zoom.cell() >= 4) painter.drawRect(cell.adjusted(1, 1, -1, -1));
 }
 
 void ExpandedView::mousePressEvent(QMouseEvent* e) {

@@ -451,22 +451,30 @@ class WindowUsabilityTest : public QObject {
     }
 
     // The cursor shows on the grid while it has the focus, and the grid says the cell under
-    // it and its colour.
+    // it and its colour. The 48 page shows cells of 6 pixels from 16 (ViewGeometry.h).
+    void gridCursorShownAndSaid_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QRect>("outline"); // the widget pixels of cell (2, 1)'s outline
+        QTest::newRow("32") << 32 << QRect(20, 10, 11, 11);
+        QTest::newRow("48") << 48 << QRect(16 + 12, 16 + 6, 7, 7);
+    }
     void gridCursorShownAndSaid() {
+        QFETCH(int, page);
+        QFETCH(QRect, outline);
         MainWindowHarness h;
         MainWindow& f = h.start();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
+        if (page != 32) openPage48(h);
         QWidget* grid = named(f, "picContainer");
         grid->setFocus();
         QTRY_VERIFY(grid->hasFocus());
         typeKeys({"Right*2", "Down"});
-        QCOMPARE(grid->accessibleDescription(),
-                 QStringLiteral("Edit view, 32 by 32 cells; cell 3, 2: transparent"));
+        const QString cells = QStringLiteral("Edit view, %1 by %1 cells; ").arg(page);
+        QCOMPARE(grid->accessibleDescription(), cells + "cell 3, 2: transparent");
         f.editor().setLeftColor(RGB(255, 0, 0));
         typeKeys({"Space"});
-        QCOMPARE(grid->accessibleDescription(),
-                 QStringLiteral("Edit view, 32 by 32 cells; cell 3, 2: red 255, green 0, blue 0"));
+        QCOMPARE(grid->accessibleDescription(), cells + "cell 3, 2: red 255, green 0, blue 0");
 
         // With the focus, the cell (2, 1) is outlined: the grid differs only around it.
         const QImage focused = grid->grab().toImage();
@@ -477,7 +485,7 @@ class WindowUsabilityTest : public QObject {
         for (int y = 0; y < focused.height(); ++y)
             for (int x = 0; x < focused.width(); ++x)
                 if (focused.pixel(x, y) != unfocused.pixel(x, y)) differing |= QRect(x, y, 1, 1);
-        QCOMPARE(differing, QRect(20, 10, 11, 11));
+        QCOMPARE(differing, outline);
     }
 
     // Every menu title and entry has its Alt letter, one of each in a menu, in English and
