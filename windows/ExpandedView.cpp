@@ -166,6 +166,7 @@ void ExpandedView::keyPressEvent(QKeyEvent* e) {
 
 void ExpandedView::moveCellCursor(int dx, int dy) {
     updateCursorCell();
+    // Kept within the page: a step past its edge stays on the edge's cell.
     cursor_ = cellCursor() + QPoint(dx, dy);
     cursor_ = cellCursor();
     updateCursorCell();

@@ -5,8 +5,9 @@
 //
 // It draws from the keyboard too: while it has the focus a cell cursor shows, the arrows
 // move it, Space (Shift+Space) is a click of the left (right) button in the cursor's cell,
-// and Enter presses the button at the cursor the first time and releases it the second, the
-// arrows in between moving with the button held; so every tool works as with the mouse.
+// and Enter (Shift+Enter) presses the left (right) button at the cursor the first time and
+// releases it the second, the arrows in between moving with the button held; so every tool
+// works as with the mouse. Tab leaves the grid as it leaves any control.
 #include "editing/ViewGeometry.h"
 #include "editing/ViewOverlays.h"
 
