@@ -24,6 +24,7 @@ ExpandedView::ExpandedView(const Editor& editor, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(321, 321);
+    describeCursor();
 }
 
 PageZoom ExpandedView::zoom() const {
@@ -213,6 +214,11 @@ void ExpandedView::focusOutEvent(QFocusEvent* e) {
     if (e->reason() != Qt::PopupFocusReason) releaseHeldKey();
     updateCursorCell();
     QWidget::focusOutEvent(e);
+}
+
+void ExpandedView::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) describeCursor();
+    QWidget::changeEvent(e);
 }
 
 void ExpandedView::updateCursorCell() {

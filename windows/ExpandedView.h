@@ -46,6 +46,7 @@ class ExpandedView : public QWidget {
     void keyPressEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void changeEvent(QEvent*) override;
 
   private:
     // The view's surface as the widget shows it, for a page other than 32 x 32.

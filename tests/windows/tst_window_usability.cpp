@@ -277,11 +277,22 @@ class WindowUsabilityTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         QCOMPARE(menuTitles(f), DesignTitles);
+        // The grid keeps the focus while the language changes, so its description changes
+        // with the language alone.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        named(f, "picContainer")->setFocus();
+        QTRY_VERIFY(named(f, "picContainer")->hasFocus());
+        QCOMPARE(named(f, "picContainer")->accessibleDescription(),
+                 QStringLiteral("编辑视图，32 × 32 个格子；第 1 列第 1 行：透明"));
         QVERIFY(named<QAction>(f, "mnuLanguageSystem")->isChecked());
         named<QAction>(f, "mnuLanguageEnglish")->trigger();
         // Qt posts the change to every window.
         QTRY_COMPARE(menuTitles(f), EnglishTitles);
         QCOMPARE(entries(named<QMenu>(f, "mnuFile")), EnglishFile);
+        // The grid's description follows too.
+        QCOMPARE(named(f, "picContainer")->accessibleDescription(),
+                 QStringLiteral("Edit view, 32 by 32 cells; cell 1, 1: transparent"));
         QCOMPARE(readLanguageSetting(), UiLanguage::English);
         named<QAction>(f, "mnuLanguageSystem")->trigger();
         QTRY_COMPARE(menuTitles(f), DesignTitles);
