@@ -1,9 +1,12 @@
 #include "windows/ExpandedView.h"
 
+#include "editing/Editor.h"
 #include "platform/qt/ImageView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 namespace tessary {
@@ -15,12 +18,13 @@ int shiftState(Qt::KeyboardModifiers m) {
 }
 } // namespace
 
-ExpandedView::ExpandedView(const ExpandedViewState& state, QWidget* parent)
-    : QWidget(parent), state_(state) {
+ExpandedView::ExpandedView(const Editor& editor, QWidget* parent)
+    : QWidget(parent), editor_(editor), state_(editor.view()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(321, 321);
+    describeCursor();
 }
 
 PageZoom ExpandedView::zoom() const {
@@ -63,6 +67,7 @@ void ExpandedView::paintEvent(QPaintEvent*) {
         painter.scale(zoom.cell() / double(CellSize), zoom.cell() / double(CellSize));
     }
     paintOverlays(painter);
+    if (hasFocus()) paintCellCursor(painter);
 }
 
 void ExpandedView::paintOverlays(QPainter& painter) {
@@ -97,6 +102,19 @@ void ExpandedView::paintOverlays(QPainter& painter) {
     }
 }
 
+void ExpandedView::paintCellCursor(QPainter& painter) {
+    // The cell's own grid lines and a ring inside them, inverted: seen over any colour and
+    // any grid. Drawn in the widget's pixels, so two rings never meet at any zoom.
+    const PageZoom zoom = this->zoom();
+    const QRect cell(zoom.origin() + cellCursor() * zoom.cell(), QSize(zoom.cell(), zoom.cell()));
+    painter.resetTransform();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell);
+    if (zoom.cell() >= 4) painter.drawRect(cell.adjusted(1, 1, -1, -1));
+}
+
 void ExpandedView::mousePressEvent(QMouseEvent* e) {
     emit pressed(buttonNumber(e->button()), shiftState(e->modifiers()), unitsAt(e->position()).x(),
                  unitsAt(e->position()).y());
@@ -110,6 +128,124 @@ void ExpandedView::mouseMoveEvent(QMouseEvent* e) {
 void ExpandedView::mouseReleaseEvent(QMouseEvent* e) {
     emit released(buttonNumber(e->button()), shiftState(e->modifiers()), unitsAt(e->position()).x(),
                   unitsAt(e->position()).y());
+}
+
+QPoint ExpandedView::cellCursor() const {
+    const QSize page = editor_.doc().image.size();
+    return {std::clamp(cursor_.x(), 0, std::max(page.width() - 1, 0)),
+            std::clamp(cursor_.y(), 0, std::max(page.height() - 1, 0))};
+}
+
+QPointF ExpandedView::cursorUnits() const {
+    const QPoint cell = cellCursor();
+    return {cell.x() * CellSize + CellSize / 2.0, cell.y() * CellSize + CellSize / 2.0};
+}
+
+void ExpandedView::keyPressEvent(QKeyEvent* e) {
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        return moveCellCursor(-1, 0);
+    case Qt::Key_Right:
+        return moveCellCursor(1, 0);
+    case Qt::Key_Up:
+        return moveCellCursor(0, -1);
+    case Qt::Key_Down:
+        return moveCellCursor(0, 1);
+    case Qt::Key_Space:
+        // A held key repeats: one click a press of the key.
+        if (!e->isAutoRepeat()) clickAtCursor(shift ? 2 : 1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!e->isAutoRepeat()) pressOrReleaseAtCursor(shift ? 2 : 1);
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void ExpandedView::moveCellCursor(int dx, int dy) {
+    updateCursorCell();
+    // Kept within the page: a step past its edge stays on the edge's cell.
+    cursor_ = cellCursor() + QPoint(dx, dy);
+    cursor_ = cellCursor();
+    updateCursorCell();
+    if (keyHeld_) emit moved(keyHeld_, 0, cursorUnits().x(), cursorUnits().y());
+    describeCursor();
+}
+
+void ExpandedView::clickAtCursor(int button) {
+    // Within a stroke begun with Enter the button is already down.
+    if (keyHeld_) return;
+    const QPointF at = cursorUnits();
+    emit pressed(button, 0, at.x(), at.y());
+    emit released(button, 0, at.x(), at.y());
+    describeCursor();
+}
+
+void ExpandedView::pressOrReleaseAtCursor(int button) {
+    const QPointF at = cursorUnits();
+    if (keyHeld_) {
+        releaseHeldKey();
+    } else {
+        keyHeld_ = button;
+        emit pressed(button, 0, at.x(), at.y());
+    }
+    describeCursor();
+}
+
+void ExpandedView::releaseHeldKey() {
+    if (!keyHeld_) return;
+    const int button = keyHeld_;
+    keyHeld_ = 0;
+    emit released(button, 0, cursorUnits().x(), cursorUnits().y());
+}
+
+void ExpandedView::focusInEvent(QFocusEvent* e) {
+    updateCursorCell();
+    describeCursor();
+    QWidget::focusInEvent(e);
+}
+
+void ExpandedView::focusOutEvent(QFocusEvent* e) {
+    // A stroke begun from the keyboard ends where the cursor is; no button stays down.
+    // A pop-up menu the stroke opened takes the focus for a while only.
+    if (e->reason() != Qt::PopupFocusReason) releaseHeldKey();
+    updateCursorCell();
+    QWidget::focusOutEvent(e);
+}
+
+void ExpandedView::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) describeCursor();
+    QWidget::changeEvent(e);
+}
+
+void ExpandedView::updateCursorCell() {
+    updateView(QRect(cellCursor() * CellSize, QSize(CellSize + 1, CellSize + 1)));
+}
+
+void ExpandedView::describeCursor() {
+    const QSize page = editor_.doc().image.size();
+    const QPoint cell = cellCursor();
+    const ColorRef colour = editor_.doc().image.pixel(cell.x(), cell.y());
+    // Counted from 1, as the position readout counts.
+    const QString text =
+        colour == TransparentKey
+            ? tr("Edit view, %1 by %2 cells; cell %3, %4: transparent")
+                  .arg(page.width())
+                  .arg(page.height())
+                  .arg(cell.x() + 1)
+                  .arg(cell.y() + 1)
+            : tr("Edit view, %1 by %2 cells; cell %3, %4: red %5, green %6, blue %7")
+                  .arg(page.width())
+                  .arg(page.height())
+                  .arg(cell.x() + 1)
+                  .arg(cell.y() + 1)
+                  .arg(redOf(colour))
+                  .arg(greenOf(colour))
+                  .arg(blueOf(colour));
+    setAccessibleDescription(text);
 }
 
 } // namespace tessary

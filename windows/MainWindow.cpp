@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
+#include <QTranslator>
 
 namespace tessary {
 
@@ -56,6 +58,46 @@ class ClientArea : public QWidget {
   private:
     MainWindow& form_;
 };
+
+// The English of the design's captions, whatever language the window shows: its menu texts'
+// mnemonics are the menus' letters in every language.
+const QTranslator& englishTexts() {
+    static QTranslator english;
+    static const bool loaded = english.load(QStringLiteral(":/i18n/tessary_en.qm"));
+    Q_UNUSED(loaded);
+    return english;
+}
+
+// The letter after a text's mnemonic mark (a lone &), or none.
+QChar mnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toUpper();
+        ++i; // "&&" is a shown ampersand
+    }
+    return {};
+}
+
+// A menu's text with its mnemonic. English texts carry theirs: tessary_en.ts for the design's
+// captions, the sources for the program's own (tessary_zh_CN.ts for their Chinese). A design
+// caption shown as it is keeps its words and takes its English's letter in brackets, as
+// Chinese programs show it: 文件(&F), 另存为(&A)...
+QString withMnemonic(const QString& shown, const char* source) {
+    if (!mnemonicOf(shown).isNull()) return shown;
+    const QChar letter = mnemonicOf(englishTexts().translate("MainWindow", source));
+    if (letter.isNull()) return shown;
+    const QString mark = QStringLiteral("(&%1)").arg(letter);
+    const QString ellipsis = QStringLiteral("...");
+    return shown.endsWith(ellipsis) ? shown.chopped(ellipsis.size()) + mark + ellipsis
+                                    : shown + mark;
+}
+
+// A button sharing a menu entry's text shows it without the menu's mark.
+QString withoutMnemonic(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('&')) text.remove(i, 1); // "&&" leaves one
+    return text;
+}
 
 } // namespace
 
@@ -120,7 +162,7 @@ void MainWindow::createViews() {
     picReal16 = new ImageView(picReal16Surface, client);
     picReal16->setGeometry(188, 6, 16, 16);
 
-    picContainer = new ExpandedView(editor_.view(), client);
+    picContainer = new ExpandedView(editor_, client);
     picContainer->move(69, 57);
     connect(picContainer, &ExpandedView::pressed, this,
             [this](int button, int shift, double x, double y) {
@@ -171,6 +213,10 @@ void MainWindow::createViews() {
 }
 
 void MainWindow::createMenus() {
+    // F10 opens the first menu, as desktop programs do; the arrows then go through the menus
+    // and each title and entry has its Alt letter.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(mnuFile->menuAction()); });
     // The usual desktop keys, shown beside their entries.
     mnuFile = translated(menuBar()->addMenu(QString()), QT_TRANSLATE_NOOP("MainWindow", "文件"));
     mnuNew = translated(mnuFile->addAction(QString(), this, &MainWindow::New),
@@ -187,7 +233,7 @@ void MainWindow::createMenus() {
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     mnuFile->addSeparator();
     mnuExportSet = translated(mnuFile->addAction(QString(), this, &MainWindow::openIconSetExport),
-                              QT_TRANSLATE_NOOP("MainWindow", "Export Icon Set..."));
+                              QT_TRANSLATE_NOOP("MainWindow", "&Export Icon Set..."));
     mnuFile->addSeparator();
     mnuExit = translated(mnuFile->addAction(QString(), this, &MainWindow::Exit),
                          QT_TRANSLATE_NOOP("MainWindow", "退出"));
@@ -279,7 +325,7 @@ void MainWindow::createMenus() {
                           QT_TRANSLATE_NOOP("MainWindow", "最近项目文件"));
     mnuPointerTheme =
         translated(mnuOther->addAction(QString(), this, &MainWindow::openPointerTheme),
-                   QT_TRANSLATE_NOOP("MainWindow", "Pointer Theme"));
+                   QT_TRANSLATE_NOOP("MainWindow", "&Pointer Theme"));
 
     mnuAbout = translated(menuBar()->addAction(QString(), this, &MainWindow::ShowSupportPage),
                           QT_TRANSLATE_NOOP("MainWindow", "支持帮助"));
@@ -306,8 +352,8 @@ void MainWindow::createLanguageMenu() {
     };
     mnuLanguageSystem = translated(choice(UiLanguage::FollowSystem, QString()),
                                    QT_TRANSLATE_NOOP("MainWindow", "跟随系统"));
-    mnuLanguageChinese = choice(UiLanguage::Chinese, QStringLiteral("中文"));
-    mnuLanguageEnglish = choice(UiLanguage::English, QStringLiteral("English"));
+    mnuLanguageChinese = choice(UiLanguage::Chinese, QStringLiteral("中文(&C)"));
+    mnuLanguageEnglish = choice(UiLanguage::English, QStringLiteral("&English"));
 }
 
 QString MainWindow::inLanguage(const char* source) {
@@ -321,17 +367,22 @@ void MainWindow::showTranslated(std::function<void(const QString&)> show, const 
 }
 
 QMenu* MainWindow::translated(QMenu* menu, const char* source) {
-    showTranslated([menu](const QString& text) { menu->setTitle(text); }, source);
+    showTranslated(
+        [menu, source](const QString& text) { menu->setTitle(withMnemonic(text, source)); },
+        source);
     return menu;
 }
 
 QAction* MainWindow::translated(QAction* action, const char* source) {
-    showTranslated([action](const QString& text) { action->setText(text); }, source);
+    showTranslated(
+        [action, source](const QString& text) { action->setText(withMnemonic(text, source)); },
+        source);
     return action;
 }
 
 QAbstractButton* MainWindow::translated(QAbstractButton* button, const char* source) {
-    showTranslated([button](const QString& text) { button->setText(text); }, source);
+    showTranslated([button](const QString& text) { button->setText(withoutMnemonic(text)); },
+                   source);
     return button;
 }
 

@@ -17,63 +17,63 @@
     </message>
     <message>
         <source>撤销</source>
-        <translation>Undo</translation>
+        <translation>&amp;Undo</translation>
     </message>
     <message>
         <source>重做</source>
-        <translation>Redo</translation>
+        <translation>&amp;Redo</translation>
     </message>
     <message>
         <source>文件</source>
-        <translation>File</translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>新建</source>
-        <translation>New</translation>
+        <translation>&amp;New</translation>
     </message>
     <message>
         <source>打开存在图标文件</source>
-        <translation>Open...</translation>
+        <translation>&amp;Open...</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation>Save</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>另存为</source>
-        <translation>Save As...</translation>
+        <translation>Save &amp;As...</translation>
     </message>
     <message>
         <source>退出</source>
-        <translation>Exit</translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>编辑</source>
-        <translation>Edit</translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>剪切</source>
-        <translation>Cut</translation>
+        <translation>Cu&amp;t</translation>
     </message>
     <message>
         <source>复制</source>
-        <translation>Copy</translation>
+        <translation>&amp;Copy</translation>
     </message>
     <message>
         <source>粘贴</source>
-        <translation>Paste</translation>
+        <translation>&amp;Paste</translation>
     </message>
     <message>
         <source>删除</source>
-        <translation>Delete</translation>
+        <translation>&amp;Delete</translation>
     </message>
     <message>
         <source>清空</source>
-        <translation>Clear Clipboard</translation>
+        <translation>Clear Clip&amp;board</translation>
     </message>
     <message>
         <source>取消选择</source>
-        <translation>Deselect</translation>
+        <translation>Dese&amp;lect</translation>
     </message>
     <message>
         <source>弹出菜单</source>
@@ -81,59 +81,59 @@
     </message>
     <message>
         <source>参数</source>
-        <translation>Effects</translation>
+        <translation>Effe&amp;cts</translation>
     </message>
     <message>
         <source>翻转水平</source>
-        <translation>Flip Horizontal</translation>
+        <translation>Flip &amp;Horizontal</translation>
     </message>
     <message>
         <source>翻转垂直</source>
-        <translation>Flip Vertical</translation>
+        <translation>Flip &amp;Vertical</translation>
     </message>
     <message>
         <source>向右旋转90度</source>
-        <translation>Rotate Right 90°</translation>
+        <translation>Rotate &amp;Right 90°</translation>
     </message>
     <message>
         <source>向左旋转90度</source>
-        <translation>Rotate Left 90°</translation>
+        <translation>Rotate &amp;Left 90°</translation>
     </message>
     <message>
         <source>其他选项</source>
-        <translation>Other Options</translation>
+        <translation>&amp;Other Options</translation>
     </message>
     <message>
         <source>改变透明</source>
-        <translation>Change Transparent Color</translation>
+        <translation>Change &amp;Transparent Color</translation>
     </message>
     <message>
         <source>创建光标</source>
-        <translation>Create Animated Cursor...</translation>
+        <translation>Create &amp;Animated Cursor...</translation>
     </message>
     <message>
         <source>查看光标文件</source>
-        <translation>View .ani Files...</translation>
+        <translation>&amp;View .ani Files...</translation>
     </message>
     <message>
         <source>从文件解压图标</source>
-        <translation>Extract Icon from File...</translation>
+        <translation>E&amp;xtract Icon from File...</translation>
     </message>
     <message>
         <source>最近项目文件</source>
-        <translation>Associate .ico Files...</translation>
+        <translation>Associate .&amp;ico Files...</translation>
     </message>
     <message>
         <source>支持帮助</source>
-        <translation>Support</translation>
+        <translation>&amp;Support</translation>
     </message>
     <message>
         <source>语言 Language</source>
-        <translation>Language</translation>
+        <translation>Lan&amp;guage</translation>
     </message>
     <message>
         <source>跟随系统</source>
-        <translation>Follow the System</translation>
+        <translation>&amp;Follow the System</translation>
     </message>
     <message>
         <source>软件由Quillmere赞助支持</source>

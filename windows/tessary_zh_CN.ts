@@ -24,12 +24,12 @@ Do you want to replace it?</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <source>Export Icon Set...</source>
-        <translation>导出图标集...</translation>
+        <source>&amp;Export Icon Set...</source>
+        <translation>导出图标集(&amp;E)...</translation>
     </message>
     <message>
-        <source>Pointer Theme</source>
-        <translation>鼠标指针主题</translation>
+        <source>&amp;Pointer Theme</source>
+        <translation>鼠标指针主题(&amp;P)</translation>
     </message>
     <message>
         <source>Add Size...</source>
@@ -108,6 +108,17 @@ Choose another folder.</source>
     <message>
         <source>%1 cannot be played: %2</source>
         <translation>无法播放 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>tessary::ExpandedView</name>
+    <message>
+        <source>Edit view, %1 by %2 cells; cell %3, %4: transparent</source>
+        <translation>编辑视图，%1 × %2 个格子；第 %3 列第 %4 行：透明</translation>
+    </message>
+    <message>
+        <source>Edit view, %1 by %2 cells; cell %3, %4: red %5, green %6, blue %7</source>
+        <translation>编辑视图，%1 × %2 个格子；第 %3 列第 %4 行：红 %5，绿 %6，蓝 %7</translation>
     </message>
 </context>
 <context>

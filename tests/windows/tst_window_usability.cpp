@@ -1,5 +1,6 @@
 // The main window for anyone: its texts in the user's language, the usual keys, the
 // question that loses no work, Save in place, the title and drops.
+#include "formats/AlphaIconFormat.h"
 #include "formats/IconFormat.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/UiLanguage.h"
@@ -31,17 +32,23 @@ using namespace tessary::test;
 
 namespace {
 
-// The menu bar's titles and the entries of its menus, as the widgets show them.
+// A menu text's words without its mnemonic: "&File" and "文件(&F)" read "File" and "文件".
+QString words(QString text) {
+    static const QRegularExpression bracketed(QStringLiteral("\\(&.\\)"));
+    return text.remove(bracketed).remove(QLatin1Char('&'));
+}
+
+// The menu bar's titles and the entries of its menus, as the widgets show their words.
 QStringList menuTitles(const MainWindow& f) {
     QStringList titles;
     for (const QAction* a : f.findChild<QMenuBar*>()->actions())
-        titles << a->text();
+        titles << words(a->text());
     return titles;
 }
 QStringList entries(const QMenu* menu) {
     QStringList texts;
     for (const QAction* a : menu->actions())
-        if (!a->isSeparator()) texts << a->text();
+        if (!a->isSeparator()) texts << words(a->text());
     return texts;
 }
 
@@ -170,6 +177,37 @@ void dropOn(QWidget* target, const QStringList& paths) {
     QVERIFY(drop.isAccepted());
 }
 
+// A language for the window while it lives, whatever the locale.
+struct ChosenLanguage {
+    explicit ChosenLanguage(UiLanguage language) : environment("C") {
+        writeLanguageSetting(language);
+        applyUiLanguage(language);
+    }
+    LocaleEnvironment environment;
+};
+
+// Keys as a list of names ("Right", "Shift+Space", "Return"), "Right*3" for three in a row,
+// each sent to the widget that has the focus then.
+void typeKeys(const QStringList& keys) {
+    for (const QString& name : keys) {
+        const QString key = name.section('*', 0, 0);
+        const int times = name.contains('*') ? name.section('*', 1).toInt() : 1;
+        const QKeyCombination k = QKeySequence(key)[0];
+        QVERIFY2(k.key() != Qt::Key_unknown && k.key() != 0, qPrintable(name));
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    }
+}
+
+// A transparent icon of a 32 and a 48 page opened in the window, its 48 page shown.
+void openPage48(MainWindowHarness& h) {
+    const Bytes icon = writeAlphaIcon({{Pixels(32, 32, Pixels::Alpha::Straight), {}, 32},
+                                       {Pixels(48, 48, Pixels::Alpha::Straight), {}, 32}});
+    h.dialogs.chooseFile(writeScratchFile("pages.ico", toQByteArray(icon)));
+    named<QAction>(*h.form, "mnuOpen")->trigger();
+    QTest::keyClick(h.form.get(), Qt::Key_PageDown, Qt::ControlModifier);
+}
+
 } // namespace
 
 class WindowUsabilityTest : public QObject {
@@ -219,14 +257,15 @@ class WindowUsabilityTest : public QObject {
                  english ? EnglishFile : (chinese ? ChineseFile : DesignFile));
         QCOMPARE(entries(named<QMenu>(f, "mnuOther")),
                  english ? EnglishOther : (chinese ? ChineseOther : DesignOther));
-        QCOMPARE(editEntry(f, 9)->text(), english ? QString("Deselect") : QString("取消选择"));
+        QCOMPARE(words(editEntry(f, 9)->text()),
+                 english ? QString("Deselect") : QString("取消选择"));
         QCOMPARE(named<QPushButton>(f, "cmdUndo")->text(),
                  english ? QString("Undo") : QString("撤销"));
         QCOMPARE(named<QPushButton>(f, "cmdPicker")->text(),
                  english ? QString("Pick from Image") : QString("从图像中选取颜色"));
         // The language menu names itself in both, and each language in its own words.
-        QVERIFY(named<QMenu>(f, "mnuLanguage")->title().contains("Language"));
-        QCOMPARE(named<QAction>(f, "mnuLanguageChinese")->text(), QStringLiteral("中文"));
+        QVERIFY(words(named<QMenu>(f, "mnuLanguage")->title()).contains("Language"));
+        QCOMPARE(words(named<QAction>(f, "mnuLanguageChinese")->text()), QStringLiteral("中文"));
         QVERIFY(h.dialogs.unexpected.isEmpty());
     }
 
@@ -238,11 +277,22 @@ class WindowUsabilityTest : public QObject {
         MainWindowHarness h;
         MainWindow& f = h.start();
         QCOMPARE(menuTitles(f), DesignTitles);
+        // The grid keeps the focus while the language changes, so its description changes
+        // with the language alone.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        named(f, "picContainer")->setFocus();
+        QTRY_VERIFY(named(f, "picContainer")->hasFocus());
+        QCOMPARE(named(f, "picContainer")->accessibleDescription(),
+                 QStringLiteral("编辑视图，32 × 32 个格子；第 1 列第 1 行：透明"));
         QVERIFY(named<QAction>(f, "mnuLanguageSystem")->isChecked());
         named<QAction>(f, "mnuLanguageEnglish")->trigger();
         // Qt posts the change to every window.
         QTRY_COMPARE(menuTitles(f), EnglishTitles);
         QCOMPARE(entries(named<QMenu>(f, "mnuFile")), EnglishFile);
+        // The grid's description follows too.
+        QCOMPARE(named(f, "picContainer")->accessibleDescription(),
+                 QStringLiteral("Edit view, 32 by 32 cells; cell 1, 1: transparent"));
         QCOMPARE(readLanguageSetting(), UiLanguage::English);
         named<QAction>(f, "mnuLanguageSystem")->trigger();
         QTRY_COMPARE(menuTitles(f), DesignTitles);
@@ -317,6 +367,221 @@ class WindowUsabilityTest : public QObject {
             QVERIFY2(!zh.isEmpty(), qPrintable("no Chinese for " + context + ": " + text));
             QCOMPARE(placeholders(zh), placeholders(text));
         }
+    }
+
+    // The grid draws from the keyboard: the arrows move the cell cursor within the page,
+    // Space and Shift+Space click the left and right buttons in its cell, Enter presses and
+    // then releases, so the shape tools and the selection work as with the mouse.
+    void drawingFromTheKeyboard_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QList<QPoint>>("left");  // cells in the left colour
+        QTest::addColumn<QList<QPoint>>("right"); // cells in the right colour
+        QTest::addColumn<int>("steps");           // undo steps added
+        using Cells = QList<QPoint>;
+        QTest::newRow("arrows and Space")
+            << "cmdPaint" << 32 << QStringList{"Right", "Right", "Down", "Space"} << Cells{{2, 1}}
+            << Cells{} << 1;
+        QTest::newRow("Shift+Space: the right colour")
+            << "cmdPaint" << 32 << QStringList{"Down", "Right", "Shift+Space", "Right", "Space"}
+            << Cells{{2, 1}} << Cells{{1, 1}} << 2;
+        QTest::newRow("pencil stroke with Enter: one step")
+            << "cmdPaint" << 32 << QStringList{"Return", "Right*2", "Down", "Return"}
+            << Cells{{0, 0}, {1, 0}, {2, 0}, {2, 1}} << Cells{} << 1;
+        QTest::newRow("line: Enter, 3 x Right, Enter")
+            << "cmdLine" << 32 << QStringList{"Return", "Right*3", "Return"}
+            << Cells{{0, 0}, {1, 0}, {2, 0}, {3, 0}} << Cells{} << 1;
+        QTest::newRow("rectangle from (1,1) to (3,3)")
+            << "cmdRect" << 32
+            << QStringList{"Down", "Right", "Return", "Right*2", "Down*2", "Return"}
+            << Cells{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}} << Cells{}
+            << 1;
+        QTest::newRow("clamped at the edges")
+            << "cmdPaint" << 32
+            << QStringList{"Left*2", "Up", "Space", "Right*40", "Down*40", "Space"}
+            << Cells{{0, 0}, {31, 31}} << Cells{} << 2;
+        QTest::newRow("clamped at a 48 page's edges")
+            << "cmdPaint" << 48 << QStringList{"Right*60", "Space", "Down*60", "Shift+Space"}
+            << Cells{{47, 0}} << Cells{{47, 47}} << 2;
+        QTest::newRow("Tab leaves the grid")
+            << "cmdPaint" << 32 << QStringList{"Right", "Tab", "Space"} << Cells{} << Cells{} << 0;
+    }
+    void drawingFromTheKeyboard() {
+        QFETCH(QString, tool);
+        QFETCH(int, page);
+        QFETCH(QStringList, keys);
+        QFETCH(QList<QPoint>, left);
+        QFETCH(QList<QPoint>, right);
+        QFETCH(int, steps);
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        if (page != 32) openPage48(h);
+        Editor& e = f.editor();
+        QCOMPARE(e.doc().image.size(), QSize(page, page));
+        e.setRightColor(RGB(0, 0, 255));
+        QVERIFY(e.LeftColor() != e.RightColor() && e.LeftColor() != TransparentKey);
+        named<QPushButton>(f, tool)->click();
+        QWidget* grid = named(f, "picContainer");
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        const qsizetype before = e.history().undoCount();
+
+        typeKeys(keys);
+
+        for (int y = 0; y < page; ++y)
+            for (int x = 0; x < page; ++x) {
+                const ColorRef expected = left.contains({x, y})    ? e.LeftColor()
+                                          : right.contains({x, y}) ? e.RightColor()
+                                                                   : TransparentKey;
+                QVERIFY2(e.doc().image.pixel(x, y) == expected,
+                         qPrintable(QStringLiteral("cell %1, %2").arg(x).arg(y)));
+            }
+        QCOMPARE(e.history().undoCount(), before + steps);
+        QCOMPARE(grid->hasFocus(), !keys.contains("Tab"));
+        QVERIFY(h.dialogs.unexpected.isEmpty());
+    }
+
+    // A selection made from the keyboard covers the cells from the first Enter to the second.
+    void selectionFromTheKeyboard() {
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        named<QPushButton>(f, "cmdRegion")->click();
+        QWidget* grid = named(f, "picContainer");
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        typeKeys({"Right", "Down", "Return", "Right*2", "Down", "Return"});
+        const RegionState& r = f.editor().region();
+        QCOMPARE(QRect(QPoint(r.SelLeft, r.SelTop), QPoint(r.SelRight, r.SelBottom)),
+                 QRect(QPoint(1, 1), QPoint(3, 2)));
+        QVERIFY(f.editor().view().shRect.visible);
+    }
+
+    // The cursor shows on the grid while it has the focus, and the grid says the cell under
+    // it and its colour. The 48 page shows cells of 6 pixels from 16 (ViewGeometry.h).
+    void gridCursorShownAndSaid_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QRect>("outline"); // the widget pixels of cell (2, 1)'s outline
+        QTest::newRow("32") << 32 << QRect(20, 10, 11, 11);
+        QTest::newRow("48") << 48 << QRect(16 + 12, 16 + 6, 7, 7);
+    }
+    void gridCursorShownAndSaid() {
+        QFETCH(int, page);
+        QFETCH(QRect, outline);
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        if (page != 32) openPage48(h);
+        QWidget* grid = named(f, "picContainer");
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        typeKeys({"Right*2", "Down"});
+        const QString cells = QStringLiteral("Edit view, %1 by %1 cells; ").arg(page);
+        QCOMPARE(grid->accessibleDescription(), cells + "cell 3, 2: transparent");
+        f.editor().setLeftColor(RGB(255, 0, 0));
+        typeKeys({"Space"});
+        QCOMPARE(grid->accessibleDescription(), cells + "cell 3, 2: red 255, green 0, blue 0");
+
+        // With the focus, the cell (2, 1) is outlined: the grid differs only around it.
+        const QImage focused = grid->grab().toImage();
+        named(f, "cmdPicker")->setFocus();
+        QTRY_VERIFY(!grid->hasFocus());
+        const QImage unfocused = grid->grab().toImage();
+        QRect differing;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (focused.pixel(x, y) != unfocused.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+        QCOMPARE(differing, outline);
+    }
+
+    // Every menu title and entry has its Alt letter, one of each in a menu, in English and
+    // in Chinese; the design's Chinese captions keep their words with the letter after them.
+    void menusHaveTheirLetters_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("file");
+        QTest::newRow("English")
+            << int(UiLanguage::English)
+            << QStringList{"&File", "&Edit", "Effe&cts", "&Other Options", "&Support"}
+            << QStringList{"&New", "&Open...", "&Save", "Save &As...", "&Export Icon Set...",
+                           "E&xit"};
+        QTest::newRow("Chinese") << int(UiLanguage::Chinese)
+                                 << QStringList{"文件(&F)", "编辑(&E)", "参数(&C)", "其他选项(&O)",
+                                                "支持帮助(&S)"}
+                                 << QStringList{"新建(&N)",   "打开存在图标文件(&O)", "保存(&S)",
+                                                "另存为(&A)", "导出图标集(&E)...",    "退出(&X)"};
+    }
+    void menusHaveTheirLetters() {
+        QFETCH(int, language);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, file);
+        ChosenLanguage chosen{UiLanguage(language)};
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        QStringList shownTitles;
+        for (const QAction* a : f.menuBar()->actions())
+            shownTitles << a->text();
+        QCOMPARE(shownTitles, titles);
+        QStringList fileEntries;
+        for (const QAction* a : named<QMenu>(f, "mnuFile")->actions())
+            if (!a->isSeparator()) fileEntries << a->text();
+        QCOMPARE(fileEntries, file);
+
+        QList<const QWidget*> menus{f.menuBar(), named<QMenu>(f, "mnuPopUp")};
+        for (const QAction* a : f.menuBar()->actions())
+            if (a->menu()) menus << a->menu();
+        menus << named<QMenu>(f, "mnuLanguage");
+        for (const QWidget* menu : menus) {
+            QList<QKeySequence> letters;
+            for (const QAction* a : menu->actions()) {
+                if (a->isSeparator()) continue;
+                const QKeySequence letter = QKeySequence::mnemonic(a->text());
+                QVERIFY2(!letter.isEmpty(), qPrintable("no letter: " + a->text()));
+                QVERIFY2(!letters.contains(letter), qPrintable("letter used twice: " + a->text()));
+                letters << letter;
+            }
+        }
+    }
+
+    // Alt and a menu's letter opens it, F10 the first menu, in both languages.
+    void menuKeys_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("menu");
+        for (const auto& [name, language] : {std::pair{"English", UiLanguage::English},
+                                             std::pair{"Chinese", UiLanguage::Chinese}}) {
+            const auto row = [&](const char* key, const char* menu) {
+                QTest::addRow("%s: %s", name, key) << int(language) << key << menu;
+            };
+            row("Alt+F", "mnuFile");
+            row("Alt+E", "MnuEdit");
+            row("Alt+C", "nmuEffects");
+            row("Alt+O", "mnuOther");
+            row("F10", "mnuFile");
+        }
+    }
+    void menuKeys() {
+        QFETCH(int, language);
+        QFETCH(QString, key);
+        QFETCH(QString, menu);
+        ChosenLanguage chosen{UiLanguage(language)};
+        MainWindowHarness h;
+        MainWindow& f = h.start();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        named(f, "picContainer")->setFocus();
+        auto* opened = named<QMenu>(f, menu);
+        QVERIFY(!opened->isVisible());
+        const QKeyCombination k = QKeySequence(key)[0];
+        QTest::keyClick(&f, k.key(), k.keyboardModifiers());
+        QTRY_COMPARE(QApplication::activePopupWidget(), opened);
+        QCOMPARE(f.menuBar()->activeAction(), opened->menuAction());
+        opened->close();
     }
 
     void keysDoTheirCommands() {
