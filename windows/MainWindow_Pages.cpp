@@ -59,11 +59,11 @@ void MainWindow::createPageStrip() {
         mnuOther->insertAction(mnuPointerTheme, action);
         return translated(action, source);
     };
-    mnuAddPage = pageCommand("mnuAddPage", QT_TRANSLATE_NOOP("MainWindow", "Add Size..."),
+    mnuAddPage = pageCommand("mnuAddPage", QT_TRANSLATE_NOOP("MainWindow", "Add &Size..."),
                              &MainWindow::askAddPage);
-    mnuRemovePage = pageCommand("mnuRemovePage", QT_TRANSLATE_NOOP("MainWindow", "Remove Page"),
+    mnuRemovePage = pageCommand("mnuRemovePage", QT_TRANSLATE_NOOP("MainWindow", "&Remove Page"),
                                 &MainWindow::askRemovePage);
-    mnuPageDepth = pageCommand("mnuPageDepth", QT_TRANSLATE_NOOP("MainWindow", "Page Depth..."),
+    mnuPageDepth = pageCommand("mnuPageDepth", QT_TRANSLATE_NOOP("MainWindow", "Page &Depth..."),
                                &MainWindow::askPageDepth);
     mnuOther->insertSeparator(mnuPointerTheme);
     for (QAction* a : {mnuAddPage, mnuRemovePage, mnuPageDepth})
@@ -126,7 +126,7 @@ void MainWindow::askRemovePage() {
             pageText(QT_TRANSLATE_NOOP("MainWindow", "Remove this page (%1) from the file? This "
                                                      "cannot be undone."))
                 .arg(QString(label).replace('\n', ' ')),
-            pageText(QT_TRANSLATE_NOOP("MainWindow", "Remove Page")), Buttons::OKCancel,
+            pageText(QT_TRANSLATE_NOOP("MainWindow", "Remove a Page")), Buttons::OKCancel,
             MsgIcon::Question) != Answer::OK)
         return;
     file_.removeShownPage();

@@ -32,16 +32,20 @@ Do you want to replace it?</source>
         <translation>鼠标指针主题(&amp;P)</translation>
     </message>
     <message>
-        <source>Add Size...</source>
-        <translation>添加尺寸...</translation>
+        <source>Add &amp;Size...</source>
+        <translation>添加尺寸(&amp;S)...</translation>
     </message>
     <message>
-        <source>Remove Page</source>
+        <source>&amp;Remove Page</source>
+        <translation>删除页面(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Remove a Page</source>
         <translation>删除页面</translation>
     </message>
     <message>
-        <source>Page Depth...</source>
-        <translation>页面颜色深度...</translation>
+        <source>Page &amp;Depth...</source>
+        <translation>页面颜色深度(&amp;D)...</translation>
     </message>
     <message>
         <source>Add Size</source>
