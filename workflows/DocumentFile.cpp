@@ -263,6 +263,7 @@ DocumentPage pageOf(const HeldEntry& held, const StoredIconEntry& entry) {
                              : QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
     page.label = held.png ? QStringLiteral("%1\nPNG").arg(side)
                           : QStringLiteral("%1\n%2-bit").arg(side).arg(held.bitCount);
+    if (!held.png) page.colourTable = storedColourTable(entry, held.bitCount);
     return page;
 }
 } // namespace

@@ -83,16 +83,24 @@ const QStringList DesignFile = {"新建",   "打开存在图标文件",   "保�
                                 "另存为", "Export Icon Set...", "退出"};
 const QStringList EnglishFile = {"New", "Open...", "Save", "Save As...", "Export Icon Set...",
                                  "Exit"};
-const QStringList DesignOther = {"改变透明",       "创建光标",     "查看光标文件",
-                                 "从文件解压图标", "最近项目文件", "Pointer Theme"};
+const QStringList DesignOther = {"改变透明",       "创建光标",      "查看光标文件",
+                                 "从文件解压图标", "最近项目文件",  "Add Size...",
+                                 "Remove Page",    "Page Depth...", "Pointer Theme"};
 // Chinese locales: the design's texts, and the program's further entries in Chinese.
 const QStringList ChineseFile = {"新建",   "打开存在图标文件", "保存",
                                  "另存为", "导出图标集...",    "退出"};
-const QStringList ChineseOther = {"改变透明",       "创建光标",     "查看光标文件",
-                                  "从文件解压图标", "最近项目文件", "鼠标指针主题"};
-const QStringList EnglishOther = {"Change Transparent Color", "Create Animated Cursor...",
-                                  "View .ani Files...",       "Extract Icon from File...",
-                                  "Associate .ico Files...",  "Pointer Theme"};
+const QStringList ChineseOther = {"改变透明",       "创建光标",        "查看光标文件",
+                                  "从文件解压图标", "最近项目文件",    "添加尺寸...",
+                                  "删除页面",       "页面颜色深度...", "鼠标指针主题"};
+const QStringList EnglishOther = {"Change Transparent Color",
+                                  "Create Animated Cursor...",
+                                  "View .ani Files...",
+                                  "Extract Icon from File...",
+                                  "Associate .ico Files...",
+                                  "Add Size...",
+                                  "Remove Page",
+                                  "Page Depth...",
+                                  "Pointer Theme"};
 
 bool hasChinese(const QString& text) {
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));
