@@ -1,8 +1,9 @@
 // The edit cycle, the tools' state and the enlarged view's pointer handlers. The handlers
 // test the tool flags in a fixed order, which is the behaviour: the first matching step
-// of a press ends it, and several flags can be up at once. Every tool draws into the
-// 32 x 32 image; only pixel paint also fills the touched cell of the view directly, so a
-// stroke needs no rebuild until its release.
+// of a press ends it, and several flags can be up at once. Every tool draws into the image
+// of the page shown (the design's 32 x 32 image, or a page of any size, in the same view
+// units of 10 a cell); only pixel paint also fills the touched cell of the view directly, so
+// a stroke needs no rebuild until its release.
 #include "editing/Editor.h"
 
 #include "editing/ImageEdit.h"
