@@ -15,7 +15,9 @@
 #include <QFormLayout>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +111,19 @@ IconSetWindow::IconSetWindow(Dialogs& dialogs, std::function<QImage()> currentIm
     connect(&previewDelay_, &QTimer::timeout, this, &IconSetWindow::startPreview);
     buildWidgets();
     useCurrentImage();
+}
+
+void IconSetWindow::keyPressEvent(QKeyEvent* event) {
+    const QWidget* field = focusWidget();
+    const bool typing = qobject_cast<const QAbstractSpinBox*>(field) ||
+                        qobject_cast<const QLineEdit*>(field) ||
+                        (qobject_cast<const QComboBox*>(field) &&
+                         static_cast<const QComboBox*>(field)->isEditable());
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && typing) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 IconSetWindow::~IconSetWindow() {

@@ -20,6 +20,7 @@
 #include <memory>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -95,6 +96,8 @@ class IconSetWindow : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Escape in a field being typed in leaves the window open; elsewhere it closes it.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     struct PreviewResult;

@@ -64,6 +64,22 @@ QString savedPicture(const QString& name, const QImage& picture) {
 class IconSetWindowTest : public QObject {
     Q_OBJECT
   private slots:
+    // Escape while typing in a field keeps the window; on a button it closes it.
+    void escapeInAFieldKeepsTheWindow() {
+        Window w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window));
+        for (QWidget* field : {static_cast<QWidget*>(w.window->cboSizes),
+                               static_cast<QWidget*>(w.window->spnHotX)}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY2(w.window->isVisible(), qPrintable(field->metaObject()->className()));
+        }
+        w.window->cmdDrawnFile->setFocus();
+        QTest::keyClick(w.window->cmdDrawnFile, Qt::Key_Escape);
+        QVERIFY(!w.window->isVisible());
+    }
+
     void currentImageAsAnIcon() {
         Window w;
         QVERIFY(w.window->optCurrent->isChecked());
